@@ -1,0 +1,46 @@
+#pragma once
+// One object of a drawing: the header fields of its 20-byte record and its typed geometry.
+
+#include "model/GeometryBlocks.h"
+#include "model/ObjectType.h"
+
+#include <cstdint>
+
+namespace quillet::model {
+
+// The handle words of a header as they were read. They carry no meaning; they are kept so that a
+// loaded drawing is written back as it was where the zero-or-not rule allows it.
+struct StoredHandleWords {
+    std::uint16_t geometry = 0;
+    std::uint16_t next = 0;
+    std::uint16_t prev = 0;
+};
+
+class DrawObject {
+public:
+    // A new object of the given type with zeroed header fields and empty geometry of its kind.
+    explicit DrawObject(ObjectType type);
+
+    ObjectType type;
+    std::uint16_t fill = 0;        // brush index, 1-based; 0 = no fill
+    std::uint16_t lineEndings = 0; // Line only
+    std::uint16_t pen = 0;         // pen index, 1-based (0 = default pen); a Text's font index, 0-based
+    std::uint16_t reserved = 0;
+    std::uint16_t group = 0;
+    std::uint16_t selected = 0;
+    StoredHandleWords handles;
+    Geometry geometry;
+
+    template <class G> G& as() { return std::get<G>(geometry); }
+    template <class G> const G& as() const { return std::get<G>(geometry); }
+    template <class G> G* tryAs() { return std::get_if<G>(&geometry); }
+    template <class G> const G* tryAs() const { return std::get_if<G>(&geometry); }
+
+    // The box held in the first four words of the geometry (for a Line its two end points).
+    Rect StoredBox() const;
+};
+
+// The geometry alternative that an object of the type holds.
+Geometry EmptyGeometryFor(ObjectType type);
+
+} // namespace quillet::model

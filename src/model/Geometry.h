@@ -1,0 +1,34 @@
+#pragma once
+// Points and rectangles in LogicalUnits (1/1440 inch, y growing downward), 16-bit as stored.
+
+#include <cstdint>
+
+namespace quillet::model {
+
+struct Point {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    friend constexpr bool operator==(const Point&, const Point&) = default;
+};
+
+// Stored right and bottom edges are inclusive.
+struct Rect {
+    std::int16_t left = 0;
+    std::int16_t top = 0;
+    std::int16_t right = 0;
+    std::int16_t bottom = 0;
+    friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+// Wrapping 16-bit subtraction, as the stored words behave when shifted by an offset.
+constexpr std::int16_t Shifted(std::int16_t v, std::int16_t d) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(v) - static_cast<std::uint16_t>(d));
+}
+
+constexpr Point Shifted(Point p, std::int16_t dx, std::int16_t dy) { return {Shifted(p.x, dx), Shifted(p.y, dy)}; }
+
+constexpr Rect Shifted(Rect r, std::int16_t dx, std::int16_t dy) {
+    return {Shifted(r.left, dx), Shifted(r.top, dy), Shifted(r.right, dx), Shifted(r.bottom, dy)};
+}
+
+} // namespace quillet::model

@@ -1,0 +1,105 @@
+#pragma once
+// The typed geometry of each object kind. Coordinates are LogicalUnits; a Symbol's children are
+// relative to the top-left corner of its box.
+
+#include "model/Geometry.h"
+#include "model/ObjectList.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace quillet::model {
+
+// Point lists are bounded by the 16-bit size of their block: 10 + 4n bytes.
+inline constexpr std::size_t kMaxPointCount = 16381;
+inline constexpr std::size_t kMaxTextLength = 65535;
+
+struct LineGeometry {
+    Point p1; // the end points in the order they were drawn, not normalised
+    Point p2;
+};
+
+struct TextGeometry {
+    Rect box;
+    std::string text; // Windows-1252 bytes; a line break is CR LF; at most kMaxTextLength bytes
+};
+
+struct BoxGeometry {
+    Rect box; // normalised
+};
+
+struct ArcGeometry {
+    Rect box; // the full ellipse, normalised
+    Point start;
+    Point end;
+};
+
+struct PointListGeometry {
+    Rect box; // bounding box of all points
+    std::vector<Point> points;
+};
+
+// A device-dependent bitmap: the 14-byte description and its bits, kept exactly as stored.
+struct DeviceBitmap {
+    std::int16_t type = 0;
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    std::int16_t widthBytes = 0;
+    std::uint8_t planes = 1;
+    std::uint8_t bitsPerPixel = 1;
+    std::uint32_t bitsPointer = 0; // as stored; meaningless
+    std::vector<std::uint8_t> bits; // scan lines top to bottom, one plane after another
+
+    // widthBytes × planes × height, the number of bytes the description asks for.
+    std::size_t BitByteCount() const;
+};
+
+struct BitmapGeometry {
+    Rect box;
+    std::uint16_t bitmapWord = 0; // the stored handle word; meaningless
+    DeviceBitmap bitmap;
+};
+
+// The metafile-picture record and the metafile bytes it owns.
+struct MetafilePicture {
+    std::int16_t mappingMode = 0;
+    std::int16_t xExt = 0;
+    std::int16_t yExt = 0;
+    std::uint16_t metafileWord = 0; // the stored handle word; meaningless
+    std::vector<std::uint8_t> bits; // a standard Windows metafile, possibly followed by slack
+};
+
+struct MetafileGeometry {
+    Rect box;
+    std::uint16_t pictureWord = 0; // the stored handle word; meaningless
+    MetafilePicture picture;
+};
+
+using FixedText128 = std::array<char, 128>;
+
+struct SymbolGeometry {
+    Rect box;
+    Rect layoutBox;
+    Rect naturalBox;
+    std::uint16_t linked = 0;
+    std::array<std::uint8_t, 128> reserved{};
+    FixedText128 libraryPath{};  // NUL-terminated
+    FixedText128 symbolNumber{}; // NUL-terminated decimal text
+    std::uint16_t orientation = 0;
+    std::uint16_t childrenWord = 0; // the stored handle word; only zero or not matters
+    ObjectList children;
+};
+
+using Geometry = std::variant<LineGeometry, TextGeometry, BoxGeometry, ArcGeometry, PointListGeometry,
+                              BitmapGeometry, MetafileGeometry, SymbolGeometry>;
+
+// The text of a fixed NUL-terminated field, up to its first NUL.
+std::string FixedTextString(const FixedText128& field);
+// Stores text into a fixed field; false (field unchanged) when it does not fit with its NUL.
+bool SetFixedText(FixedText128& field, std::string_view text);
+
+} // namespace quillet::model

@@ -1,0 +1,71 @@
+#include "model/ObjectList.h"
+
+#include "model/DrawObject.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace quillet::model {
+
+ObjectList::ObjectList() = default;
+ObjectList::~ObjectList() = default;
+ObjectList::ObjectList(ObjectList&&) noexcept = default;
+ObjectList& ObjectList::operator=(ObjectList&&) noexcept = default;
+
+void ObjectList::pushFront(std::unique_ptr<DrawObject> object) { m_objects.push_front(std::move(object)); }
+
+void ObjectList::pushBack(std::unique_ptr<DrawObject> object) { m_objects.push_back(std::move(object)); }
+
+void ObjectList::spliceFront(ObjectList&& other) {
+    m_objects.insert(m_objects.begin(), std::make_move_iterator(other.m_objects.begin()),
+                     std::make_move_iterator(other.m_objects.end()));
+    other.m_objects.clear();
+}
+
+void ObjectList::spliceBack(ObjectList&& other) {
+    m_objects.insert(m_objects.end(), std::make_move_iterator(other.m_objects.begin()),
+                     std::make_move_iterator(other.m_objects.end()));
+    other.m_objects.clear();
+}
+
+std::size_t ObjectList::indexOf(const DrawObject& object) const {
+    const auto it = std::find_if(m_objects.begin(), m_objects.end(),
+                                 [&](const std::unique_ptr<DrawObject>& o) { return o.get() == &object; });
+    return static_cast<std::size_t>(it - m_objects.begin());
+}
+
+std::unique_ptr<DrawObject> ObjectList::unlink(const DrawObject& object) {
+    const std::size_t i = indexOf(object);
+    if (i == m_objects.size()) {
+        return nullptr;
+    }
+    auto taken = std::move(m_objects[i]);
+    m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(i));
+    return taken;
+}
+
+std::size_t ObjectList::removeIf(const std::function<bool(const DrawObject&)>& pred,
+                                 const std::function<void(const DrawObject&)>& beforeFree) {
+    std::size_t removed = 0;
+    auto kept = m_objects.begin();
+    for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
+        if (pred(**it)) {
+            if (beforeFree) {
+                beforeFree(**it);
+            }
+            it->reset();
+            ++removed;
+        } else {
+            if (kept != it) {
+                *kept = std::move(*it);
+            }
+            ++kept;
+        }
+    }
+    m_objects.erase(kept, m_objects.end());
+    return removed;
+}
+
+void ObjectList::clear() { m_objects.clear(); }
+
+} // namespace quillet::model

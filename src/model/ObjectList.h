@@ -1,0 +1,93 @@
+#pragma once
+// An owning list of objects, front-most first. Nothing outside this class touches the order:
+// the file and stream formats derive their next/prev words from it.
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <iterator>
+#include <memory>
+
+namespace quillet::model {
+
+class DrawObject;
+
+class ObjectList {
+    using Storage = std::deque<std::unique_ptr<DrawObject>>;
+
+public:
+    // Walks objects front to back (or back to front for the reverse iterators).
+    template <class It, class Ref> class Iterator {
+    public:
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = DrawObject;
+        using difference_type = std::ptrdiff_t;
+        using reference = Ref;
+        using pointer = std::remove_reference_t<Ref>*;
+        Iterator() = default;
+        explicit Iterator(It it) : m_it(it) {}
+        reference operator*() const { return **m_it; }
+        pointer operator->() const { return m_it->get(); }
+        Iterator& operator++() { ++m_it; return *this; }
+        Iterator operator++(int) { Iterator t = *this; ++m_it; return t; }
+        Iterator& operator--() { --m_it; return *this; }
+        Iterator operator--(int) { Iterator t = *this; --m_it; return t; }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.m_it == b.m_it; }
+
+    private:
+        It m_it{};
+    };
+    using iterator = Iterator<Storage::iterator, DrawObject&>;
+    using const_iterator = Iterator<Storage::const_iterator, const DrawObject&>;
+    using reverse_iterator = Iterator<Storage::reverse_iterator, DrawObject&>;
+    using const_reverse_iterator = Iterator<Storage::const_reverse_iterator, const DrawObject&>;
+
+    ObjectList();
+    ~ObjectList();
+    ObjectList(ObjectList&&) noexcept;
+    ObjectList& operator=(ObjectList&&) noexcept;
+    ObjectList(const ObjectList&) = delete;
+    ObjectList& operator=(const ObjectList&) = delete;
+
+    bool empty() const { return m_objects.empty(); }
+    std::size_t size() const { return m_objects.size(); }
+
+    // Front-most object (the list head). Precondition: not empty.
+    DrawObject& front() { return *m_objects.front(); }
+    const DrawObject& front() const { return *m_objects.front(); }
+    // Back-most object. Precondition: not empty.
+    DrawObject& back() { return *m_objects.back(); }
+    const DrawObject& back() const { return *m_objects.back(); }
+    // The i-th object counted from the front (0 = head).
+    DrawObject& at(std::size_t i) { return *m_objects.at(i); }
+    const DrawObject& at(std::size_t i) const { return *m_objects.at(i); }
+
+    void pushFront(std::unique_ptr<DrawObject> object);
+    void pushBack(std::unique_ptr<DrawObject> object);
+    // Links every object of other, in its order, in front of this list's head / behind its back.
+    void spliceFront(ObjectList&& other);
+    void spliceBack(ObjectList&& other);
+
+    // Position from the front, or size() when the object is not in this list. O(n).
+    std::size_t indexOf(const DrawObject& object) const;
+    // Takes the object out of the list; null when it is not in it. O(n).
+    std::unique_ptr<DrawObject> unlink(const DrawObject& object);
+    // Unlinks and frees every object for which pred holds, calling beforeFree on each first. One pass.
+    std::size_t removeIf(const std::function<bool(const DrawObject&)>& pred,
+                         const std::function<void(const DrawObject&)>& beforeFree = {});
+    void clear();
+
+    iterator begin() { return iterator(m_objects.begin()); }
+    iterator end() { return iterator(m_objects.end()); }
+    const_iterator begin() const { return const_iterator(m_objects.begin()); }
+    const_iterator end() const { return const_iterator(m_objects.end()); }
+    reverse_iterator rbegin() { return reverse_iterator(m_objects.rbegin()); }
+    reverse_iterator rend() { return reverse_iterator(m_objects.rend()); }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(m_objects.rbegin()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(m_objects.rend()); }
+
+private:
+    Storage m_objects;
+};
+
+} // namespace quillet::model

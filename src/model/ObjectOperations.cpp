@@ -1,0 +1,94 @@
+#include "model/ObjectOperations.h"
+
+#include "model/DocumentView.h"
+#include "model/DrawObject.h"
+#include "model/DrawingDocument.h"
+
+#include <algorithm>
+#include <new>
+
+namespace quillet::model {
+
+DrawObject* CreateObject(DrawingDocument& document, ObjectType type) {
+    std::unique_ptr<DrawObject> object(new (std::nothrow) DrawObject(type));
+    if (!object) {
+        return nullptr;
+    }
+    DrawObject* raw = object.get();
+    try {
+        document.objects.pushFront(std::move(object));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return raw;
+}
+
+Rect ObjectBounds(const DrawObject& object) {
+    if (const auto* line = object.tryAs<LineGeometry>()) {
+        return Rect{std::min(line->p1.x, line->p2.x), std::min(line->p1.y, line->p2.y),
+                    std::max(line->p1.x, line->p2.x), std::max(line->p1.y, line->p2.y)};
+    }
+    return object.StoredBox();
+}
+
+std::uint32_t SerializedSize(const DrawObject& object) {
+    switch (object.type) {
+    case ObjectType::Line: return 38;
+    case ObjectType::Text: return static_cast<std::uint32_t>(object.as<TextGeometry>().text.size()) + 73;
+    case ObjectType::Rectangle:
+    case ObjectType::RoundedRect:
+    case ObjectType::Circle: return 48;
+    case ObjectType::Arc: return 46;
+    case ObjectType::Pie: return 56;
+    case ObjectType::Segment:
+    case ObjectType::Bezier:
+    case ObjectType::OpenCurve:
+        return 4 * static_cast<std::uint32_t>(object.as<PointListGeometry>().points.size()) + 40;
+    case ObjectType::Polygon:
+    case ObjectType::ClosedCurve:
+        return 4 * static_cast<std::uint32_t>(object.as<PointListGeometry>().points.size()) + 50;
+    case ObjectType::Bitmap:
+        return 44 + static_cast<std::uint32_t>(object.as<BitmapGeometry>().bitmap.BitByteCount());
+    case ObjectType::Symbol: return 434 + SerializedSize(object.as<SymbolGeometry>().children);
+    case ObjectType::Metafile:
+        return 42 + static_cast<std::uint32_t>(object.as<MetafileGeometry>().picture.bits.size());
+    }
+    return 20;
+}
+
+std::uint32_t SerializedSize(const ObjectList& list) {
+    std::uint32_t total = 0;
+    for (const DrawObject& object : list) {
+        total += SerializedSize(object);
+    }
+    return total;
+}
+
+void FreeObjectList(ObjectList& list) { list.clear(); }
+
+void FreeDocumentObjects(DrawingDocument& document) {
+    FreeObjectList(document.objects);
+    document.objectListWord = 0;
+    document.selectedObject = nullptr;
+}
+
+std::size_t DeleteSelectedObjects(DocumentView& view) {
+    DrawingDocument& document = view.document();
+    const std::size_t deleted = document.objects.removeIf(
+        [](const DrawObject& o) { return o.selected != 0; },
+        [&](const DrawObject& o) { view.invalidateObjectArea(o); });
+    view.invalidateSelectionHandles(document.selectionBounds);
+    document.selectionState = SelectionState::None;
+    document.selectedObject = nullptr;
+    if (deleted > 0) {
+        MarkChanged(view);
+    }
+    return deleted;
+}
+
+void MarkChanged(DocumentView& view) {
+    view.document().modified = 1;
+    view.documentChanged();
+}
+
+} // namespace quillet::model

@@ -1,0 +1,40 @@
+#pragma once
+// Creating, measuring, deleting and freeing objects, and recording that a document changed.
+
+#include "model/Geometry.h"
+#include "model/ObjectType.h"
+
+#include <cstdint>
+
+namespace quillet::model {
+
+class DocumentView;
+class DrawingDocument;
+class DrawObject;
+class ObjectList;
+
+// Makes a new object of the type with zeroed header fields and empty geometry at the front of the
+// document's list. Returns null, leaving the document unchanged, when memory is exhausted.
+DrawObject* CreateObject(DrawingDocument& document, ObjectType type);
+
+// The object's bounding rectangle: a Line's end points normalised, otherwise the stored box.
+Rect ObjectBounds(const DrawObject& object);
+
+// Bytes of the object's record in an object stream, children included.
+std::uint32_t SerializedSize(const DrawObject& object);
+// The sum over a list.
+std::uint32_t SerializedSize(const ObjectList& list);
+
+// Frees every object of the list and what they own; the list is left empty.
+void FreeObjectList(ObjectList& list);
+void FreeDocumentObjects(DrawingDocument& document);
+
+// Removes and frees every selected top-level object, invalidating each one's area; then
+// invalidates the selection handles and clears the selection. Marks the document changed when
+// anything was deleted. Returns the number deleted. One pass over the list.
+std::size_t DeleteSelectedObjects(DocumentView& view);
+
+// modified := 1, then tells the owning window.
+void MarkChanged(DocumentView& view);
+
+} // namespace quillet::model

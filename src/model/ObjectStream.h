@@ -1,0 +1,50 @@
+#pragma once
+// The object stream: a flat list of object records that carry their styles by value, so that it
+// can be read into any document (clipboard, undo buffer, library symbols).
+
+#include "model/ByteReader.h"
+#include "model/ByteWriter.h"
+#include "model/ObjectList.h"
+#include "model/ReadError.h"
+
+#include <cstdint>
+
+namespace quillet::model {
+
+class DrawingDocument;
+class DrawObject;
+
+// How a paste places symbol records: 0 as a plain symbol, 1 as a linked symbol, 2 dissolved into
+// its members.
+enum class PasteMethod : std::uint8_t { SymbolNoLink = 0, SymbolLinked = 1, SeparateObjects = 2 };
+
+// The steps the library layer adds for each symbol read from a stream (linking, refreshing,
+// refusing circular references).
+class SymbolStreamHooks {
+public:
+    virtual ~SymbolStreamHooks() = default;
+    // Called for a symbol record before its children are read. Returning false refuses the whole
+    // read (a circular reference).
+    virtual bool acceptSymbol(const DrawObject& symbol) = 0;
+    // Called once the symbol and its children are read (not for a dissolved symbol).
+    virtual void symbolRead(DrawObject& symbol) = 0;
+};
+
+struct StreamReadOptions {
+    std::uint16_t selectedValue = 0;
+    PasteMethod pasteMethod = PasteMethod::SymbolNoLink;
+    SymbolStreamHooks* hooks = nullptr; // none: symbols are read with their children as they are
+};
+
+// Appends the records of the list (every object, or only the selected ones) with coordinates
+// shifted by (-dx, -dy). Symbol children are always written in full and unshifted.
+void WriteObjectStream(ByteWriter& out, const DrawingDocument& document, bool all, std::int16_t dx,
+                       std::int16_t dy, const ObjectList& list);
+
+// Reads records until one whose next word is 0, finding or adding their styles in the target
+// document. The objects are not linked into the document. A refused read returns an error and
+// creates nothing; styles it added stay until the caller's next reclaim.
+Expected<ObjectList> ReadObjectStream(ByteReader& in, DrawingDocument& target,
+                                      const StreamReadOptions& options = {});
+
+} // namespace quillet::model
