@@ -1,0 +1,54 @@
+#include "app/CommandLine.h"
+
+namespace quillet::app {
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine cl;
+    if (args.empty()) {
+        return cl;
+    }
+    const std::string& first = args[0];
+    if (first == "--help" || first == "-h") {
+        cl.mode = Mode::Help;
+    } else if (first == "--dump") {
+        if (args.size() != 2) {
+            cl.mode = Mode::Invalid;
+            cl.error = "--dump takes one file";
+        } else {
+            cl.mode = Mode::Dump;
+            cl.file = args[1];
+        }
+    } else if (first == "--export") {
+        if (args.size() != 3) {
+            cl.mode = Mode::Invalid;
+            cl.error = "--export takes an output file and an input file";
+        } else {
+            cl.mode = Mode::Export;
+            cl.output = args[1];
+            cl.file = args[2];
+        }
+    } else if (first.starts_with("--")) {
+        cl.mode = Mode::Invalid;
+        cl.error = "unknown option " + first;
+    } else if (args.size() != 1) {
+        cl.mode = Mode::Invalid;
+        cl.error = "give at most one file to open";
+    } else {
+        cl.file = first;
+    }
+    return cl;
+}
+
+std::string UsageText() {
+    return "usage: quillet [FILE]\n"
+           "       quillet --dump FILE\n"
+           "       quillet --export OUT IN\n"
+           "\n"
+           "  FILE                 a drawing (.qlp) to open in the window program\n"
+           "  --dump FILE          print the drawing as JSON on standard output\n"
+           "  --export OUT IN      read drawing IN and write OUT by its extension:\n"
+           "                         .qlp  the drawing rewritten in the drawing file format\n"
+           "  --help               show this text\n";
+}
+
+} // namespace quillet::app

@@ -1,0 +1,230 @@
+#include "model/DrawingFile.h"
+
+#include "model/DrawObject.h"
+#include "model/DrawingDocument.h"
+#include "model/ObjectRecordCodec.h"
+#include "model/StyleEntryCodec.h"
+#include "model/StyleTables.h"
+
+#include <span>
+#include <string>
+
+namespace quillet::model {
+
+namespace {
+
+constexpr std::size_t kObjectListWordOffset = 102;
+
+void WriteRect(ByteWriter& out, Rect r) {
+    out.i16(r.left);
+    out.i16(r.top);
+    out.i16(r.right);
+    out.i16(r.bottom);
+}
+
+Rect ReadRect(ByteReader& in) {
+    Rect r;
+    r.left = in.i16("the document record");
+    r.top = in.i16("the document record");
+    r.right = in.i16("the document record");
+    r.bottom = in.i16("the document record");
+    return r;
+}
+
+template <class Entry, class WriteEntry>
+void WriteTable(ByteWriter& out, const std::array<Entry, kStyleTableSize>& table,
+                const std::array<std::uint16_t, kStyleTableSize>& slots, WriteEntry writeEntry) {
+    for (const Entry& e : table) {
+        writeEntry(out, e);
+    }
+    for (const std::uint16_t s : slots) {
+        out.u16(s);
+    }
+}
+
+template <class Entry, class ReadEntry>
+void ReadTable(ByteReader& in, std::array<Entry, kStyleTableSize>& table,
+               std::array<std::uint16_t, kStyleTableSize>& slots, ReadEntry readEntry) {
+    for (Entry& e : table) {
+        e = readEntry(in);
+    }
+    for (std::uint16_t& s : slots) {
+        s = in.u16("the document record");
+    }
+}
+
+} // namespace
+
+void WriteDocumentRecord(ByteWriter& out, const DrawingDocument& d) {
+    out.i16(d.formatTag);
+    out.u16(d.reserved2);
+    out.i16(d.modified);
+    out.i16(d.rulerShown);
+    out.i16(d.gridShown);
+    out.i16(d.snapToGrid);
+    out.u16(d.reserved12);
+    out.i16(d.visibleWidth);
+    out.i16(d.visibleHeight);
+    out.i16(d.originX);
+    out.i16(d.originY);
+    out.i16(d.rulerMarkX);
+    out.i16(d.rulerMarkY);
+    out.i16(d.rulerMarkShowCount);
+    out.u16(d.selectedObject != nullptr ? NonZeroHandle(0, 0) : 0);
+    WriteRect(out, d.dragRect);
+    WriteRect(out, d.selectionBounds);
+    out.i16(static_cast<std::int16_t>(d.selectionState));
+    out.i16(d.outputMode);
+    out.i16(d.outputPixelsPerInchX);
+    out.i16(d.outputPixelsPerInchY);
+    out.u16(d.reserved54);
+    out.u16(d.currentLineEndings);
+    out.u16(d.currentFill);
+    out.u16(d.currentPen);
+    out.bytes(std::span(reinterpret_cast<const std::uint8_t*>(d.currentFont.faceName.data()),
+                        d.currentFont.faceName.size()));
+    out.u16(d.currentFont.pointSize);
+    out.u16(d.currentFont.styleBits);
+    out.u16(d.currentFont.pitchAndFamily);
+    out.u16(d.currentFont.charSet);
+    out.u16(d.objects.empty() ? 0 : NonZeroHandle(d.objectListWord, 0));
+    WriteTable(out, d.fontTable, d.fontSlots, WriteFontEntry);
+    WriteTable(out, d.brushTable, d.brushSlots, WriteBrushEntry);
+    WriteTable(out, d.penTable, d.penSlots, WritePenEntry);
+    out.bytes(d.reservedTail);
+}
+
+ReadStatus ReadDocumentRecord(ByteReader& in, DrawingDocument& d) {
+    if (!in.require(kDocumentRecordSize, "the document record")) {
+        return in.status();
+    }
+    constexpr std::string_view what = "the document record";
+    d.formatTag = in.i16(what);
+    d.reserved2 = in.u16(what);
+    d.modified = in.i16(what);
+    d.rulerShown = in.i16(what);
+    d.gridShown = in.i16(what);
+    d.snapToGrid = in.i16(what);
+    d.reserved12 = in.u16(what);
+    d.visibleWidth = in.i16(what);
+    d.visibleHeight = in.i16(what);
+    d.originX = in.i16(what);
+    d.originY = in.i16(what);
+    d.rulerMarkX = in.i16(what);
+    d.rulerMarkY = in.i16(what);
+    d.rulerMarkShowCount = in.i16(what);
+    in.u16(what); // selectedObject: a handle of the saving session
+    d.selectedObject = nullptr;
+    d.dragRect = ReadRect(in);
+    d.selectionBounds = ReadRect(in);
+    d.selectionState = static_cast<SelectionState>(in.i16(what));
+    d.outputMode = in.i16(what);
+    d.outputPixelsPerInchX = in.i16(what);
+    d.outputPixelsPerInchY = in.i16(what);
+    d.reserved54 = in.u16(what);
+    d.currentLineEndings = in.u16(what);
+    d.currentFill = in.u16(what);
+    d.currentPen = in.u16(what);
+    in.bytes(std::span(reinterpret_cast<std::uint8_t*>(d.currentFont.faceName.data()), d.currentFont.faceName.size()),
+             what);
+    d.currentFont.pointSize = in.u16(what);
+    d.currentFont.styleBits = in.u16(what);
+    d.currentFont.pitchAndFamily = in.u16(what);
+    d.currentFont.charSet = in.u16(what);
+    d.objectListWord = in.u16(what);
+    ReadTable(in, d.fontTable, d.fontSlots, ReadFontEntry);
+    ReadTable(in, d.brushTable, d.brushSlots, ReadBrushEntry);
+    ReadTable(in, d.penTable, d.penSlots, ReadPenEntry);
+    in.bytes(d.reservedTail, what);
+    return in.status();
+}
+
+void WriteObjectList(ByteWriter& out, const ObjectList& list) {
+    std::size_t i = 0;
+    for (const DrawObject& object : list) {
+        const bool last = i + 1 == list.size();
+        StoredHandleWords words;
+        words.geometry = NonZeroHandle(object.handles.geometry, i);
+        words.next = last ? 0 : NonZeroHandle(object.handles.next, i + 1);
+        words.prev = i == 0 ? 0 : NonZeroHandle(object.handles.prev, i + 0x100);
+        WriteHeader(out, object, words);
+        WritePayload(out, object, 0, 0);
+        if (const auto* symbol = object.tryAs<SymbolGeometry>()) {
+            WriteObjectList(out, symbol->children);
+        }
+        ++i;
+    }
+}
+
+Expected<ObjectList> ReadObjectList(ByteReader& in, int depth) {
+    ObjectList list;
+    for (;;) {
+        const std::size_t headerAt = in.position();
+        const RawHeader header = ReadRawHeader(in);
+        if (!in.ok()) {
+            return *in.status();
+        }
+        auto object = ObjectFromHeader(header);
+        if (!object) {
+            in.failAt(headerAt, "unknown object type " + std::to_string(header.type));
+            return *in.status();
+        }
+        if (!ReadPayload(in, *object)) {
+            return *in.status();
+        }
+        if (auto* symbol = object->tryAs<SymbolGeometry>(); symbol && symbol->childrenWord != 0) {
+            if (depth + 1 > kMaxSymbolDepth) {
+                in.failAt(headerAt, "symbols are nested deeper than " + std::to_string(kMaxSymbolDepth) + " levels");
+                return *in.status();
+            }
+            auto children = ReadObjectList(in, depth + 1);
+            if (!children) {
+                return children.error();
+            }
+            symbol->children = children.take();
+        }
+        list.pushBack(std::move(object));
+        if (header.handles.next == 0) {
+            return list;
+        }
+    }
+}
+
+void WriteDrawing(ByteWriter& out, const DrawingDocument& document) {
+    WriteDocumentRecord(out, document);
+    WriteObjectList(out, document.objects);
+}
+
+ReadStatus ReadDrawing(ByteReader& in, DrawingDocument& document) {
+    if (!in.require(kDocumentRecordSize, "the document record")) {
+        return in.status();
+    }
+    // Read the objects before touching the document, so that a damaged file changes nothing.
+    ByteReader record = in.sub(kDocumentRecordSize, "the document record");
+    ByteReader objectsReader = record;
+    objectsReader.skip(kObjectListWordOffset, "the document record");
+    const std::uint16_t objectListWord = objectsReader.u16("the document record");
+    ObjectList objects;
+    if (objectListWord != 0) {
+        auto list = ReadObjectList(in);
+        if (!list) {
+            return list.error();
+        }
+        objects = list.take();
+    }
+    if (auto status = ReadDocumentRecord(record, document)) {
+        return status;
+    }
+    document.objects = std::move(objects);
+    for (DrawObject& object : document.objects) {
+        object.selected = 0;
+    }
+    document.selectionState = SelectionState::None;
+    document.modified = 0;
+    document.rulerMarkShowCount = 0;
+    document.selectedObject = nullptr;
+    RebuildStyles(document);
+    return std::nullopt;
+}
+
+} // namespace quillet::model

@@ -1,0 +1,275 @@
+#include "model/ObjectRecordCodec.h"
+
+#include <span>
+#include <string>
+
+namespace quillet::model {
+
+namespace {
+
+void WriteRect(ByteWriter& out, Rect r) {
+    out.i16(r.left);
+    out.i16(r.top);
+    out.i16(r.right);
+    out.i16(r.bottom);
+}
+
+void WritePoint(ByteWriter& out, Point p) {
+    out.i16(p.x);
+    out.i16(p.y);
+}
+
+Rect ReadRect(ByteReader& in, std::string_view what) {
+    Rect r;
+    r.left = in.i16(what);
+    r.top = in.i16(what);
+    r.right = in.i16(what);
+    r.bottom = in.i16(what);
+    return r;
+}
+
+Point ReadPoint(ByteReader& in, std::string_view what) {
+    Point p;
+    p.x = in.i16(what);
+    p.y = in.i16(what);
+    return p;
+}
+
+template <std::size_t N> void WriteFixed(ByteWriter& out, const std::array<char, N>& field) {
+    out.bytes(std::span(reinterpret_cast<const std::uint8_t*>(field.data()), N));
+}
+
+template <std::size_t N> void ReadFixed(ByteReader& in, std::array<char, N>& field, std::string_view what) {
+    in.bytes(std::span(reinterpret_cast<std::uint8_t*>(field.data()), N), what);
+}
+
+void WriteBitmap(ByteWriter& out, const BitmapGeometry& g, Rect box) {
+    WriteRect(out, box);
+    out.u16(g.bitmapWord);
+    const DeviceBitmap& b = g.bitmap;
+    out.i16(b.type);
+    out.i16(b.width);
+    out.i16(b.height);
+    out.i16(b.widthBytes);
+    out.u8(b.planes);
+    out.u8(b.bitsPerPixel);
+    out.u32(b.bitsPointer);
+    // The description decides how many bytes follow; keep the two consistent even if the
+    // bits in memory were cut short or overlong.
+    const std::size_t count = b.BitByteCount();
+    const std::size_t have = std::min(count, b.bits.size());
+    out.bytes(std::span(b.bits.data(), have));
+    out.zeros(count - have);
+}
+
+bool ReadBitmap(ByteReader& in, BitmapGeometry& g) {
+    g.box = ReadRect(in, "a bitmap geometry");
+    g.bitmapWord = in.u16("a bitmap geometry");
+    DeviceBitmap& b = g.bitmap;
+    const std::size_t descriptionAt = in.position();
+    b.type = in.i16("a bitmap description");
+    b.width = in.i16("a bitmap description");
+    b.height = in.i16("a bitmap description");
+    b.widthBytes = in.i16("a bitmap description");
+    b.planes = in.u8("a bitmap description");
+    b.bitsPerPixel = in.u8("a bitmap description");
+    b.bitsPointer = in.u32("a bitmap description");
+    if (!in.ok()) {
+        return false;
+    }
+    if (b.height < 0 || b.widthBytes < 0) {
+        in.failAt(descriptionAt, "a bitmap description gives a negative size (height " + std::to_string(b.height) +
+                                     ", bytes per line " + std::to_string(b.widthBytes) + ")");
+        return false;
+    }
+    in.bytes(b.BitByteCount(), b.bits, "the bits of a bitmap");
+    return in.ok();
+}
+
+void WriteMetafile(ByteWriter& out, const MetafileGeometry& g, Rect box) {
+    WriteRect(out, box);
+    out.u16(g.pictureWord);
+    const MetafilePicture& p = g.picture;
+    out.i16(p.mappingMode);
+    out.i16(p.xExt);
+    out.i16(p.yExt);
+    out.u16(p.metafileWord);
+    out.u32(static_cast<std::uint32_t>(p.bits.size()));
+    out.bytes(p.bits);
+}
+
+bool ReadMetafile(ByteReader& in, MetafileGeometry& g) {
+    g.box = ReadRect(in, "a metafile geometry");
+    g.pictureWord = in.u16("a metafile geometry");
+    MetafilePicture& p = g.picture;
+    p.mappingMode = in.i16("a metafile picture");
+    p.xExt = in.i16("a metafile picture");
+    p.yExt = in.i16("a metafile picture");
+    p.metafileWord = in.u16("a metafile picture");
+    const std::uint32_t count = in.u32("the byte count of a metafile");
+    in.bytes(count, p.bits, "the bits of a metafile");
+    return in.ok();
+}
+
+void WriteSymbol(ByteWriter& out, const SymbolGeometry& g, Rect box) {
+    WriteRect(out, box);
+    WriteRect(out, g.layoutBox);
+    WriteRect(out, g.naturalBox);
+    out.u16(g.linked);
+    out.bytes(g.reserved);
+    WriteFixed(out, g.libraryPath);
+    WriteFixed(out, g.symbolNumber);
+    out.u16(g.orientation);
+    out.u16(g.children.empty() ? 0 : NonZeroHandle(g.childrenWord, 0));
+}
+
+bool ReadSymbol(ByteReader& in, SymbolGeometry& g) {
+    if (!in.require(kSymbolGeometrySize, "a symbol geometry")) {
+        return false;
+    }
+    g.box = ReadRect(in, "a symbol geometry");
+    g.layoutBox = ReadRect(in, "a symbol geometry");
+    g.naturalBox = ReadRect(in, "a symbol geometry");
+    g.linked = in.u16("a symbol geometry");
+    in.bytes(g.reserved, "a symbol geometry");
+    ReadFixed(in, g.libraryPath, "a symbol geometry");
+    ReadFixed(in, g.symbolNumber, "a symbol geometry");
+    g.orientation = in.u16("a symbol geometry");
+    g.childrenWord = in.u16("a symbol geometry");
+    return in.ok();
+}
+
+} // namespace
+
+std::uint16_t NonZeroHandle(std::uint16_t stored, std::size_t ordinal) {
+    if (stored != 0) {
+        return stored;
+    }
+    // Even, nonzero words, as the handles of the original allocator look.
+    return static_cast<std::uint16_t>(0x1000 + 4 * (ordinal % 0x3C00));
+}
+
+RawHeader ReadRawHeader(ByteReader& in) {
+    RawHeader h;
+    if (!in.require(kObjectHeaderSize, "an object header")) {
+        return h;
+    }
+    h.type = in.u16("an object header");
+    h.fill = in.u16("an object header");
+    h.lineEndings = in.u16("an object header");
+    h.pen = in.u16("an object header");
+    h.reserved = in.u16("an object header");
+    h.group = in.u16("an object header");
+    h.selected = in.u16("an object header");
+    h.handles.geometry = in.u16("an object header");
+    h.handles.next = in.u16("an object header");
+    h.handles.prev = in.u16("an object header");
+    return h;
+}
+
+void WriteHeader(ByteWriter& out, const DrawObject& o, const StoredHandleWords& words) {
+    out.u16(static_cast<std::uint16_t>(o.type));
+    out.u16(o.fill);
+    out.u16(o.lineEndings);
+    out.u16(o.pen);
+    out.u16(o.reserved);
+    out.u16(o.group);
+    out.u16(o.selected);
+    out.u16(words.geometry);
+    out.u16(words.next);
+    out.u16(words.prev);
+}
+
+std::unique_ptr<DrawObject> ObjectFromHeader(const RawHeader& h) {
+    const auto type = ObjectTypeFromWord(h.type);
+    if (!type) {
+        return nullptr;
+    }
+    auto object = std::make_unique<DrawObject>(*type);
+    object->fill = h.fill;
+    object->lineEndings = h.lineEndings;
+    object->pen = h.pen;
+    object->reserved = h.reserved;
+    object->group = h.group;
+    object->selected = h.selected;
+    object->handles = h.handles;
+    return object;
+}
+
+void WritePayload(ByteWriter& out, const DrawObject& object, std::int16_t dx, std::int16_t dy) {
+    const Rect box = Shifted(object.StoredBox(), dx, dy);
+    std::visit(
+        [&](const auto& g) {
+            using G = std::decay_t<decltype(g)>;
+            if constexpr (std::is_same_v<G, LineGeometry> || std::is_same_v<G, BoxGeometry>) {
+                WriteRect(out, box);
+            } else if constexpr (std::is_same_v<G, TextGeometry>) {
+                WriteRect(out, box);
+                out.u16(static_cast<std::uint16_t>(g.text.size()));
+                out.bytes(std::span(reinterpret_cast<const std::uint8_t*>(g.text.data()), g.text.size()));
+                out.u8(0);
+            } else if constexpr (std::is_same_v<G, ArcGeometry>) {
+                WriteRect(out, box);
+                WritePoint(out, Shifted(g.start, dx, dy));
+                WritePoint(out, Shifted(g.end, dx, dy));
+            } else if constexpr (std::is_same_v<G, PointListGeometry>) {
+                WriteRect(out, box);
+                out.u16(static_cast<std::uint16_t>(g.points.size()));
+                for (const Point p : g.points) {
+                    WritePoint(out, Shifted(p, dx, dy));
+                }
+            } else if constexpr (std::is_same_v<G, BitmapGeometry>) {
+                WriteBitmap(out, g, box);
+            } else if constexpr (std::is_same_v<G, MetafileGeometry>) {
+                WriteMetafile(out, g, box);
+            } else if constexpr (std::is_same_v<G, SymbolGeometry>) {
+                WriteSymbol(out, g, box);
+            }
+        },
+        object.geometry);
+}
+
+bool ReadPayload(ByteReader& in, DrawObject& object) {
+    return std::visit(
+        [&](auto& g) -> bool {
+            using G = std::decay_t<decltype(g)>;
+            if constexpr (std::is_same_v<G, LineGeometry>) {
+                g.p1 = ReadPoint(in, "a line geometry");
+                g.p2 = ReadPoint(in, "a line geometry");
+            } else if constexpr (std::is_same_v<G, BoxGeometry>) {
+                g.box = ReadRect(in, "a box geometry");
+            } else if constexpr (std::is_same_v<G, TextGeometry>) {
+                g.box = ReadRect(in, "a text geometry");
+                const std::uint16_t n = in.u16("a text geometry");
+                if (in.require(std::size_t{n} + 1, "the characters of a text")) {
+                    std::vector<std::uint8_t> chars;
+                    in.bytes(n, chars, "the characters of a text");
+                    in.skip(1, "the characters of a text"); // the terminating zero byte
+                    g.text.assign(chars.begin(), chars.end());
+                }
+            } else if constexpr (std::is_same_v<G, ArcGeometry>) {
+                g.box = ReadRect(in, "an arc geometry");
+                g.start = ReadPoint(in, "an arc geometry");
+                g.end = ReadPoint(in, "an arc geometry");
+            } else if constexpr (std::is_same_v<G, PointListGeometry>) {
+                g.box = ReadRect(in, "a point list geometry");
+                const std::uint16_t n = in.u16("a point list geometry");
+                if (in.require(4 * std::size_t{n}, "the points of a point list")) {
+                    g.points.resize(n);
+                    for (Point& p : g.points) {
+                        p = ReadPoint(in, "the points of a point list");
+                    }
+                }
+            } else if constexpr (std::is_same_v<G, BitmapGeometry>) {
+                return ReadBitmap(in, g);
+            } else if constexpr (std::is_same_v<G, MetafileGeometry>) {
+                return ReadMetafile(in, g);
+            } else if constexpr (std::is_same_v<G, SymbolGeometry>) {
+                return ReadSymbol(in, g);
+            }
+            return in.ok();
+        },
+        object.geometry);
+}
+
+} // namespace quillet::model

@@ -1,0 +1,47 @@
+#pragma once
+// The parts of an object record that the drawing file and the object stream share: the 20-byte
+// header and the payload (geometry block, then bitmap or metafile data).
+
+#include "model/ByteReader.h"
+#include "model/ByteWriter.h"
+#include "model/DrawObject.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace quillet::model {
+
+inline constexpr std::size_t kObjectHeaderSize = 20;
+inline constexpr std::size_t kSymbolGeometrySize = 414;
+
+struct RawHeader {
+    std::uint16_t type = 0;
+    std::uint16_t fill = 0;
+    std::uint16_t lineEndings = 0;
+    std::uint16_t pen = 0;
+    std::uint16_t reserved = 0;
+    std::uint16_t group = 0;
+    std::uint16_t selected = 0;
+    StoredHandleWords handles;
+};
+
+RawHeader ReadRawHeader(ByteReader& in);
+void WriteHeader(ByteWriter& out, const DrawObject& object, const StoredHandleWords& words);
+
+// A new object of the header's type with its fields and stored handle words; its geometry is
+// still empty. Null for a type no object uses.
+std::unique_ptr<DrawObject> ObjectFromHeader(const RawHeader& header);
+
+// The payload with every coordinate shifted by (-dx, -dy) (the box words of every type, a
+// Line's and an Arc's points, every point of a list). A Symbol's children word says whether
+// children follow; the children themselves are not written.
+void WritePayload(ByteWriter& out, const DrawObject& object, std::int16_t dx, std::int16_t dy);
+// Reads the payload of the object's type into its geometry (not a Symbol's children). Nothing is
+// allocated beyond what the input still holds. Returns in.ok().
+bool ReadPayload(ByteReader& in, DrawObject& object);
+
+// A handle word to write: the stored one when it is nonzero, else a nonzero word of our own.
+std::uint16_t NonZeroHandle(std::uint16_t stored, std::size_t ordinal);
+
+} // namespace quillet::model

@@ -1,0 +1,23 @@
+#pragma once
+// The byte layouts of the font (42 bytes), brush (10) and pen (10) entries, shared by the
+// document record and the object stream.
+
+#include "model/ByteReader.h"
+#include "model/ByteWriter.h"
+#include "model/StyleEntries.h"
+
+namespace quillet::model {
+
+inline constexpr std::size_t kFontEntrySize = 42;
+inline constexpr std::size_t kBrushEntrySize = 10;
+inline constexpr std::size_t kPenEntrySize = 10;
+
+void WriteFontEntry(ByteWriter& out, const FontEntry& entry);
+void WriteBrushEntry(ByteWriter& out, const BrushEntry& entry);
+void WritePenEntry(ByteWriter& out, const PenEntry& entry);
+
+FontEntry ReadFontEntry(ByteReader& in);
+BrushEntry ReadBrushEntry(ByteReader& in);
+PenEntry ReadPenEntry(ByteReader& in);
+
+} // namespace quillet::model
