@@ -81,8 +81,8 @@ void WriteObject(JsonWriter& json, const DrawObject& o) {
     json.number("pen", o.pen);
     json.number("group", o.group);
     json.number("selected", o.selected);
-    std::visit(
-        [&](const auto& g) {
+    VisitGeometry(
+        o, [&](const auto& g) {
             using G = std::decay_t<decltype(g)>;
             if constexpr (std::is_same_v<G, LineGeometry>) {
                 WriteRect(json, "box", Rect{g.p1.x, g.p1.y, g.p2.x, g.p2.y});
@@ -118,8 +118,7 @@ void WriteObject(JsonWriter& json, const DrawObject& o) {
                 json.number("orientation", g.orientation);
                 WriteObjects(json, "children", g.children);
             }
-        },
-        o.geometry);
+        });
     json.endObject();
 }
 

@@ -17,7 +17,7 @@ Geometry EmptyGeometryFor(ObjectType type) {
     case ObjectType::OpenCurve:
     case ObjectType::ClosedCurve: return PointListGeometry{};
     case ObjectType::Bitmap: return BitmapGeometry{};
-    case ObjectType::Symbol: return SymbolGeometry{};
+    case ObjectType::Symbol: return SymbolBlock{};
     case ObjectType::Metafile: return MetafileGeometry{};
     }
     return BoxGeometry{};
@@ -26,16 +26,14 @@ Geometry EmptyGeometryFor(ObjectType type) {
 DrawObject::DrawObject(ObjectType t) : type(t), geometry(EmptyGeometryFor(t)) {}
 
 Rect DrawObject::StoredBox() const {
-    return std::visit(
-        [](const auto& g) -> Rect {
+    return VisitGeometry(*this, [](const auto& g) -> Rect {
             using G = std::decay_t<decltype(g)>;
             if constexpr (std::is_same_v<G, LineGeometry>) {
                 return Rect{g.p1.x, g.p1.y, g.p2.x, g.p2.y};
             } else {
                 return g.box;
             }
-        },
-        geometry);
+        });
 }
 
 } // namespace quillet::model

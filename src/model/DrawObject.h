@@ -5,6 +5,7 @@
 #include "model/ObjectType.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace quillet::model {
 
@@ -31,14 +32,35 @@ public:
     StoredHandleWords handles;
     Geometry geometry;
 
-    template <class G> G& as() { return std::get<G>(geometry); }
-    template <class G> const G& as() const { return std::get<G>(geometry); }
-    template <class G> G* tryAs() { return std::get_if<G>(&geometry); }
-    template <class G> const G* tryAs() const { return std::get_if<G>(&geometry); }
+    // The geometry of the given kind; as<> requires the object to hold it, tryAs<> gives null.
+    template <class G> G& as() { return *tryAs<G>(); }
+    template <class G> const G& as() const { return *tryAs<G>(); }
+    template <class G> G* tryAs() {
+        if constexpr (std::is_same_v<G, SymbolGeometry>) {
+            auto* block = std::get_if<SymbolBlock>(&geometry);
+            return block ? &**block : nullptr;
+        } else {
+            return std::get_if<G>(&geometry);
+        }
+    }
+    template <class G> const G* tryAs() const { return const_cast<DrawObject*>(this)->tryAs<G>(); }
 
     // The box held in the first four words of the geometry (for a Line its two end points).
     Rect StoredBox() const;
 };
+
+// Calls f with the object's geometry block (a SymbolGeometry for a symbol).
+template <class Object, class F> decltype(auto) VisitGeometry(Object& object, F&& f) {
+    return std::visit(
+        [&](auto& g) -> decltype(auto) {
+            if constexpr (std::is_same_v<std::remove_const_t<std::remove_reference_t<decltype(g)>>, SymbolBlock>) {
+                return f(*g);
+            } else {
+                return f(g);
+            }
+        },
+        object.geometry);
+}
 
 // The geometry alternative that an object of the type holds.
 Geometry EmptyGeometryFor(ObjectType type);

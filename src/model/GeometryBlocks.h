@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -94,8 +95,19 @@ struct SymbolGeometry {
     ObjectList children;
 };
 
+// Symbols are rare and their block is large; holding it out of line keeps every other object small.
+class SymbolBlock {
+public:
+    SymbolBlock() : m_block(std::make_unique<SymbolGeometry>()) {}
+    SymbolGeometry& operator*() { return *m_block; }
+    const SymbolGeometry& operator*() const { return *m_block; }
+
+private:
+    std::unique_ptr<SymbolGeometry> m_block;
+};
+
 using Geometry = std::variant<LineGeometry, TextGeometry, BoxGeometry, ArcGeometry, PointListGeometry,
-                              BitmapGeometry, MetafileGeometry, SymbolGeometry>;
+                              BitmapGeometry, MetafileGeometry, SymbolBlock>;
 
 // The text of a fixed NUL-terminated field, up to its first NUL.
 std::string FixedTextString(const FixedText128& field);

@@ -198,8 +198,8 @@ std::unique_ptr<DrawObject> ObjectFromHeader(const RawHeader& h) {
 
 void WritePayload(ByteWriter& out, const DrawObject& object, std::int16_t dx, std::int16_t dy) {
     const Rect box = Shifted(object.StoredBox(), dx, dy);
-    std::visit(
-        [&](const auto& g) {
+    VisitGeometry(
+        object, [&](const auto& g) {
             using G = std::decay_t<decltype(g)>;
             if constexpr (std::is_same_v<G, LineGeometry> || std::is_same_v<G, BoxGeometry>) {
                 WriteRect(out, box);
@@ -225,13 +225,12 @@ void WritePayload(ByteWriter& out, const DrawObject& object, std::int16_t dx, st
             } else if constexpr (std::is_same_v<G, SymbolGeometry>) {
                 WriteSymbol(out, g, box);
             }
-        },
-        object.geometry);
+        });
 }
 
 bool ReadPayload(ByteReader& in, DrawObject& object) {
-    return std::visit(
-        [&](auto& g) -> bool {
+    return VisitGeometry(
+        object, [&](auto& g) -> bool {
             using G = std::decay_t<decltype(g)>;
             if constexpr (std::is_same_v<G, LineGeometry>) {
                 g.p1 = ReadPoint(in, "a line geometry");
@@ -268,8 +267,7 @@ bool ReadPayload(ByteReader& in, DrawObject& object) {
                 return ReadSymbol(in, g);
             }
             return in.ok();
-        },
-        object.geometry);
+        });
 }
 
 } // namespace quillet::model

@@ -1,0 +1,15 @@
+#pragma once
+// Generated drawings of mixed objects for the benchmarks.
+
+#include "model/DrawingDocument.h"
+
+#include <cstddef>
+
+namespace quillet::bench {
+
+// Fills the document with n objects cycling through every type (small point lists, short texts,
+// a small bitmap and metafile, a symbol with two children), with a handful of styles, every object
+// selected, and groups numbered 1..groups.
+void FillMixed(model::DrawingDocument& document, std::size_t n, std::size_t groups = 0);
+
+} // namespace quillet::bench

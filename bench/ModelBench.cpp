@@ -1,0 +1,189 @@
+// Model benchmarks at 10,000 and 100,000 mixed objects. The file benchmarks run a plain copy of
+// the same number of bytes beside them as the baseline; after the run the program prints, for
+// each benchmark, the ratio of its 100,000-object time to its 10,000-object time (linear = 10).
+
+#include "GeneratedDrawing.h"
+#include "model/ByteReader.h"
+#include "model/ByteWriter.h"
+#include "model/DocumentView.h"
+#include "model/DrawObject.h"
+#include "model/DrawingFile.h"
+#include "model/GroupNumbers.h"
+#include "model/ObjectOperations.h"
+#include "model/ObjectStream.h"
+#include "model/SharedStyles.h"
+#include "model/StyleTables.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+using namespace quillet::model;
+
+namespace {
+
+struct Fixture {
+    NullRealiser realiser;
+    SharedStyles shared{realiser};
+    std::unique_ptr<DrawingDocument> doc = NewDrawingDocument(shared);
+    explicit Fixture(std::size_t n, std::size_t groups = 0) {
+        shared.openDocuments.add(*doc);
+        quillet::bench::FillMixed(*doc, n, groups);
+    }
+    ~Fixture() { shared.openDocuments.remove(*doc); }
+    std::vector<std::uint8_t> file() const {
+        std::vector<std::uint8_t> bytes;
+        ByteWriter out(bytes);
+        WriteDrawing(out, *doc);
+        return bytes;
+    }
+};
+
+class NullView final : public DocumentView {
+public:
+    explicit NullView(DrawingDocument& d) : m_doc(d) {}
+    DrawingDocument& document() override { return m_doc; }
+    void invalidateObjectArea(const DrawObject&) override {}
+    void invalidateSelectionHandles(const Rect&) override {}
+    void documentChanged() override {}
+
+private:
+    DrawingDocument& m_doc;
+};
+
+std::size_t Count(const benchmark::State& state) { return static_cast<std::size_t>(state.range(0)); }
+
+void BM_ReadDrawing(benchmark::State& state) {
+    Fixture f(Count(state));
+    const auto bytes = f.file();
+    for (auto _ : state) {
+        auto doc = NewDrawingDocument(f.shared);
+        f.shared.openDocuments.add(*doc);
+        ByteReader in(bytes);
+        benchmark::DoNotOptimize(ReadDrawing(in, *doc));
+        f.shared.openDocuments.remove(*doc);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+void BM_WriteDrawing(benchmark::State& state) {
+    Fixture f(Count(state));
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const auto bytes = f.file();
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
+// The baseline of the two file benchmarks: copying the file's bytes into a fresh buffer.
+void BM_CopyFileBytes(benchmark::State& state) {
+    Fixture f(Count(state));
+    const auto bytes = f.file();
+    for (auto _ : state) {
+        std::vector<std::uint8_t> copy(bytes.size());
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+void BM_StreamWriteRead(benchmark::State& state) {
+    Fixture f(Count(state));
+    for (auto _ : state) {
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(SerializedSize(f.doc->objects));
+        ByteWriter out(bytes);
+        WriteObjectStream(out, *f.doc, true, 0, 0, f.doc->objects);
+        ByteReader in(bytes);
+        auto list = ReadObjectStream(in, *f.doc, {1});
+        benchmark::DoNotOptimize(list.ok());
+    }
+}
+
+void BM_ReclaimAll(benchmark::State& state) {
+    Fixture f(Count(state));
+    for (auto _ : state) {
+        ReclaimFonts(*f.doc);
+        ReclaimBrushes(*f.doc);
+        ReclaimPens(*f.doc);
+    }
+}
+
+void BM_DeleteAllSelected(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto f = std::make_unique<Fixture>(Count(state));
+        NullView view(*f->doc);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(DeleteSelectedObjects(view));
+        state.PauseTiming();
+        f.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_UnusedGroupNumber(benchmark::State& state) {
+    Fixture f(Count(state), 10000);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(UnusedGroupNumber(*f.doc));
+    }
+}
+
+#define QUILLET_SIZES ->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_CopyFileBytes) QUILLET_SIZES;
+BENCHMARK(BM_ReadDrawing) QUILLET_SIZES;
+BENCHMARK(BM_WriteDrawing) QUILLET_SIZES;
+BENCHMARK(BM_StreamWriteRead) QUILLET_SIZES;
+BENCHMARK(BM_ReclaimAll) QUILLET_SIZES;
+BENCHMARK(BM_DeleteAllSelected) QUILLET_SIZES;
+BENCHMARK(BM_UnusedGroupNumber) QUILLET_SIZES;
+
+// Collects the real time of each run so the scaling ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            const auto slash = name.find('/');
+            m_times[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nscaling, 100000-object time / 10000-object time (linear = 10, bound = 15):\n");
+        for (const auto& [name, bySize] : m_times) {
+            const auto small = bySize.find("10000"), large = bySize.find("100000");
+            if (small != bySize.end() && large != bySize.end() && small->second > 0) {
+                const double ratio = large->second / small->second;
+                std::printf("  %-22s %6.1f %s\n", name.c_str(), ratio, ratio <= 15.0 ? "ok" : "TOO SLOW");
+            }
+        }
+        const auto copy = m_times.find("BM_CopyFileBytes");
+        for (const char* name : {"BM_ReadDrawing", "BM_WriteDrawing"}) {
+            const auto it = m_times.find(name);
+            if (copy != m_times.end() && it != m_times.end()) {
+                std::printf("  %-22s %6.1f times a plain copy of the file at 100000 objects\n", name,
+                            it->second.at("100000") / copy->second.at("100000"));
+            }
+        }
+    }
+
+private:
+    std::map<std::string, std::map<std::string, double>> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

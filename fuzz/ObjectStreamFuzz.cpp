@@ -1,0 +1,46 @@
+// Feeds raw bytes to the object-stream reader in each paste method; a stream that reads is
+// written again and must read again.
+#include "model/ByteReader.h"
+#include "model/ByteWriter.h"
+#include "model/DrawingDocument.h"
+#include "model/ObjectOperations.h"
+#include "model/ObjectStream.h"
+#include "model/SharedStyles.h"
+#include "model/StyleTables.h"
+
+#include <cstdlib>
+
+using namespace quillet::model;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    NullRealiser realiser;
+    SharedStyles shared(realiser);
+    auto document = NewDrawingDocument(shared);
+    shared.openDocuments.add(*document);
+    StreamReadOptions options;
+    options.selectedValue = 1;
+    options.pasteMethod = static_cast<PasteMethod>(data[0] % 3);
+    ByteReader in(std::span(data + 1, size - 1));
+    auto list = ReadObjectStream(in, *document, options);
+    if (list) {
+        std::vector<std::uint8_t> bytes;
+        ByteWriter out(bytes);
+        WriteObjectStream(out, *document, true, 0, 0, list.value());
+        if (bytes.size() != SerializedSize(list.value())) {
+            std::abort();
+        }
+        ByteReader reread(bytes);
+        if (!ReadObjectStream(reread, *document, {})) {
+            std::abort();
+        }
+        document->objects.spliceFront(list.take());
+        ReclaimFonts(*document);
+        ReclaimBrushes(*document);
+        ReclaimPens(*document);
+    }
+    shared.openDocuments.remove(*document);
+    return 0;
+}

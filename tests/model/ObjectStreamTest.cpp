@@ -1,0 +1,247 @@
+#include "model/ByteReader.h"
+#include "model/ByteWriter.h"
+#include "model/DrawObject.h"
+#include "model/DrawingDocument.h"
+#include "model/ObjectOperations.h"
+#include "model/ObjectStream.h"
+#include "model/SharedStyles.h"
+#include "model/StyleTables.h"
+#include "support/FileBytesBuilder.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillet::model;
+using quillet::testing::Bytes;
+using quillet::testing::Header;
+
+namespace {
+
+class ObjectStreamTest : public ::testing::Test {
+protected:
+    NullRealiser realiser;
+    SharedStyles shared{realiser};
+    std::unique_ptr<DrawingDocument> source = NewDrawingDocument(shared);
+    std::unique_ptr<DrawingDocument> target = NewDrawingDocument(shared);
+    void SetUp() override {
+        shared.openDocuments.add(*source);
+        shared.openDocuments.add(*target);
+    }
+    void TearDown() override {
+        shared.openDocuments.remove(*source);
+        shared.openDocuments.remove(*target);
+    }
+
+    std::vector<std::uint8_t> Stream(bool all = true, std::int16_t dx = 0, std::int16_t dy = 0) {
+        std::vector<std::uint8_t> bytes;
+        ByteWriter out(bytes);
+        WriteObjectStream(out, *source, all, dx, dy, source->objects);
+        return bytes;
+    }
+    Expected<ObjectList> ReadInto(DrawingDocument& d, const std::vector<std::uint8_t>& bytes,
+                                  StreamReadOptions options = {}) {
+        ByteReader in(bytes);
+        return ReadObjectStream(in, d, options);
+    }
+    DrawObject& Add(ObjectType type) { return *CreateObject(*source, type); }
+};
+
+std::uint16_t WordAt(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::uint16_t>(b.at(at) | b.at(at + 1) << 8);
+}
+
+// One object of each type; the written record has the documented size and SerializedSize agrees.
+TEST_F(ObjectStreamTest, RecordSizesMatchSerializedSize) {
+    struct Case {
+        ObjectType type;
+        std::size_t count; // points, characters or metafile bytes
+        std::size_t expected;
+    } cases[] = {
+        {ObjectType::Line, 0, 38},       {ObjectType::Text, 2, 75},       {ObjectType::Rectangle, 0, 48},
+        {ObjectType::RoundedRect, 0, 48}, {ObjectType::Circle, 0, 48},    {ObjectType::Arc, 0, 46},
+        {ObjectType::Pie, 0, 56},        {ObjectType::Polygon, 4, 66},    {ObjectType::Segment, 4, 56},
+        {ObjectType::Bezier, 4, 56},     {ObjectType::OpenCurve, 1, 44},  {ObjectType::ClosedCurve, 3, 62},
+        {ObjectType::Metafile, 200, 242}, {ObjectType::Bitmap, 0, 44 + 60}, {ObjectType::Symbol, 0, 434},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ObjectTypeName(c.type)));
+        FreeDocumentObjects(*source);
+        DrawObject& o = Add(c.type);
+        if (auto* t = o.tryAs<TextGeometry>()) {
+            t->text.assign(c.count, 'H');
+            o.pen = *FindOrAddFont(*source, "Helv", 10, 0, 0, 0);
+        } else if (auto* p = o.tryAs<PointListGeometry>()) {
+            p->points.resize(c.count);
+        } else if (auto* m = o.tryAs<MetafileGeometry>()) {
+            m->picture.bits.resize(c.count);
+        } else if (auto* b = o.tryAs<BitmapGeometry>()) {
+            b->bitmap.width = 33;
+            b->bitmap.height = 10;
+            b->bitmap.widthBytes = 6;
+            b->bitmap.bits.resize(60);
+        }
+        EXPECT_EQ(Stream().size(), c.expected);
+        EXPECT_EQ(SerializedSize(o), c.expected);
+    }
+}
+
+TEST_F(ObjectStreamTest, SymbolSizeIncludesItsChildren) {
+    DrawObject& symbol = Add(ObjectType::Symbol);
+    symbol.as<SymbolGeometry>().children.pushBack(std::make_unique<DrawObject>(ObjectType::Rectangle));
+    EXPECT_EQ(SerializedSize(symbol), 482u);
+    EXPECT_EQ(Stream().size(), 482u);
+}
+
+TEST_F(ObjectStreamTest, LineWithDefaultPenAddsNoPen) {
+    Add(ObjectType::Line).as<LineGeometry>() = {{1, 2}, {3, 4}};
+    const auto bytes = Stream();
+    ASSERT_EQ(bytes.size(), 38u);
+    auto list = ReadInto(*target, bytes);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list.value().size(), 1u);
+    EXPECT_EQ(list.value().front().pen, 0);
+    EXPECT_EQ(list.value().front().as<LineGeometry>().p2, (Point{3, 4}));
+    for (const PenEntry& e : target->penTable) {
+        EXPECT_FALSE(e.inUse);
+    }
+}
+
+TEST_F(ObjectStreamTest, StylesTravelByValue) {
+    // The target already has a red pen at index 2; the source's red pen is its index 1.
+    ASSERT_EQ(*FindOrAddPen(*target, 0, 0, 0, 0, 255), 1);
+    ASSERT_EQ(*FindOrAddPen(*target, 0, 0, 255, 0, 0), 2);
+    DrawObject& rect = Add(ObjectType::Rectangle);
+    rect.pen = *FindOrAddPen(*source, 0, 0, 255, 0, 0);
+    rect.fill = *FindOrAddBrush(*source, 0, 3, 0, 128, 0);
+    DrawObject& text = Add(ObjectType::Text);
+    text.as<TextGeometry>().text = "Hi";
+    text.pen = *FindOrAddFont(*source, "Courier", 12, kFontItalic, 0x31, 0);
+
+    auto list = ReadInto(*target, Stream(), {1});
+    ASSERT_TRUE(list);
+    const DrawObject& readText = list.value().at(0);
+    const DrawObject& readRect = list.value().at(1);
+    EXPECT_EQ(readRect.pen, 2); // the red pen the target already had
+    ASSERT_GE(readRect.fill, 1);
+    EXPECT_EQ(target->brushTable[readRect.fill - 1u].hatch, 3);
+    EXPECT_EQ(target->brushTable[readRect.fill - 1u].green, 128);
+    const FontEntry& font = target->fontTable.at(readText.pen);
+    EXPECT_EQ(FaceNameString(font.faceName), "Courier");
+    EXPECT_EQ(font.styleBits, kFontItalic);
+    EXPECT_EQ(readText.selected, 1);
+}
+
+TEST_F(ObjectStreamTest, WriterShiftsCoordinatesButNotTheObjects) {
+    DrawObject& symbol = Add(ObjectType::Symbol);
+    symbol.as<SymbolGeometry>().box = {1000, 1000, 2000, 2000};
+    auto child = std::make_unique<DrawObject>(ObjectType::Rectangle);
+    child->as<BoxGeometry>().box = {5, 6, 7, 8};
+    symbol.as<SymbolGeometry>().children.pushBack(std::move(child));
+    DrawObject& arc = Add(ObjectType::Arc);
+    arc.as<ArcGeometry>() = {{0, 0, 600, 600}, {300, 400}, {10, 20}};
+    DrawObject& rect = Add(ObjectType::Rectangle);
+    rect.as<BoxGeometry>().box = {100, 100, 200, 200};
+
+    const auto bytes = Stream(true, 50, 80);
+    quillet::testing::Bytes expectRect;
+    expectRect.rect(50, 20, 150, 120);
+    EXPECT_TRUE(std::equal(expectRect.data.begin(), expectRect.data.end(), bytes.begin() + 20));
+    EXPECT_EQ(rect.as<BoxGeometry>().box, (Rect{100, 100, 200, 200}));
+
+    auto list = ReadInto(*target, Stream(true, 100, 100));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list.value().at(1).as<ArcGeometry>().start, (Point{200, 300}));
+    const auto& readSymbol = list.value().at(2).as<SymbolGeometry>();
+    EXPECT_EQ(readSymbol.box, (Rect{900, 900, 1900, 1900}));
+    EXPECT_EQ(readSymbol.children.front().as<BoxGeometry>().box, (Rect{5, 6, 7, 8}));
+}
+
+TEST_F(ObjectStreamTest, SelectedOnlyEndsWithTheLastWrittenRecord) {
+    Add(ObjectType::Rectangle);                // back-most, unselected
+    Add(ObjectType::Line).selected = 1;
+    Add(ObjectType::Circle).selected = 1;      // front-most
+    const auto bytes = Stream(false);
+    ASSERT_EQ(bytes.size(), 48u + 38u);
+    EXPECT_NE(WordAt(bytes, 16), 0);
+    EXPECT_EQ(WordAt(bytes, 48 + 16), 0);
+    auto list = ReadInto(*target, bytes);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list.value().size(), 2u);
+}
+
+TEST_F(ObjectStreamTest, OpenShapeFillNeverNamesAFreeEntry) {
+    const auto fill = *FindOrAddBrush(*source, 0, 0, 9, 9, 9);
+    Add(ObjectType::Segment).fill = fill;
+    const auto bytes = Stream();
+    // Read back where the entry exists, the fill is kept; where it does not, it is cleared.
+    auto same = ReadInto(*source, bytes);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same.value().front().fill, fill);
+    auto other = ReadInto(*target, bytes);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other.value().front().fill, 0);
+}
+
+TEST_F(ObjectStreamTest, SeparateObjectsDissolvesSymbols) {
+    Add(ObjectType::Line);
+    DrawObject& symbol = Add(ObjectType::Symbol);
+    auto& children = symbol.as<SymbolGeometry>().children;
+    children.pushBack(std::make_unique<DrawObject>(ObjectType::Rectangle));
+    children.pushBack(std::make_unique<DrawObject>(ObjectType::Circle));
+    Add(ObjectType::Pie);
+
+    auto list = ReadInto(*target, Stream(), {1, PasteMethod::SeparateObjects});
+    ASSERT_TRUE(list);
+    std::vector<ObjectType> types;
+    for (const DrawObject& o : list.value()) {
+        types.push_back(o.type);
+        EXPECT_EQ(o.selected, 1);
+    }
+    EXPECT_EQ(types, (std::vector{ObjectType::Pie, ObjectType::Rectangle, ObjectType::Circle, ObjectType::Line}));
+}
+
+class RefuseSymbols final : public SymbolStreamHooks {
+public:
+    int accepted = 0;
+    bool acceptSymbol(const DrawObject& symbol) override {
+        return FixedTextString(symbol.as<SymbolGeometry>().symbolNumber) != "3" && ++accepted > 0;
+    }
+    void symbolRead(DrawObject&) override {}
+};
+
+TEST_F(ObjectStreamTest, ARefusedSymbolAtAnyDepthRefusesTheRead) {
+    Add(ObjectType::Line);
+    DrawObject& outer = Add(ObjectType::Symbol);
+    auto inner = std::make_unique<DrawObject>(ObjectType::Symbol);
+    SetFixedText(inner->as<SymbolGeometry>().symbolNumber, "3");
+    outer.as<SymbolGeometry>().children.pushBack(std::move(inner));
+    RefuseSymbols hooks;
+    auto list = ReadInto(*target, Stream(), {0, PasteMethod::SymbolLinked, &hooks});
+    ASSERT_FALSE(list);
+    EXPECT_NE(list.error().message.find("circular"), std::string::npos);
+    EXPECT_EQ(hooks.accepted, 1);
+}
+
+TEST_F(ObjectStreamTest, DamagedStreamsAreRefused) {
+    DrawObject& text = Add(ObjectType::Text);
+    text.as<TextGeometry>().text = "Hello";
+    text.pen = *FindOrAddFont(*source, "Helv", 10, 0, 0, 0);
+    Add(ObjectType::Polygon).as<PointListGeometry>().points.resize(3);
+    Add(ObjectType::Metafile).as<MetafileGeometry>().picture.bits.assign(30, 7);
+    const auto bytes = Stream();
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(n));
+        auto list = ReadInto(*target, cut);
+        ASSERT_FALSE(list) << "a stream cut at " << n << " bytes was accepted";
+        ASSERT_LE(list.error().offset, n);
+    }
+    Bytes unknown = Header(17, 0, 0, 0, 0, 0, 0, 0);
+    auto list = ReadInto(*target, unknown.data);
+    ASSERT_FALSE(list);
+    EXPECT_NE(list.error().message.find("unknown object type 17"), std::string::npos);
+
+    Bytes noFace = Header(2, 0, 0, 0, 0, 0, 0, 0);
+    noFace.rect(0, 0, 1, 1).w(0).b(0).zeros(42);
+    EXPECT_FALSE(ReadInto(*target, noFace.data));
+}
+
+} // namespace
