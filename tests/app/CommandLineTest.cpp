@@ -1,0 +1,154 @@
+// The headless command-line modes, run as a user runs them: the real binary on real files.
+#include "app/CommandLine.h"
+#include "app/DocumentJson.h"
+#include "model/ByteReader.h"
+#include "model/DrawObject.h"
+#include "model/DrawingDocument.h"
+#include "model/DrawingFile.h"
+#include "model/ObjectOperations.h"
+#include "model/SharedStyles.h"
+#include "support/DrawingFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+using namespace quillet;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string output; // standard output and standard error together
+};
+
+RunResult RunQuillet(const std::string& args) {
+    const std::string command = std::string(QUILLET_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) {
+        out.append(buf.data(), n);
+    }
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::vector<std::uint8_t> Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("quillet-cli-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream out(dir / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return dir / name;
+    }
+};
+
+TEST_F(CommandLineTest, DumpShowsTheDocumentedNames) {
+    const auto fixture = quillet::testing::EverythingDrawing();
+    const auto file = Write("all.qlp", fixture.bytes.data);
+    const RunResult r = RunQuillet("--dump " + file.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* expected : {
+             R"("kind": "drawing")", R"("rulerShown": 0)", R"("originX": 720)", R"("originY": 1440)",
+             R"("modified": 0)", R"("faceName": "Tms Rmn")", R"("text": "Hello\r\nWorld")", R"("type": "Pie")",
+             R"("widthBytes": 6)", R"("planes": 4)", R"("mappingMode": 8)", R"("byteCount": 40)",
+             R"("libraryPath": "/home/user/Parts.qlb")", R"("symbolNumber": "3")", R"("orientation": 2)",
+             R"("children": [)", R"("hatch": 6)", R"("dash": 4)", R"("lineEndings": 8)", R"("useCount": 4)",
+         }) {
+        EXPECT_NE(r.output.find(expected), std::string::npos) << expected;
+    }
+}
+
+TEST_F(CommandLineTest, ExportRewritesTheDrawing) {
+    const auto fixture = quillet::testing::EverythingDrawing();
+    const auto in = Write("in.qlp", fixture.bytes.data);
+    const RunResult r = RunQuillet("--export " + (dir / "out.qlp").string() + " " + in.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto out = Slurp(dir / "out.qlp");
+    ASSERT_EQ(out.size(), fixture.bytes.size());
+    // Everything but the words that reading clears or rebuilds comes back exactly.
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!fixture.ignoredWords.count(i) && !(i > 0 && fixture.ignoredWords.count(i - 1))) {
+            ASSERT_EQ(out[i], fixture.bytes.data[i]) << "at byte " << i;
+        }
+    }
+    EXPECT_EQ(RunQuillet("--dump " + (dir / "out.qlp").string()).output, RunQuillet("--dump " + in.string()).output);
+}
+
+TEST_F(CommandLineTest, DamagedFilesAreRefusedAndNothingIsWritten) {
+    const auto fixture = quillet::testing::EverythingDrawing();
+    std::vector<std::uint8_t> cut(fixture.bytes.data.begin(), fixture.bytes.data.begin() + 17800);
+    std::vector<std::uint8_t> library = {0xF1, 0x43, 0, 0};
+    std::vector<std::uint8_t> other = {5, 0, 0, 0};
+    struct Case {
+        const char* name;
+        fs::path file;
+        const char* message;
+    } cases[] = {
+        {"cut inside an object", Write("cut.qlp", cut), "byte 17"},
+        {"a library", Write("lib.qlb", library), "symbol library"},
+        {"not ours", Write("other.qlp", other), "byte 0: not a drawing file"},
+        {"missing", dir / "missing.qlp", "No such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path out = dir / "out.qlp";
+        const RunResult dump = RunQuillet("--dump " + c.file.string());
+        EXPECT_NE(dump.exitCode, 0);
+        EXPECT_NE(dump.output.find(c.message), std::string::npos) << dump.output;
+        EXPECT_EQ(std::count(dump.output.begin(), dump.output.end(), '\n'), 1) << dump.output;
+        const RunResult exported = RunQuillet("--export " + out.string() + " " + c.file.string());
+        EXPECT_NE(exported.exitCode, 0);
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+TEST(CommandLineParse, Modes) {
+    using app::Mode;
+    struct Case {
+        std::vector<std::string> args;
+        Mode mode;
+    } cases[] = {
+        {{}, Mode::Window},
+        {{"a.qlp"}, Mode::Window},
+        {{"--dump", "a.qlp"}, Mode::Dump},
+        {{"--dump"}, Mode::Invalid},
+        {{"--export", "o.qlp", "i.qlp"}, Mode::Export},
+        {{"--export", "o.qlp"}, Mode::Invalid},
+        {{"--frobnicate"}, Mode::Invalid},
+        {{"--help"}, Mode::Help},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(app::ParseCommandLine(c.args).mode, c.mode) << (c.args.empty() ? "" : c.args[0]);
+    }
+    const auto e = app::ParseCommandLine({"--export", "o.png", "i.qlp"});
+    EXPECT_EQ(e.output, "o.png");
+    EXPECT_EQ(e.file, "i.qlp");
+}
+
+TEST(DocumentJson, TextIsDecodedFromWindows1252) {
+    model::NullRealiser realiser;
+    model::SharedStyles shared(realiser);
+    auto doc = model::NewDrawingDocument(shared);
+    model::CreateObject(*doc, model::ObjectType::Text)->as<model::TextGeometry>().text = "\x80 5 \xE9\"";
+    const std::string json = app::DocumentJson(*doc);
+    EXPECT_NE(json.find("\"text\": \"\u20AC 5 \u00E9\\\"\""), std::string::npos) << json;
+}
+
+} // namespace
