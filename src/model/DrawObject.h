@@ -37,6 +37,11 @@ public:
     template <class G> const G& as() const { return *tryAs<G>(); }
     template <class G> G* tryAs() {
         if constexpr (std::is_same_v<G, SymbolGeometry>) {
+            // The type word sits in the object's first cache line; walks over many objects test
+            // it before touching the geometry.
+            if (type != ObjectType::Symbol) {
+                return nullptr;
+            }
             auto* block = std::get_if<SymbolBlock>(&geometry);
             return block ? &**block : nullptr;
         } else {

@@ -10,17 +10,14 @@
 namespace quillet::model {
 
 DrawObject* CreateObject(DrawingDocument& document, ObjectType type) {
-    std::unique_ptr<DrawObject> object(new (std::nothrow) DrawObject(type));
-    if (!object) {
-        return nullptr;
-    }
-    DrawObject* raw = object.get();
     try {
+        auto object = std::make_unique<DrawObject>(type);
+        DrawObject* raw = object.get();
         document.objects.pushFront(std::move(object));
+        return raw;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    return raw;
 }
 
 Rect ObjectBounds(const DrawObject& object) {
