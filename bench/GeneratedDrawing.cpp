@@ -9,7 +9,9 @@ using namespace quillet::model;
 
 namespace {
 
-std::int16_t Coord(std::size_t i, std::size_t salt) { return static_cast<std::int16_t>((i * 37 + salt * 101) % 12000); }
+std::int16_t Coord(std::size_t i, std::size_t salt) {
+    return static_cast<std::int16_t>((i * 37 + salt * 101) % 12000);
+}
 
 std::unique_ptr<DrawObject> Make(ObjectType type, std::size_t i, std::uint16_t pen, std::uint16_t fill,
                                  std::uint16_t font) {
@@ -20,40 +22,39 @@ std::unique_ptr<DrawObject> Make(ObjectType type, std::size_t i, std::uint16_t p
     if (IsClosedShape(type)) {
         o->fill = fill;
     }
-    VisitGeometry(
-        *o, [&](auto& g) {
-            using G = std::decay_t<decltype(g)>;
-            if constexpr (std::is_same_v<G, LineGeometry>) {
-                g = {{x, y}, {box.right, box.bottom}};
-            } else {
-                g.box = box;
-            }
-            if constexpr (std::is_same_v<G, TextGeometry>) {
-                g.text = "Label\r\nline two";
-                o->pen = font;
-            } else if constexpr (std::is_same_v<G, ArcGeometry>) {
-                g.start = {x, y};
-                g.end = {box.right, y};
-            } else if constexpr (std::is_same_v<G, PointListGeometry>) {
-                g.points = {{x, y}, {box.right, y}, {box.right, box.bottom}, {x, box.bottom}};
-            } else if constexpr (std::is_same_v<G, BitmapGeometry>) {
-                g.bitmap.width = 16;
-                g.bitmap.height = 4;
-                g.bitmap.widthBytes = 2;
-                g.bitmap.bits.assign(8, 0x5A);
-            } else if constexpr (std::is_same_v<G, MetafileGeometry>) {
-                g.picture.bits.assign(64, 0);
-            } else if constexpr (std::is_same_v<G, SymbolGeometry>) {
-                auto a = std::make_unique<DrawObject>(ObjectType::Rectangle);
-                a->as<BoxGeometry>().box = {0, 0, 50, 50};
-                a->pen = pen;
-                auto b = std::make_unique<DrawObject>(ObjectType::Line);
-                b->as<LineGeometry>() = {{0, 0}, {50, 50}};
-                g.children.pushBack(std::move(a));
-                g.children.pushBack(std::move(b));
-                g.childrenWord = 1;
-            }
-        });
+    VisitGeometry(*o, [&](auto& g) {
+        using G = std::decay_t<decltype(g)>;
+        if constexpr (std::is_same_v<G, LineGeometry>) {
+            g = {{x, y}, {box.right, box.bottom}};
+        } else {
+            g.box = box;
+        }
+        if constexpr (std::is_same_v<G, TextGeometry>) {
+            g.text = "Label\r\nline two";
+            o->pen = font;
+        } else if constexpr (std::is_same_v<G, ArcGeometry>) {
+            g.start = {x, y};
+            g.end = {box.right, y};
+        } else if constexpr (std::is_same_v<G, PointListGeometry>) {
+            g.points = {{x, y}, {box.right, y}, {box.right, box.bottom}, {x, box.bottom}};
+        } else if constexpr (std::is_same_v<G, BitmapGeometry>) {
+            g.bitmap.width = 16;
+            g.bitmap.height = 4;
+            g.bitmap.widthBytes = 2;
+            g.bitmap.bits.assign(8, 0x5A);
+        } else if constexpr (std::is_same_v<G, MetafileGeometry>) {
+            g.picture.bits.assign(64, 0);
+        } else if constexpr (std::is_same_v<G, SymbolGeometry>) {
+            auto a = std::make_unique<DrawObject>(ObjectType::Rectangle);
+            a->as<BoxGeometry>().box = {0, 0, 50, 50};
+            a->pen = pen;
+            auto b = std::make_unique<DrawObject>(ObjectType::Line);
+            b->as<LineGeometry>() = {{0, 0}, {50, 50}};
+            g.children.pushBack(std::move(a));
+            g.children.pushBack(std::move(b));
+            g.childrenWord = 1;
+        }
+    });
     return o;
 }
 
@@ -61,10 +62,10 @@ std::unique_ptr<DrawObject> Make(ObjectType type, std::size_t i, std::uint16_t p
 
 void FillMixed(DrawingDocument& document, std::size_t n, std::size_t groups) {
     static constexpr ObjectType kTypes[] = {
-        ObjectType::Line,    ObjectType::Text,    ObjectType::Rectangle, ObjectType::RoundedRect,
-        ObjectType::Circle,  ObjectType::Arc,     ObjectType::Pie,       ObjectType::Polygon,
-        ObjectType::Segment, ObjectType::Bezier,  ObjectType::OpenCurve, ObjectType::ClosedCurve,
-        ObjectType::Line,    ObjectType::Rectangle, ObjectType::Bitmap,  ObjectType::Symbol,
+        ObjectType::Line,     ObjectType::Text,      ObjectType::Rectangle, ObjectType::RoundedRect,
+        ObjectType::Circle,   ObjectType::Arc,       ObjectType::Pie,       ObjectType::Polygon,
+        ObjectType::Segment,  ObjectType::Bezier,    ObjectType::OpenCurve, ObjectType::ClosedCurve,
+        ObjectType::Line,     ObjectType::Rectangle, ObjectType::Bitmap,    ObjectType::Symbol,
         ObjectType::Metafile,
     };
     std::uint16_t pens[4], fills[4];

@@ -54,7 +54,9 @@ private:
     DrawingDocument& m_doc;
 };
 
-std::size_t Count(const benchmark::State& state) { return static_cast<std::size_t>(state.range(0)); }
+std::size_t Count(const benchmark::State& state) {
+    return static_cast<std::size_t>(state.range(0));
+}
 
 void BM_ReadDrawing(benchmark::State& state) {
     Fixture f(Count(state));

@@ -3,6 +3,7 @@
 #include "app/JsonWriter.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
+#include "model/ObjectOperations.h"
 #include "model/Windows1252.h"
 
 namespace quillet::app {
@@ -81,44 +82,41 @@ void WriteObject(JsonWriter& json, const DrawObject& o) {
     json.number("pen", o.pen);
     json.number("group", o.group);
     json.number("selected", o.selected);
-    VisitGeometry(
-        o, [&](const auto& g) {
-            using G = std::decay_t<decltype(g)>;
-            if constexpr (std::is_same_v<G, LineGeometry>) {
-                WriteRect(json, "box", Rect{g.p1.x, g.p1.y, g.p2.x, g.p2.y});
-                const Point ends[2] = {g.p1, g.p2};
-                WritePoints(json, ends, 2);
-            } else {
-                WriteRect(json, "box", g.box);
-            }
-            if constexpr (std::is_same_v<G, TextGeometry>) {
-                json.string("text", Windows1252ToUtf8(g.text));
-            } else if constexpr (std::is_same_v<G, ArcGeometry>) {
-                WritePoint(json, "start", g.start);
-                WritePoint(json, "end", g.end);
-            } else if constexpr (std::is_same_v<G, PointListGeometry>) {
-                WritePoints(json, g.points.data(), g.points.size());
-            } else if constexpr (std::is_same_v<G, BitmapGeometry>) {
-                json.number("width", g.bitmap.width);
-                json.number("height", g.bitmap.height);
-                json.number("planes", g.bitmap.planes);
-                json.number("bitsPerPixel", g.bitmap.bitsPerPixel);
-                json.number("widthBytes", g.bitmap.widthBytes);
-            } else if constexpr (std::is_same_v<G, MetafileGeometry>) {
-                json.number("mappingMode", g.picture.mappingMode);
-                json.number("xExt", g.picture.xExt);
-                json.number("yExt", g.picture.yExt);
-                json.number("byteCount", static_cast<std::int64_t>(g.picture.bits.size()));
-            } else if constexpr (std::is_same_v<G, SymbolGeometry>) {
-                WriteRect(json, "layoutBox", g.layoutBox);
-                WriteRect(json, "naturalBox", g.naturalBox);
-                json.number("linked", g.linked);
-                json.string("libraryPath", PathText(g.libraryPath));
-                json.string("symbolNumber", PathText(g.symbolNumber));
-                json.number("orientation", g.orientation);
-                WriteObjects(json, "children", g.children);
-            }
-        });
+    VisitGeometry(o, [&](const auto& g) {
+        using G = std::decay_t<decltype(g)>;
+        WriteRect(json, "box", ObjectBounds(o));
+        if constexpr (std::is_same_v<G, LineGeometry>) {
+            const Point ends[2] = {g.p1, g.p2};
+            WritePoints(json, ends, 2);
+        }
+        if constexpr (std::is_same_v<G, TextGeometry>) {
+            json.string("text", Windows1252ToUtf8(g.text));
+        } else if constexpr (std::is_same_v<G, ArcGeometry>) {
+            WritePoint(json, "start", g.start);
+            WritePoint(json, "end", g.end);
+        } else if constexpr (std::is_same_v<G, PointListGeometry>) {
+            WritePoints(json, g.points.data(), g.points.size());
+        } else if constexpr (std::is_same_v<G, BitmapGeometry>) {
+            json.number("width", g.bitmap.width);
+            json.number("height", g.bitmap.height);
+            json.number("planes", g.bitmap.planes);
+            json.number("bitsPerPixel", g.bitmap.bitsPerPixel);
+            json.number("widthBytes", g.bitmap.widthBytes);
+        } else if constexpr (std::is_same_v<G, MetafileGeometry>) {
+            json.number("mappingMode", g.picture.mappingMode);
+            json.number("xExt", g.picture.xExt);
+            json.number("yExt", g.picture.yExt);
+            json.number("byteCount", static_cast<std::int64_t>(g.picture.bits.size()));
+        } else if constexpr (std::is_same_v<G, SymbolGeometry>) {
+            WriteRect(json, "layoutBox", g.layoutBox);
+            WriteRect(json, "naturalBox", g.naturalBox);
+            json.number("linked", g.linked);
+            json.string("libraryPath", PathText(g.libraryPath));
+            json.string("symbolNumber", PathText(g.symbolNumber));
+            json.number("orientation", g.orientation);
+            WriteObjects(json, "children", g.children);
+        }
+    });
     json.endObject();
 }
 

@@ -21,11 +21,21 @@ void JsonWriter::quoted(std::string_view s) {
     for (const char c : s) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
-        case '"': m_out += "\\\""; break;
-        case '\\': m_out += "\\\\"; break;
-        case '\n': m_out += "\\n"; break;
-        case '\r': m_out += "\\r"; break;
-        case '\t': m_out += "\\t"; break;
+        case '"':
+            m_out += "\\\"";
+            break;
+        case '\\':
+            m_out += "\\\\";
+            break;
+        case '\n':
+            m_out += "\\n";
+            break;
+        case '\r':
+            m_out += "\\r";
+            break;
+        case '\t':
+            m_out += "\\t";
+            break;
         default:
             if (u < 0x20) {
                 char buf[8];
@@ -79,7 +89,9 @@ void JsonWriter::number(std::string_view key, std::int64_t value) {
     m_out += std::to_string(value);
 }
 
-void JsonWriter::number(std::int64_t value) { number({}, value); }
+void JsonWriter::number(std::int64_t value) {
+    number({}, value);
+}
 
 void JsonWriter::string(std::string_view key, std::string_view utf8) {
     element(key);

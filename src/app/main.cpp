@@ -24,7 +24,8 @@ bool EndsWithIgnoringCase(const std::string& s, const std::string& suffix) {
         return false;
     }
     for (std::size_t i = 0; i < suffix.size(); ++i) {
-        const char a = static_cast<char>(std::tolower(static_cast<unsigned char>(s[s.size() - suffix.size() + i])));
+        const char a =
+            static_cast<char>(std::tolower(static_cast<unsigned char>(s[s.size() - suffix.size() + i])));
         if (a != suffix[i]) {
             return false;
         }
@@ -77,10 +78,16 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::CommandLine cl = app::ParseCommandLine(args);
     switch (cl.mode) {
-    case app::Mode::Help: std::cout << app::UsageText(); return 0;
-    case app::Mode::Invalid: std::cerr << "quillet: " << cl.error << "\n\n" << app::UsageText(); return 2;
-    case app::Mode::Dump: return Dump(cl.file);
-    case app::Mode::Export: return Export(cl.output, cl.file);
+    case app::Mode::Help:
+        std::cout << app::UsageText();
+        return 0;
+    case app::Mode::Invalid:
+        std::cerr << "quillet: " << cl.error << "\n\n" << app::UsageText();
+        return 2;
+    case app::Mode::Dump:
+        return Dump(cl.file);
+    case app::Mode::Export:
+        return Export(cl.output, cl.file);
     case app::Mode::Window:
         std::cerr << "quillet: the window program is not part of this build yet; the headless modes are:\n\n"
                   << app::UsageText();

@@ -5,7 +5,9 @@
 
 namespace quillet::model {
 
-std::string ReadError::ToString() const { return "byte " + std::to_string(offset) + ": " + message; }
+std::string ReadError::ToString() const {
+    return "byte " + std::to_string(offset) + ": " + message;
+}
 
 ByteReader::ByteReader(std::span<const std::uint8_t> bytes, std::size_t baseOffset)
     : m_bytes(bytes), m_base(baseOffset) {}
@@ -22,7 +24,9 @@ bool ByteReader::require(std::size_t n, std::string_view what) {
     return false;
 }
 
-void ByteReader::fail(std::string message) { failAt(m_pos, std::move(message)); }
+void ByteReader::fail(std::string message) {
+    failAt(m_pos, std::move(message));
+}
 
 void ByteReader::failAt(std::size_t position, std::string message) {
     if (ok()) {
@@ -46,7 +50,9 @@ std::uint16_t ByteReader::u16(std::string_view what) {
     return v;
 }
 
-std::int16_t ByteReader::i16(std::string_view what) { return static_cast<std::int16_t>(u16(what)); }
+std::int16_t ByteReader::i16(std::string_view what) {
+    return static_cast<std::int16_t>(u16(what));
+}
 
 std::uint32_t ByteReader::u32(std::string_view what) {
     if (!require(4, what)) {

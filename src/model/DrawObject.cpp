@@ -4,21 +4,29 @@ namespace quillet::model {
 
 Geometry EmptyGeometryFor(ObjectType type) {
     switch (type) {
-    case ObjectType::Line: return LineGeometry{};
-    case ObjectType::Text: return TextGeometry{};
+    case ObjectType::Line:
+        return LineGeometry{};
+    case ObjectType::Text:
+        return TextGeometry{};
     case ObjectType::Rectangle:
     case ObjectType::RoundedRect:
-    case ObjectType::Circle: return BoxGeometry{};
+    case ObjectType::Circle:
+        return BoxGeometry{};
     case ObjectType::Arc:
-    case ObjectType::Pie: return ArcGeometry{};
+    case ObjectType::Pie:
+        return ArcGeometry{};
     case ObjectType::Polygon:
     case ObjectType::Segment:
     case ObjectType::Bezier:
     case ObjectType::OpenCurve:
-    case ObjectType::ClosedCurve: return PointListGeometry{};
-    case ObjectType::Bitmap: return BitmapGeometry{};
-    case ObjectType::Symbol: return SymbolBlock{};
-    case ObjectType::Metafile: return MetafileGeometry{};
+    case ObjectType::ClosedCurve:
+        return PointListGeometry{};
+    case ObjectType::Bitmap:
+        return BitmapGeometry{};
+    case ObjectType::Symbol:
+        return SymbolBlock{};
+    case ObjectType::Metafile:
+        return MetafileGeometry{};
     }
     return BoxGeometry{};
 }
@@ -27,13 +35,13 @@ DrawObject::DrawObject(ObjectType t) : type(t), geometry(EmptyGeometryFor(t)) {}
 
 Rect DrawObject::StoredBox() const {
     return VisitGeometry(*this, [](const auto& g) -> Rect {
-            using G = std::decay_t<decltype(g)>;
-            if constexpr (std::is_same_v<G, LineGeometry>) {
-                return Rect{g.p1.x, g.p1.y, g.p2.x, g.p2.y};
-            } else {
-                return g.box;
-            }
-        });
+        using G = std::decay_t<decltype(g)>;
+        if constexpr (std::is_same_v<G, LineGeometry>) {
+            return Rect{g.p1.x, g.p1.y, g.p2.x, g.p2.y};
+        } else {
+            return g.box;
+        }
+    });
 }
 
 } // namespace quillet::model

@@ -58,7 +58,8 @@ public:
 template <class Object, class F> decltype(auto) VisitGeometry(Object& object, F&& f) {
     return std::visit(
         [&](auto& g) -> decltype(auto) {
-            if constexpr (std::is_same_v<std::remove_const_t<std::remove_reference_t<decltype(g)>>, SymbolBlock>) {
+            if constexpr (std::is_same_v<std::remove_const_t<std::remove_reference_t<decltype(g)>>,
+                                         SymbolBlock>) {
                 return f(*g);
             } else {
                 return f(g);

@@ -125,7 +125,8 @@ ReadStatus ReadDocumentRecord(ByteReader& in, DrawingDocument& d) {
     d.currentLineEndings = in.u16(what);
     d.currentFill = in.u16(what);
     d.currentPen = in.u16(what);
-    in.bytes(std::span(reinterpret_cast<std::uint8_t*>(d.currentFont.faceName.data()), d.currentFont.faceName.size()),
+    in.bytes(std::span(reinterpret_cast<std::uint8_t*>(d.currentFont.faceName.data()),
+                       d.currentFont.faceName.size()),
              what);
     d.currentFont.pointSize = in.u16(what);
     d.currentFont.styleBits = in.u16(what);
@@ -174,7 +175,8 @@ Expected<ObjectList> ReadObjectList(ByteReader& in, int depth) {
         }
         if (auto* symbol = object->tryAs<SymbolGeometry>(); symbol && symbol->childrenWord != 0) {
             if (depth + 1 > kMaxSymbolDepth) {
-                in.failAt(headerAt, "symbols are nested deeper than " + std::to_string(kMaxSymbolDepth) + " levels");
+                in.failAt(headerAt,
+                          "symbols are nested deeper than " + std::to_string(kMaxSymbolDepth) + " levels");
                 return *in.status();
             }
             auto children = ReadObjectList(in, depth + 1);

@@ -12,7 +12,9 @@ namespace quillet::model {
 
 namespace {
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason() {
+    return std::strerror(errno);
+}
 
 std::string DirectoryOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -56,7 +58,8 @@ std::optional<FileError> ReadFileBytes(const std::string& path, std::vector<std:
     return std::nullopt;
 }
 
-std::optional<FileError> WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+std::optional<FileError> WriteFileAtomically(const std::string& path,
+                                             const std::vector<std::uint8_t>& bytes) {
     std::string temp = DirectoryOf(path) + "/.quillet-save-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {

@@ -25,7 +25,9 @@ constexpr std::int16_t Shifted(std::int16_t v, std::int16_t d) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(v) - static_cast<std::uint16_t>(d));
 }
 
-constexpr Point Shifted(Point p, std::int16_t dx, std::int16_t dy) { return {Shifted(p.x, dx), Shifted(p.y, dy)}; }
+constexpr Point Shifted(Point p, std::int16_t dx, std::int16_t dy) {
+    return {Shifted(p.x, dx), Shifted(p.y, dy)};
+}
 
 constexpr Rect Shifted(Rect r, std::int16_t dx, std::int16_t dy) {
     return {Shifted(r.left, dx), Shifted(r.top, dy), Shifted(r.right, dx), Shifted(r.bottom, dy)};

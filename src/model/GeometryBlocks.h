@@ -52,7 +52,7 @@ struct DeviceBitmap {
     std::int16_t widthBytes = 0;
     std::uint8_t planes = 1;
     std::uint8_t bitsPerPixel = 1;
-    std::uint32_t bitsPointer = 0; // as stored; meaningless
+    std::uint32_t bitsPointer = 0;  // as stored; meaningless
     std::vector<std::uint8_t> bits; // scan lines top to bottom, one plane after another
 
     // widthBytes × planes × height, the number of bytes the description asks for.

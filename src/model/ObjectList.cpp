@@ -12,9 +12,13 @@ ObjectList::~ObjectList() = default;
 ObjectList::ObjectList(ObjectList&&) noexcept = default;
 ObjectList& ObjectList::operator=(ObjectList&&) noexcept = default;
 
-void ObjectList::pushFront(std::unique_ptr<DrawObject> object) { m_objects.push_front(std::move(object)); }
+void ObjectList::pushFront(std::unique_ptr<DrawObject> object) {
+    m_objects.push_front(std::move(object));
+}
 
-void ObjectList::pushBack(std::unique_ptr<DrawObject> object) { m_objects.push_back(std::move(object)); }
+void ObjectList::pushBack(std::unique_ptr<DrawObject> object) {
+    m_objects.push_back(std::move(object));
+}
 
 void ObjectList::spliceFront(ObjectList&& other) {
     m_objects.insert(m_objects.begin(), std::make_move_iterator(other.m_objects.begin()),
@@ -66,6 +70,8 @@ std::size_t ObjectList::removeIf(const std::function<bool(const DrawObject&)>& p
     return removed;
 }
 
-void ObjectList::clear() { m_objects.clear(); }
+void ObjectList::clear() {
+    m_objects.clear();
+}
 
 } // namespace quillet::model

@@ -28,10 +28,24 @@ public:
         explicit Iterator(It it) : m_it(it) {}
         reference operator*() const { return **m_it; }
         pointer operator->() const { return m_it->get(); }
-        Iterator& operator++() { ++m_it; return *this; }
-        Iterator operator++(int) { Iterator t = *this; ++m_it; return t; }
-        Iterator& operator--() { --m_it; return *this; }
-        Iterator operator--(int) { Iterator t = *this; --m_it; return t; }
+        Iterator& operator++() {
+            ++m_it;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator t = *this;
+            ++m_it;
+            return t;
+        }
+        Iterator& operator--() {
+            --m_it;
+            return *this;
+        }
+        Iterator operator--(int) {
+            Iterator t = *this;
+            --m_it;
+            return t;
+        }
         friend bool operator==(const Iterator& a, const Iterator& b) { return a.m_it == b.m_it; }
 
     private:

@@ -30,13 +30,18 @@ Rect ObjectBounds(const DrawObject& object) {
 
 std::uint32_t SerializedSize(const DrawObject& object) {
     switch (object.type) {
-    case ObjectType::Line: return 38;
-    case ObjectType::Text: return static_cast<std::uint32_t>(object.as<TextGeometry>().text.size()) + 73;
+    case ObjectType::Line:
+        return 38;
+    case ObjectType::Text:
+        return static_cast<std::uint32_t>(object.as<TextGeometry>().text.size()) + 73;
     case ObjectType::Rectangle:
     case ObjectType::RoundedRect:
-    case ObjectType::Circle: return 48;
-    case ObjectType::Arc: return 46;
-    case ObjectType::Pie: return 56;
+    case ObjectType::Circle:
+        return 48;
+    case ObjectType::Arc:
+        return 46;
+    case ObjectType::Pie:
+        return 56;
     case ObjectType::Segment:
     case ObjectType::Bezier:
     case ObjectType::OpenCurve:
@@ -46,7 +51,8 @@ std::uint32_t SerializedSize(const DrawObject& object) {
         return 4 * static_cast<std::uint32_t>(object.as<PointListGeometry>().points.size()) + 50;
     case ObjectType::Bitmap:
         return 44 + static_cast<std::uint32_t>(object.as<BitmapGeometry>().bitmap.BitByteCount());
-    case ObjectType::Symbol: return 434 + SerializedSize(object.as<SymbolGeometry>().children);
+    case ObjectType::Symbol:
+        return 434 + SerializedSize(object.as<SymbolGeometry>().children);
     case ObjectType::Metafile:
         return 42 + static_cast<std::uint32_t>(object.as<MetafileGeometry>().picture.bits.size());
     }
@@ -61,7 +67,9 @@ std::uint32_t SerializedSize(const ObjectList& list) {
     return total;
 }
 
-void FreeObjectList(ObjectList& list) { list.clear(); }
+void FreeObjectList(ObjectList& list) {
+    list.clear();
+}
 
 void FreeDocumentObjects(DrawingDocument& document) {
     FreeObjectList(document.objects);
@@ -71,9 +79,9 @@ void FreeDocumentObjects(DrawingDocument& document) {
 
 std::size_t DeleteSelectedObjects(DocumentView& view) {
     DrawingDocument& document = view.document();
-    const std::size_t deleted = document.objects.removeIf(
-        [](const DrawObject& o) { return o.selected != 0; },
-        [&](const DrawObject& o) { view.invalidateObjectArea(o); });
+    const std::size_t deleted =
+        document.objects.removeIf([](const DrawObject& o) { return o.selected != 0; },
+                                  [&](const DrawObject& o) { view.invalidateObjectArea(o); });
     view.invalidateSelectionHandles(document.selectionBounds);
     document.selectionState = SelectionState::None;
     document.selectedObject = nullptr;

@@ -78,8 +78,9 @@ bool ReadBitmap(ByteReader& in, BitmapGeometry& g) {
         return false;
     }
     if (b.height < 0 || b.widthBytes < 0) {
-        in.failAt(descriptionAt, "a bitmap description gives a negative size (height " + std::to_string(b.height) +
-                                     ", bytes per line " + std::to_string(b.widthBytes) + ")");
+        in.failAt(descriptionAt, "a bitmap description gives a negative size (height " +
+                                     std::to_string(b.height) + ", bytes per line " +
+                                     std::to_string(b.widthBytes) + ")");
         return false;
     }
     in.bytes(b.BitByteCount(), b.bits, "the bits of a bitmap");
@@ -198,76 +199,74 @@ std::unique_ptr<DrawObject> ObjectFromHeader(const RawHeader& h) {
 
 void WritePayload(ByteWriter& out, const DrawObject& object, std::int16_t dx, std::int16_t dy) {
     const Rect box = Shifted(object.StoredBox(), dx, dy);
-    VisitGeometry(
-        object, [&](const auto& g) {
-            using G = std::decay_t<decltype(g)>;
-            if constexpr (std::is_same_v<G, LineGeometry> || std::is_same_v<G, BoxGeometry>) {
-                WriteRect(out, box);
-            } else if constexpr (std::is_same_v<G, TextGeometry>) {
-                WriteRect(out, box);
-                out.u16(static_cast<std::uint16_t>(g.text.size()));
-                out.bytes(std::span(reinterpret_cast<const std::uint8_t*>(g.text.data()), g.text.size()));
-                out.u8(0);
-            } else if constexpr (std::is_same_v<G, ArcGeometry>) {
-                WriteRect(out, box);
-                WritePoint(out, Shifted(g.start, dx, dy));
-                WritePoint(out, Shifted(g.end, dx, dy));
-            } else if constexpr (std::is_same_v<G, PointListGeometry>) {
-                WriteRect(out, box);
-                out.u16(static_cast<std::uint16_t>(g.points.size()));
-                for (const Point p : g.points) {
-                    WritePoint(out, Shifted(p, dx, dy));
-                }
-            } else if constexpr (std::is_same_v<G, BitmapGeometry>) {
-                WriteBitmap(out, g, box);
-            } else if constexpr (std::is_same_v<G, MetafileGeometry>) {
-                WriteMetafile(out, g, box);
-            } else if constexpr (std::is_same_v<G, SymbolGeometry>) {
-                WriteSymbol(out, g, box);
+    VisitGeometry(object, [&](const auto& g) {
+        using G = std::decay_t<decltype(g)>;
+        if constexpr (std::is_same_v<G, LineGeometry> || std::is_same_v<G, BoxGeometry>) {
+            WriteRect(out, box);
+        } else if constexpr (std::is_same_v<G, TextGeometry>) {
+            WriteRect(out, box);
+            out.u16(static_cast<std::uint16_t>(g.text.size()));
+            out.bytes(std::span(reinterpret_cast<const std::uint8_t*>(g.text.data()), g.text.size()));
+            out.u8(0);
+        } else if constexpr (std::is_same_v<G, ArcGeometry>) {
+            WriteRect(out, box);
+            WritePoint(out, Shifted(g.start, dx, dy));
+            WritePoint(out, Shifted(g.end, dx, dy));
+        } else if constexpr (std::is_same_v<G, PointListGeometry>) {
+            WriteRect(out, box);
+            out.u16(static_cast<std::uint16_t>(g.points.size()));
+            for (const Point p : g.points) {
+                WritePoint(out, Shifted(p, dx, dy));
             }
-        });
+        } else if constexpr (std::is_same_v<G, BitmapGeometry>) {
+            WriteBitmap(out, g, box);
+        } else if constexpr (std::is_same_v<G, MetafileGeometry>) {
+            WriteMetafile(out, g, box);
+        } else if constexpr (std::is_same_v<G, SymbolGeometry>) {
+            WriteSymbol(out, g, box);
+        }
+    });
 }
 
 bool ReadPayload(ByteReader& in, DrawObject& object) {
-    return VisitGeometry(
-        object, [&](auto& g) -> bool {
-            using G = std::decay_t<decltype(g)>;
-            if constexpr (std::is_same_v<G, LineGeometry>) {
-                g.p1 = ReadPoint(in, "a line geometry");
-                g.p2 = ReadPoint(in, "a line geometry");
-            } else if constexpr (std::is_same_v<G, BoxGeometry>) {
-                g.box = ReadRect(in, "a box geometry");
-            } else if constexpr (std::is_same_v<G, TextGeometry>) {
-                g.box = ReadRect(in, "a text geometry");
-                const std::uint16_t n = in.u16("a text geometry");
-                if (in.require(std::size_t{n} + 1, "the characters of a text")) {
-                    std::vector<std::uint8_t> chars;
-                    in.bytes(n, chars, "the characters of a text");
-                    in.skip(1, "the characters of a text"); // the terminating zero byte
-                    g.text.assign(chars.begin(), chars.end());
-                }
-            } else if constexpr (std::is_same_v<G, ArcGeometry>) {
-                g.box = ReadRect(in, "an arc geometry");
-                g.start = ReadPoint(in, "an arc geometry");
-                g.end = ReadPoint(in, "an arc geometry");
-            } else if constexpr (std::is_same_v<G, PointListGeometry>) {
-                g.box = ReadRect(in, "a point list geometry");
-                const std::uint16_t n = in.u16("a point list geometry");
-                if (in.require(4 * std::size_t{n}, "the points of a point list")) {
-                    g.points.resize(n);
-                    for (Point& p : g.points) {
-                        p = ReadPoint(in, "the points of a point list");
-                    }
-                }
-            } else if constexpr (std::is_same_v<G, BitmapGeometry>) {
-                return ReadBitmap(in, g);
-            } else if constexpr (std::is_same_v<G, MetafileGeometry>) {
-                return ReadMetafile(in, g);
-            } else if constexpr (std::is_same_v<G, SymbolGeometry>) {
-                return ReadSymbol(in, g);
+    return VisitGeometry(object, [&](auto& g) -> bool {
+        using G = std::decay_t<decltype(g)>;
+        if constexpr (std::is_same_v<G, LineGeometry>) {
+            g.p1 = ReadPoint(in, "a line geometry");
+            g.p2 = ReadPoint(in, "a line geometry");
+        } else if constexpr (std::is_same_v<G, BoxGeometry>) {
+            g.box = ReadRect(in, "a box geometry");
+        } else if constexpr (std::is_same_v<G, TextGeometry>) {
+            g.box = ReadRect(in, "a text geometry");
+            const std::uint16_t n = in.u16("a text geometry");
+            if (in.require(std::size_t{n} + 1, "the characters of a text")) {
+                std::vector<std::uint8_t> chars;
+                in.bytes(n, chars, "the characters of a text");
+                in.skip(1, "the characters of a text"); // the terminating zero byte
+                g.text.assign(chars.begin(), chars.end());
             }
-            return in.ok();
-        });
+        } else if constexpr (std::is_same_v<G, ArcGeometry>) {
+            g.box = ReadRect(in, "an arc geometry");
+            g.start = ReadPoint(in, "an arc geometry");
+            g.end = ReadPoint(in, "an arc geometry");
+        } else if constexpr (std::is_same_v<G, PointListGeometry>) {
+            g.box = ReadRect(in, "a point list geometry");
+            const std::uint16_t n = in.u16("a point list geometry");
+            if (in.require(4 * std::size_t{n}, "the points of a point list")) {
+                g.points.resize(n);
+                for (Point& p : g.points) {
+                    p = ReadPoint(in, "the points of a point list");
+                }
+            }
+        } else if constexpr (std::is_same_v<G, BitmapGeometry>) {
+            return ReadBitmap(in, g);
+        } else if constexpr (std::is_same_v<G, MetafileGeometry>) {
+            return ReadMetafile(in, g);
+        } else if constexpr (std::is_same_v<G, SymbolGeometry>) {
+            return ReadSymbol(in, g);
+        }
+        return in.ok();
+    });
 }
 
 } // namespace quillet::model

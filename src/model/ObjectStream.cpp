@@ -21,22 +21,28 @@ StreamStyles StylesCarried(ObjectType type) {
     case ObjectType::Arc:
     case ObjectType::Segment:
     case ObjectType::Bezier:
-    case ObjectType::OpenCurve: return StreamStyles::Pen;
-    case ObjectType::Text: return StreamStyles::Font;
+    case ObjectType::OpenCurve:
+        return StreamStyles::Pen;
+    case ObjectType::Text:
+        return StreamStyles::Font;
     case ObjectType::Rectangle:
     case ObjectType::RoundedRect:
     case ObjectType::Circle:
     case ObjectType::Pie:
     case ObjectType::Polygon:
-    case ObjectType::ClosedCurve: return StreamStyles::PenAndBrush;
+    case ObjectType::ClosedCurve:
+        return StreamStyles::PenAndBrush;
     case ObjectType::Bitmap:
     case ObjectType::Symbol:
-    case ObjectType::Metafile: return StreamStyles::None;
+    case ObjectType::Metafile:
+        return StreamStyles::None;
     }
     return StreamStyles::None;
 }
 
-bool InRange(std::uint16_t index1Based) { return index1Based >= 1 && index1Based <= kStyleTableSize; }
+bool InRange(std::uint16_t index1Based) {
+    return index1Based >= 1 && index1Based <= kStyleTableSize;
+}
 
 // The style values a record carries: those of the shared entry that realises the style, or the
 // document's own entry when it has no shared slot. Zeros for index 0, as meaningless filler.
@@ -74,9 +80,14 @@ FontEntry StreamFontEntry(const DrawingDocument& d, std::uint16_t font) {
 
 void WriteStyles(ByteWriter& out, const DrawingDocument& d, const DrawObject& o) {
     switch (StylesCarried(o.type)) {
-    case StreamStyles::None: break;
-    case StreamStyles::Pen: WritePenEntry(out, o.pen != 0 ? StreamPenEntry(d, o.pen) : PenEntry{}); break;
-    case StreamStyles::Font: WriteFontEntry(out, StreamFontEntry(d, o.pen)); break;
+    case StreamStyles::None:
+        break;
+    case StreamStyles::Pen:
+        WritePenEntry(out, o.pen != 0 ? StreamPenEntry(d, o.pen) : PenEntry{});
+        break;
+    case StreamStyles::Font:
+        WriteFontEntry(out, StreamFontEntry(d, o.pen));
+        break;
     case StreamStyles::PenAndBrush:
         WritePenEntry(out, o.pen != 0 ? StreamPenEntry(d, o.pen) : PenEntry{});
         WriteBrushEntry(out, o.fill != 0 ? StreamBrushEntry(d, o.fill) : BrushEntry{});
@@ -162,7 +173,8 @@ private:
                     std::size_t headerAt, std::uint16_t selectedValue, int depth) {
         const bool hasChildren = symbol.childrenWord != 0;
         if (hasChildren && depth + 1 > kMaxSymbolDepth) {
-            m_in.failAt(headerAt, "symbols are nested deeper than " + std::to_string(kMaxSymbolDepth) + " levels");
+            m_in.failAt(headerAt,
+                        "symbols are nested deeper than " + std::to_string(kMaxSymbolDepth) + " levels");
             return false;
         }
         if (m_options.pasteMethod == PasteMethod::SeparateObjects) {
@@ -238,7 +250,8 @@ private:
         return found(FindOrAddPen(m_target, e.dash, e.width, e.red, e.green, e.blue), at, "line", o.pen);
     }
 
-    bool found(std::optional<std::uint16_t> index, std::size_t at, std::string_view kind, std::uint16_t& into) {
+    bool found(std::optional<std::uint16_t> index, std::size_t at, std::string_view kind,
+               std::uint16_t& into) {
         if (!index) {
             m_in.failAt(at, "the drawing already holds 256 " + std::string(kind) + " styles");
             return false;
@@ -259,7 +272,8 @@ void WriteObjectStream(ByteWriter& out, const DrawingDocument& document, bool al
     WriteStreamList(out, document, all, dx, dy, list);
 }
 
-Expected<ObjectList> ReadObjectStream(ByteReader& in, DrawingDocument& target, const StreamReadOptions& options) {
+Expected<ObjectList> ReadObjectStream(ByteReader& in, DrawingDocument& target,
+                                      const StreamReadOptions& options) {
     ObjectList list;
     StreamReader reader(in, target, options);
     if (!reader.readList(list, options.selectedValue, 0)) {

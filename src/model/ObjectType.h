@@ -33,7 +33,9 @@ std::string_view ObjectTypeName(ObjectType type);
 constexpr bool IsBoxType(ObjectType t) {
     return t == ObjectType::Rectangle || t == ObjectType::RoundedRect || t == ObjectType::Circle;
 }
-constexpr bool IsArcType(ObjectType t) { return t == ObjectType::Arc || t == ObjectType::Pie; }
+constexpr bool IsArcType(ObjectType t) {
+    return t == ObjectType::Arc || t == ObjectType::Pie;
+}
 constexpr bool IsPointListType(ObjectType t) {
     return static_cast<std::uint16_t>(t) >= 8 && static_cast<std::uint16_t>(t) <= 12;
 }

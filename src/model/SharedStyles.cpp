@@ -2,7 +2,8 @@
 
 namespace quillet::model {
 
-SharedStyles::SharedStyles(StyleRealiser& realiser, int ppiY) : screenPixelsPerInchY(ppiY), m_realiser(&realiser) {
+SharedStyles::SharedStyles(StyleRealiser& realiser, int ppiY)
+    : screenPixelsPerInchY(ppiY), m_realiser(&realiser) {
     defaultPen = realiser.createPen(PenRequest{1, PenStyle::InsideFrame, 0, 0, 0});
     hollowBrush = realiser.createBrush(BrushRequest{BrushKind::Hollow, 0, 0, 0});
 }

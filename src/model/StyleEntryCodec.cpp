@@ -35,7 +35,8 @@ void WritePenEntry(ByteWriter& out, const PenEntry& e) {
 
 FontEntry ReadFontEntry(ByteReader& in) {
     FontEntry e;
-    in.bytes(std::span(reinterpret_cast<std::uint8_t*>(e.faceName.data()), e.faceName.size()), "a font entry");
+    in.bytes(std::span(reinterpret_cast<std::uint8_t*>(e.faceName.data()), e.faceName.size()),
+             "a font entry");
     e.pitchAndFamily = in.u16("a font entry");
     e.charSet = in.u16("a font entry");
     e.pointSize = in.u16("a font entry");

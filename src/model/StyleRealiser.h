@@ -20,7 +20,16 @@ struct PenRequest {
     friend bool operator==(const PenRequest&, const PenRequest&) = default;
 };
 
-enum class BrushKind { Solid, BackDiagonal, Cross, DiagonalCross, ForwardDiagonal, Horizontal, Vertical, Hollow };
+enum class BrushKind {
+    Solid,
+    BackDiagonal,
+    Cross,
+    DiagonalCross,
+    ForwardDiagonal,
+    Horizontal,
+    Vertical,
+    Hollow
+};
 
 struct BrushRequest {
     BrushKind kind = BrushKind::Solid;

@@ -24,8 +24,9 @@ std::optional<std::uint16_t> FindOrAddFont(DrawingDocument& document, std::strin
                                            std::uint16_t pointSize, std::uint16_t styleBits,
                                            std::uint16_t pitchAndFamily, std::uint16_t charSet);
 // The brush index (1-based); 0 without any change when transparent is nonzero.
-std::optional<std::uint16_t> FindOrAddBrush(DrawingDocument& document, std::uint16_t transparent, std::uint16_t hatch,
-                                            std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+std::optional<std::uint16_t> FindOrAddBrush(DrawingDocument& document, std::uint16_t transparent,
+                                            std::uint16_t hatch, std::uint8_t red, std::uint8_t green,
+                                            std::uint8_t blue);
 // The pen index (1-based).
 std::optional<std::uint16_t> FindOrAddPen(DrawingDocument& document, std::uint16_t dash, std::uint16_t width,
                                           std::uint8_t red, std::uint8_t green, std::uint8_t blue);

@@ -65,11 +65,26 @@ TEST_F(CommandLineTest, DumpShowsTheDocumentedNames) {
     const RunResult r = RunQuillet("--dump " + file.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const char* expected : {
-             R"("kind": "drawing")", R"("rulerShown": 0)", R"("originX": 720)", R"("originY": 1440)",
-             R"("modified": 0)", R"("faceName": "Tms Rmn")", R"("text": "Hello\r\nWorld")", R"("type": "Pie")",
-             R"("widthBytes": 6)", R"("planes": 4)", R"("mappingMode": 8)", R"("byteCount": 40)",
-             R"("libraryPath": "/home/user/Parts.qlb")", R"("symbolNumber": "3")", R"("orientation": 2)",
-             R"("children": [)", R"("hatch": 6)", R"("dash": 4)", R"("lineEndings": 8)", R"("useCount": 4)",
+             R"("kind": "drawing")",
+             R"("rulerShown": 0)",
+             R"("originX": 720)",
+             R"("originY": 1440)",
+             R"("modified": 0)",
+             R"("faceName": "Tms Rmn")",
+             R"("text": "Hello\r\nWorld")",
+             R"("type": "Pie")",
+             R"("widthBytes": 6)",
+             R"("planes": 4)",
+             R"("mappingMode": 8)",
+             R"("byteCount": 40)",
+             R"("libraryPath": "/home/user/Parts.qlb")",
+             R"("symbolNumber": "3")",
+             R"("orientation": 2)",
+             R"("children": [)",
+             R"("hatch": 6)",
+             R"("dash": 4)",
+             R"("lineEndings": 8)",
+             R"("useCount": 4)",
          }) {
         EXPECT_NE(r.output.find(expected), std::string::npos) << expected;
     }
@@ -88,7 +103,8 @@ TEST_F(CommandLineTest, ExportRewritesTheDrawing) {
             ASSERT_EQ(out[i], fixture.bytes.data[i]) << "at byte " << i;
         }
     }
-    EXPECT_EQ(RunQuillet("--dump " + (dir / "out.qlp").string()).output, RunQuillet("--dump " + in.string()).output);
+    EXPECT_EQ(RunQuillet("--dump " + (dir / "out.qlp").string()).output,
+              RunQuillet("--dump " + in.string()).output);
 }
 
 TEST_F(CommandLineTest, DamagedFilesAreRefusedAndNothingIsWritten) {

@@ -1,8 +1,8 @@
+#include "model/DrawingFile.h"
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
-#include "model/DrawingFile.h"
 #include "model/ObjectOperations.h"
 #include "model/SharedStyles.h"
 #include "support/DrawingFixtures.h"
@@ -127,8 +127,8 @@ TEST_F(DrawingFileTest, EverythingReadsIntoTheModel) {
     EXPECT_EQ(nested.children.front().type, ObjectType::Rectangle);
 
     // Use counts are recomputed over the objects, symbol children included.
-    EXPECT_EQ(doc->fontTable[0].useCount, 1); // "Hi" inside the symbol
-    EXPECT_EQ(doc->fontTable[1].useCount, 1); // the top-level text
+    EXPECT_EQ(doc->fontTable[0].useCount, 1);  // "Hi" inside the symbol
+    EXPECT_EQ(doc->fontTable[1].useCount, 1);  // the top-level text
     EXPECT_EQ(doc->brushTable[6].useCount, 1); // the nested rectangle's fill 7
     EXPECT_EQ(doc->brushTable[1].useCount, 4); // fill 2: the rounded rect and three open shapes
 }
@@ -146,7 +146,8 @@ TEST_F(DrawingFileTest, SymbolChildrenFollowTheirSymbol) {
     children.pushBack(std::move(text));
 
     const auto bytes = Write();
-    const std::size_t symbolAt = 17768, lineAt = symbolAt + 20 + 414, textAt = lineAt + 28, rectAt = textAt + 33;
+    const std::size_t symbolAt = 17768, lineAt = symbolAt + 20 + 414, textAt = lineAt + 28,
+                      rectAt = textAt + 33;
     EXPECT_NE(WordAt(bytes, 102), 0);
     EXPECT_EQ(WordAt(bytes, symbolAt), 22);
     EXPECT_NE(WordAt(bytes, symbolAt + 16), 0);       // next: the rectangle follows
@@ -170,7 +171,8 @@ TEST_F(DrawingFileTest, EveryTruncationIsRefusedAndChangesNothing) {
         cuts.push_back(n);
     }
     for (const std::size_t n : cuts) {
-        std::vector<std::uint8_t> cut(fixture.bytes.data.begin(), fixture.bytes.data.begin() + static_cast<long>(n));
+        std::vector<std::uint8_t> cut(fixture.bytes.data.begin(),
+                                      fixture.bytes.data.begin() + static_cast<long>(n));
         const auto status = Read(cut);
         ASSERT_TRUE(status) << "a file cut at " << n << " bytes was accepted";
         ASSERT_LE(status->offset, n);
@@ -182,8 +184,8 @@ TEST_F(DrawingFileTest, EveryTruncationIsRefusedAndChangesNothing) {
 
 struct DamageCase {
     const char* name;
-    Bytes objects;             // appended to an otherwise empty record with objectList set
-    std::size_t offset;        // where the error is reported, from the first object
+    Bytes objects;      // appended to an otherwise empty record with objectList set
+    std::size_t offset; // where the error is reported, from the first object
     const char* messagePart;
 };
 
@@ -231,7 +233,8 @@ TEST_F(DrawingFileTest, DamagedObjectsAreRefusedWithTheirOffset) {
         // Symbols nested far deeper than any drawing needs.
         Bytes b;
         for (int depth = 0; depth < 1000; ++depth) {
-            b.append(header(22)).append(quillet::testing::SymbolGeometryBytes(0, 0, 1, 1, 0, "", "", 0, true));
+            b.append(header(22))
+                .append(quillet::testing::SymbolGeometryBytes(0, 0, 1, 1, 0, "", "", 0, true));
         }
         cases.push_back({"symbols nested 1000 deep", b, static_cast<std::size_t>(kMaxSymbolDepth) * 434,
                          "nested deeper"});

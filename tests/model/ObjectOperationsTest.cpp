@@ -1,8 +1,8 @@
+#include "model/ObjectOperations.h"
 #include "model/DocumentView.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
 #include "model/GroupNumbers.h"
-#include "model/ObjectOperations.h"
 #include "model/SharedStyles.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ TEST_F(ObjectOperationsTest, DeleteWithNothingSelectedOnlyClearsTheSelection) {
 }
 
 TEST_F(ObjectOperationsTest, DeleteSelectedKeepsTheOrderOfTheRest) {
-    Box(0, true);   // back-most
+    Box(0, true); // back-most
     DrawObject& b = Box(100);
     Box(200, true);
     DrawObject& d = Box(300);
@@ -106,11 +106,8 @@ TEST_F(ObjectOperationsTest, UnusedGroupNumberIsTheSmallestMissing) {
         std::vector<std::uint16_t> groups;
         std::uint16_t expected;
     } cases[] = {
-        {"empty", {}, 1},
-        {"ungrouped only", {0, 0}, 1},
-        {"1 and 2 taken", {2, 0, 1}, 3},
-        {"gap at 2", {3, 1, 4}, 2},
-        {"only large", {900}, 1},
+        {"empty", {}, 1},           {"ungrouped only", {0, 0}, 1}, {"1 and 2 taken", {2, 0, 1}, 3},
+        {"gap at 2", {3, 1, 4}, 2}, {"only large", {900}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,9 +1,9 @@
+#include "model/ObjectStream.h"
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
 #include "model/ObjectOperations.h"
-#include "model/ObjectStream.h"
 #include "model/SharedStyles.h"
 #include "model/StyleTables.h"
 #include "support/FileBytesBuilder.h"
@@ -56,10 +56,10 @@ TEST_F(ObjectStreamTest, RecordSizesMatchSerializedSize) {
         std::size_t count; // points, characters or metafile bytes
         std::size_t expected;
     } cases[] = {
-        {ObjectType::Line, 0, 38},       {ObjectType::Text, 2, 75},       {ObjectType::Rectangle, 0, 48},
-        {ObjectType::RoundedRect, 0, 48}, {ObjectType::Circle, 0, 48},    {ObjectType::Arc, 0, 46},
-        {ObjectType::Pie, 0, 56},        {ObjectType::Polygon, 4, 66},    {ObjectType::Segment, 4, 56},
-        {ObjectType::Bezier, 4, 56},     {ObjectType::OpenCurve, 1, 44},  {ObjectType::ClosedCurve, 3, 62},
+        {ObjectType::Line, 0, 38},        {ObjectType::Text, 2, 75},        {ObjectType::Rectangle, 0, 48},
+        {ObjectType::RoundedRect, 0, 48}, {ObjectType::Circle, 0, 48},      {ObjectType::Arc, 0, 46},
+        {ObjectType::Pie, 0, 56},         {ObjectType::Polygon, 4, 66},     {ObjectType::Segment, 4, 56},
+        {ObjectType::Bezier, 4, 56},      {ObjectType::OpenCurve, 1, 44},   {ObjectType::ClosedCurve, 3, 62},
         {ObjectType::Metafile, 200, 242}, {ObjectType::Bitmap, 0, 44 + 60}, {ObjectType::Symbol, 0, 434},
     };
     for (const Case& c : cases) {
@@ -156,9 +156,9 @@ TEST_F(ObjectStreamTest, WriterShiftsCoordinatesButNotTheObjects) {
 }
 
 TEST_F(ObjectStreamTest, SelectedOnlyEndsWithTheLastWrittenRecord) {
-    Add(ObjectType::Rectangle);                // back-most, unselected
+    Add(ObjectType::Rectangle); // back-most, unselected
     Add(ObjectType::Line).selected = 1;
-    Add(ObjectType::Circle).selected = 1;      // front-most
+    Add(ObjectType::Circle).selected = 1; // front-most
     const auto bytes = Stream(false);
     ASSERT_EQ(bytes.size(), 48u + 38u);
     EXPECT_NE(WordAt(bytes, 16), 0);
@@ -196,7 +196,8 @@ TEST_F(ObjectStreamTest, SeparateObjectsDissolvesSymbols) {
         types.push_back(o.type);
         EXPECT_EQ(o.selected, 1);
     }
-    EXPECT_EQ(types, (std::vector{ObjectType::Pie, ObjectType::Rectangle, ObjectType::Circle, ObjectType::Line}));
+    EXPECT_EQ(types,
+              (std::vector{ObjectType::Pie, ObjectType::Rectangle, ObjectType::Circle, ObjectType::Line}));
 }
 
 class RefuseSymbols final : public SymbolStreamHooks {

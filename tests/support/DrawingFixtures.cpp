@@ -27,8 +27,8 @@ Bytes List(std::vector<ObjectBytes> objects, DrawingFixture* fixture, bool topLe
         if (topLevel && fixture) {
             fixture->ignoredWords.insert(out.size() + 12 + fixture->bytes.size()); // selected, cleared
         }
-        out.append(Header(o.type, o.fill, o.endings, o.pen, o.group, o.selected, last ? 0 : kHandle + 2 * int(i) + 2,
-                          i == 0 ? 0 : kHandle + 2 * int(i)));
+        out.append(Header(o.type, o.fill, o.endings, o.pen, o.group, o.selected,
+                          last ? 0 : kHandle + 2 * int(i) + 2, i == 0 ? 0 : kHandle + 2 * int(i)));
         out.append(o.body);
     }
     return out;
@@ -150,11 +150,13 @@ DrawingFixture EverythingDrawing() {
     Bytes childLine;
     childLine.w(0).w(0).w(400).w(400);
     Bytes outer = SymbolGeometryBytes(6000, 6000, 7000, 7000, 1, "/home/user/Parts.qlb", "3", 2, true);
-    outer.append(List({Object(1, 0, 5, 6, 0, 0, childLine), Object(2, 0, 0, 0, 0, 0, TextBody(0, 500, 900, 800, "Hi")),
-                       Object(22, 0, 0, 0, 0, 0, inner)},
-                      nullptr, false));
+    outer.append(
+        List({Object(1, 0, 5, 6, 0, 0, childLine), Object(2, 0, 0, 0, 0, 0, TextBody(0, 500, 900, 800, "Hi")),
+              Object(22, 0, 0, 0, 0, 0, inner)},
+             nullptr, false));
     objects.push_back(Object(22, 0, 0, 0, 0, 0, outer));
-    objects.push_back(Object(22, 0, 0, 0, 0, 1, SymbolGeometryBytes(8000, 0, 8100, 100, 0, "", "7", 0, false)));
+    objects.push_back(
+        Object(22, 0, 0, 0, 0, 1, SymbolGeometryBytes(8000, 0, 8100, 100, 0, "", "7", 0, false)));
 
     f.objectCount = objects.size();
     f.bytes.append(List(std::move(objects), &f, true));

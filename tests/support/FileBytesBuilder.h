@@ -73,7 +73,11 @@ public:
                       int slot) {
         const std::size_t at = 104 + 42 * static_cast<std::size_t>(i);
         text(at, face);
-        word(at + 32, family).word(at + 34, charset).word(at + 36, size).word(at + 38, style).word(at + 40, uses);
+        word(at + 32, family)
+            .word(at + 34, charset)
+            .word(at + 36, size)
+            .word(at + 38, style)
+            .word(at + 40, uses);
         return word(10856 + 2 * static_cast<std::size_t>(i), slot);
     }
     // Brush index b (1-based).
