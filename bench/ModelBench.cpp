@@ -5,7 +5,6 @@
 #include "GeneratedDrawing.h"
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
-#include "model/DocumentView.h"
 #include "model/DrawObject.h"
 #include "model/DrawingFile.h"
 #include "model/GroupNumbers.h"
@@ -40,18 +39,6 @@ struct Fixture {
         WriteDrawing(out, *doc);
         return bytes;
     }
-};
-
-class NullView final : public DocumentView {
-public:
-    explicit NullView(DrawingDocument& d) : m_doc(d) {}
-    DrawingDocument& document() override { return m_doc; }
-    void invalidateObjectArea(const DrawObject&) override {}
-    void invalidateSelectionHandles(const Rect&) override {}
-    void documentChanged() override {}
-
-private:
-    DrawingDocument& m_doc;
 };
 
 std::size_t Count(const benchmark::State& state) {
@@ -120,7 +107,7 @@ void BM_DeleteAllSelected(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto f = std::make_unique<Fixture>(Count(state));
-        NullView view(*f->doc);
+        quillet::bench::NullView view(*f->doc);
         state.ResumeTiming();
         benchmark::DoNotOptimize(DeleteSelectedObjects(view));
         state.PauseTiming();

@@ -7,7 +7,6 @@
 #include "GeneratedDrawing.h"
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
-#include "model/DocumentView.h"
 #include "model/DrawingFile.h"
 #include "model/GroupNumbers.h"
 #include "model/ObjectOperations.h"
@@ -21,21 +20,7 @@
 
 using namespace quillet::model;
 
-namespace {
-
-class NullView final : public DocumentView {
-public:
-    explicit NullView(DrawingDocument& d) : m_doc(d) {}
-    DrawingDocument& document() override { return m_doc; }
-    void invalidateObjectArea(const DrawObject&) override {}
-    void invalidateSelectionHandles(const Rect&) override {}
-    void documentChanged() override {}
-
-private:
-    DrawingDocument& m_doc;
-};
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -77,7 +62,7 @@ int main(int argc, char** argv) {
             ReclaimBrushes(*doc);
             ReclaimPens(*doc);
         } else if (op == "delete") {
-            NullView view(*doc);
+            quillet::bench::NullView view(*doc);
             sink += DeleteSelectedObjects(view);
         } else if (op == "groups") {
             sink += UnusedGroupNumber(*doc);

@@ -2,6 +2,7 @@
 
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
+#include "model/GeometryCodec.h"
 #include "model/ObjectRecordCodec.h"
 #include "model/StyleEntryCodec.h"
 #include "model/StyleTables.h"
@@ -14,22 +15,6 @@ namespace quillet::model {
 namespace {
 
 constexpr std::size_t kObjectListWordOffset = 102;
-
-void WriteRect(ByteWriter& out, Rect r) {
-    out.i16(r.left);
-    out.i16(r.top);
-    out.i16(r.right);
-    out.i16(r.bottom);
-}
-
-Rect ReadRect(ByteReader& in) {
-    Rect r;
-    r.left = in.i16("the document record");
-    r.top = in.i16("the document record");
-    r.right = in.i16("the document record");
-    r.bottom = in.i16("the document record");
-    return r;
-}
 
 template <class Entry, class WriteEntry>
 void WriteTable(ByteWriter& out, const std::array<Entry, kStyleTableSize>& table,
@@ -81,8 +66,7 @@ void WriteDocumentRecord(ByteWriter& out, const DrawingDocument& d) {
     out.u16(d.currentLineEndings);
     out.u16(d.currentFill);
     out.u16(d.currentPen);
-    out.bytes(std::span(reinterpret_cast<const std::uint8_t*>(d.currentFont.faceName.data()),
-                        d.currentFont.faceName.size()));
+    WriteFixed(out, d.currentFont.faceName);
     out.u16(d.currentFont.pointSize);
     out.u16(d.currentFont.styleBits);
     out.u16(d.currentFont.pitchAndFamily);
@@ -115,8 +99,8 @@ ReadStatus ReadDocumentRecord(ByteReader& in, DrawingDocument& d) {
     d.rulerMarkShowCount = in.i16(what);
     in.u16(what); // selectedObject: a handle of the saving session
     d.selectedObject = nullptr;
-    d.dragRect = ReadRect(in);
-    d.selectionBounds = ReadRect(in);
+    d.dragRect = ReadRect(in, "the document record");
+    d.selectionBounds = ReadRect(in, "the document record");
     d.selectionState = static_cast<SelectionState>(in.i16(what));
     d.outputMode = in.i16(what);
     d.outputPixelsPerInchX = in.i16(what);
@@ -125,9 +109,7 @@ ReadStatus ReadDocumentRecord(ByteReader& in, DrawingDocument& d) {
     d.currentLineEndings = in.u16(what);
     d.currentFill = in.u16(what);
     d.currentPen = in.u16(what);
-    in.bytes(std::span(reinterpret_cast<std::uint8_t*>(d.currentFont.faceName.data()),
-                       d.currentFont.faceName.size()),
-             what);
+    ReadFixed(in, d.currentFont.faceName, what);
     d.currentFont.pointSize = in.u16(what);
     d.currentFont.styleBits = in.u16(what);
     d.currentFont.pitchAndFamily = in.u16(what);

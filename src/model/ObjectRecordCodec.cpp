@@ -1,47 +1,13 @@
 #include "model/ObjectRecordCodec.h"
 
+#include "model/GeometryCodec.h"
+
 #include <span>
 #include <string>
 
 namespace quillet::model {
 
 namespace {
-
-void WriteRect(ByteWriter& out, Rect r) {
-    out.i16(r.left);
-    out.i16(r.top);
-    out.i16(r.right);
-    out.i16(r.bottom);
-}
-
-void WritePoint(ByteWriter& out, Point p) {
-    out.i16(p.x);
-    out.i16(p.y);
-}
-
-Rect ReadRect(ByteReader& in, std::string_view what) {
-    Rect r;
-    r.left = in.i16(what);
-    r.top = in.i16(what);
-    r.right = in.i16(what);
-    r.bottom = in.i16(what);
-    return r;
-}
-
-Point ReadPoint(ByteReader& in, std::string_view what) {
-    Point p;
-    p.x = in.i16(what);
-    p.y = in.i16(what);
-    return p;
-}
-
-template <std::size_t N> void WriteFixed(ByteWriter& out, const std::array<char, N>& field) {
-    out.bytes(std::span(reinterpret_cast<const std::uint8_t*>(field.data()), N));
-}
-
-template <std::size_t N> void ReadFixed(ByteReader& in, std::array<char, N>& field, std::string_view what) {
-    in.bytes(std::span(reinterpret_cast<std::uint8_t*>(field.data()), N), what);
-}
 
 void WriteBitmap(ByteWriter& out, const BitmapGeometry& g, Rect box) {
     WriteRect(out, box);

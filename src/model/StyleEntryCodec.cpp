@@ -1,11 +1,13 @@
 #include "model/StyleEntryCodec.h"
 
+#include "model/GeometryCodec.h"
+
 #include <span>
 
 namespace quillet::model {
 
 void WriteFontEntry(ByteWriter& out, const FontEntry& e) {
-    out.bytes(std::span(reinterpret_cast<const std::uint8_t*>(e.faceName.data()), e.faceName.size()));
+    WriteFixed(out, e.faceName);
     out.u16(e.pitchAndFamily);
     out.u16(e.charSet);
     out.u16(e.pointSize);
@@ -35,8 +37,7 @@ void WritePenEntry(ByteWriter& out, const PenEntry& e) {
 
 FontEntry ReadFontEntry(ByteReader& in) {
     FontEntry e;
-    in.bytes(std::span(reinterpret_cast<std::uint8_t*>(e.faceName.data()), e.faceName.size()),
-             "a font entry");
+    ReadFixed(in, e.faceName, "a font entry");
     e.pitchAndFamily = in.u16("a font entry");
     e.charSet = in.u16("a font entry");
     e.pointSize = in.u16("a font entry");
