@@ -1,0 +1,122 @@
+#include "platform/FontRealiser.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace quillet::platform {
+
+namespace {
+
+// The default cell height when a font asks for none: the size of the usual system font.
+constexpr int kDefaultCellHeight = 16;
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               const auto lower = [](char c) {
+                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+               };
+               return lower(x) == lower(y);
+           });
+}
+
+QFont::StyleHint styleHint(std::uint8_t pitchAndFamily) {
+    switch (pitchAndFamily & 0xF0) {
+    case 0x10:
+        return QFont::Serif;
+    case 0x20:
+        return QFont::SansSerif;
+    case 0x30:
+        return QFont::TypeWriter;
+    case 0x40:
+        return QFont::Cursive;
+    case 0x50:
+        return QFont::Decorative;
+    default:
+        return QFont::AnyStyle;
+    }
+}
+
+int metricsHeight(const QFont& font) {
+    const QFontMetrics m(font);
+    return m.ascent() + m.descent();
+}
+
+// The largest pixel size whose ascent + descent fits in cell; starts from the face's ratio.
+int pixelSizeForCell(QFont font, int cell) {
+    font.setPixelSize(std::max(1, cell));
+    const int reference = std::max(1, metricsHeight(font));
+    int size = std::max(1, static_cast<int>(static_cast<long long>(cell) * cell / reference));
+    const auto heightAt = [&font](int px) {
+        font.setPixelSize(px);
+        return metricsHeight(font);
+    };
+    while (size > 1 && heightAt(size) > cell) {
+        --size;
+    }
+    while (size < kMaxFontPixels && heightAt(size + 1) <= cell) {
+        ++size;
+    }
+    return size;
+}
+
+using Key = std::tuple<std::string, int, int, int, bool, bool, bool, std::uint8_t>;
+
+} // namespace
+
+QString substituteFace(std::string_view faceName) {
+    if (equalsIgnoringCase(faceName, "Helv")) {
+        return QStringLiteral("Liberation Sans");
+    }
+    if (equalsIgnoringCase(faceName, "Tms Rmn")) {
+        return QStringLiteral("Liberation Serif");
+    }
+    if (equalsIgnoringCase(faceName, "Courier")) {
+        return QStringLiteral("Liberation Mono");
+    }
+    return QString::fromLatin1(faceName.data(), static_cast<qsizetype>(faceName.size()));
+}
+
+const RealisedFont& realiseFont(const Font& font, int deviceHeight, int deviceWidth) {
+    static std::map<Key, RealisedFont> cache;
+    deviceHeight = std::clamp(deviceHeight, -kMaxFontPixels, kMaxFontPixels);
+    deviceWidth = std::clamp(deviceWidth, 0, kMaxFontPixels);
+    Key key{font.faceName, deviceHeight,   deviceWidth,    font.weight,
+            font.italic,   font.underline, font.strikeout, font.pitchAndFamily};
+    if (const auto found = cache.find(key); found != cache.end()) {
+        return found->second;
+    }
+    if (cache.size() >= 4096) { // bounded: a hostile metafile may create fonts without end
+        cache.clear();
+    }
+
+    QFont qfont(substituteFace(font.faceName));
+    qfont.setStyleHint(styleHint(font.pitchAndFamily), QFont::NoAntialias);
+    qfont.setStyleStrategy(QFont::NoAntialias);
+    qfont.setKerning(false);
+    qfont.setFixedPitch((font.pitchAndFamily & 0x03) == 1);
+    qfont.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight == 0 ? 400 : font.weight, 1, 1000)));
+    qfont.setItalic(font.italic);
+    qfont.setUnderline(font.underline);
+    qfont.setStrikeOut(font.strikeout);
+    const int cell = deviceHeight == 0 ? kDefaultCellHeight : deviceHeight;
+    qfont.setPixelSize(cell > 0 ? pixelSizeForCell(qfont, cell) : std::max(1, -cell));
+    if (deviceWidth > 0) {
+        const int natural = std::max(1, QFontMetrics(qfont).averageCharWidth());
+        qfont.setStretch(std::clamp(deviceWidth * 100 / natural, 1, 4000));
+    }
+
+    RealisedFont realised;
+    realised.font = qfont;
+    const QFontMetrics m(qfont);
+    realised.ascent = m.ascent();
+    realised.descent = m.descent();
+    realised.internalLeading = std::max(0, realised.ascent + realised.descent - qfont.pixelSize());
+    realised.averageCharWidth = m.averageCharWidth();
+    realised.maxCharWidth = m.maxWidth();
+    return cache.emplace(std::move(key), std::move(realised)).first->second;
+}
+
+} // namespace quillet::platform

@@ -1,0 +1,44 @@
+#pragma once
+// Fonts as Qt draws them, made once per distinct font and device size and kept for the run.
+//
+// Faces: "Helv" becomes Liberation Sans, "Tms Rmn" Liberation Serif and "Courier" Liberation
+// Mono (metric twins of the classic faces; matched without regard to case); any other face is
+// asked for by name with a style hint from its pitch-and-family byte, and Qt picks the closest.
+// Size: a positive height is the cell height (ascent + descent): the pixel size chosen is the
+// largest whose ascent + descent does not exceed it. A negative height is the character height,
+// which is the em size, so it becomes the pixel size. Text is aliased (NoAntialias) and not
+// kerned, so a string is as wide as the sum of its characters. The draft-quality flag is kept
+// in the Font but does not change the result.
+//
+// Needs a QGuiApplication (the font database); single-threaded, like the rest of drawing.
+
+#include "platform/DcTypes.h"
+
+#include <QFont>
+#include <QString>
+
+#include <string_view>
+
+namespace quillet::platform {
+
+struct RealisedFont {
+    QFont font;
+    int ascent = 0;
+    int descent = 0;
+    int internalLeading = 0;
+    int averageCharWidth = 0;
+    int maxCharWidth = 0;
+    int height() const { return ascent + descent; }
+};
+
+// Cell heights beyond this are drawn at this size; a hostile metafile cannot ask for glyphs
+// larger than a screen.
+inline constexpr int kMaxFontPixels = 2048;
+
+// font with its height and width already in device pixels (sign kept, 0 = the face's default).
+const RealisedFont& realiseFont(const Font& font, int deviceHeight, int deviceWidth);
+
+// The family Qt is asked for.
+QString substituteFace(std::string_view faceName);
+
+} // namespace quillet::platform

@@ -1,0 +1,978 @@
+#include "platform/RasterDc.h"
+
+#include "platform/Cp1252.h"
+#include "platform/FontRealiser.h"
+#include "platform/Image.h"
+#include "platform/Rasteriser.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace quillet::platform {
+
+namespace {
+
+QImage& prepared(QImage& surface) {
+    if (surface.format() != QImage::Format_RGB32) {
+        surface.convertTo(QImage::Format_RGB32);
+    }
+    return surface;
+}
+
+std::uint32_t* surfaceBits(QImage& surface) {
+    return surface.isNull() ? nullptr : reinterpret_cast<std::uint32_t*>(surface.bits());
+}
+
+// Dash patterns of one-pixel pens, as runs of pixels: on, off, on, off ...
+std::span<const int> dashRuns(PenStyle style) {
+    static constexpr int dash[] = {18, 6};
+    static constexpr int dot[] = {3, 3};
+    static constexpr int dashDot[] = {9, 6, 3, 6};
+    static constexpr int dashDotDot[] = {9, 3, 3, 3, 3, 3};
+    switch (style) {
+    case PenStyle::Dash:
+        return dash;
+    case PenStyle::Dot:
+        return dot;
+    case PenStyle::DashDot:
+        return dashDot;
+    case PenStyle::DashDotDot:
+        return dashDotDot;
+    default:
+        return {};
+    }
+}
+
+bool dashOn(std::span<const int> runs, long long step) {
+    long long period = 0;
+    for (const int r : runs) {
+        period += r;
+    }
+    long long at = step % period;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (at < runs[i]) {
+            return i % 2 == 0;
+        }
+        at -= runs[i];
+    }
+    return true;
+}
+
+Rect intersected(const Rect& a, const Rect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+Rect normalised(Point a, Point b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+QRect toQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+QColor toQColor(Rgb c) {
+    return QColor(c.red, c.green, c.blue);
+}
+
+// Paints the spans it receives.
+class PaintSink final : public SpanSink {
+public:
+    PaintSink(SpanPainter& painter, const Paint& paint) : m_painter(painter), m_paint(paint) {}
+    void span(int y, int x0, int x1) override { m_painter.fill(y, x0, x1, m_paint); }
+
+private:
+    SpanPainter& m_painter;
+    const Paint& m_paint;
+};
+
+// Paints the parts of the spans it receives that mask leaves free.
+class MaskedPaintSink final : public SpanSink {
+public:
+    MaskedPaintSink(SpanPainter& painter, const Paint& paint, PixelMask mask)
+        : m_painter(painter), m_paint(paint), m_mask(std::move(mask)) {}
+    void span(int y, int x0, int x1) override {
+        int start = x0;
+        for (int x = x0; x <= x1; ++x) {
+            if (x == x1 || m_mask.test(x, y)) {
+                if (start < x) {
+                    m_painter.fill(y, start, x, m_paint);
+                }
+                start = x + 1;
+            }
+        }
+    }
+
+private:
+    SpanPainter& m_painter;
+    const Paint& m_paint;
+    PixelMask m_mask;
+};
+
+// Operations that give the same result when applied twice with the same source: overlapping
+// parts of a figure do no harm under them.
+bool idempotent(RasterOp op) {
+    switch (op) {
+    case RasterOp::Black:
+    case RasterOp::White:
+    case RasterOp::CopyPen:
+    case RasterOp::NotCopyPen:
+    case RasterOp::MaskPen:
+    case RasterOp::MergePen:
+    case RasterOp::MaskNotPen:
+    case RasterOp::MergeNotPen:
+    case RasterOp::Nop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Extra device pixels after each character for the justification in effect: breakExtra spread
+// over the first breakCount spaces, the remainder one pixel each to the first of them.
+std::vector<int> justificationExtras(std::string_view text, int breakExtra, int breakCount) {
+    std::vector<int> extras(text.size(), 0);
+    if (breakCount <= 0 || breakExtra == 0) {
+        return extras;
+    }
+    const int each = breakExtra / breakCount;
+    const int remainder = breakExtra % breakCount;
+    int seen = 0;
+    for (std::size_t i = 0; i < text.size() && seen < breakCount; ++i) {
+        if (text[i] == ' ') {
+            extras[i] = each + (seen < std::abs(remainder) ? (remainder < 0 ? -1 : 1) : 0);
+            ++seen;
+        }
+    }
+    return extras;
+}
+
+} // namespace
+
+RasterDc::RasterDc(QImage& surface, Size pixelsPerInch)
+    : BasicDc(pixelsPerInch), m_surface(prepared(surface)),
+      m_spans(surfaceBits(m_surface), static_cast<int>(m_surface.bytesPerLine() / 4), m_surface.width(),
+              m_surface.height()) {
+    m_hatchScale = std::max(1, (BasicDc::pixelsPerInch().height + 48) / 96);
+    updateClip();
+}
+
+RasterDc::~RasterDc() {
+    if (m_painter) {
+        m_painter->end();
+    }
+}
+
+QPainter& RasterDc::painter() {
+    if (!m_painter) {
+        m_painter = std::make_unique<QPainter>(&m_surface);
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+        m_painter->setRenderHint(QPainter::TextAntialiasing, false);
+        m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        m_painterClipStale = true;
+    }
+    if (m_painterClipStale) {
+        m_painter->setClipRegion(m_visible);
+        m_painterClipStale = false;
+    }
+    return *m_painter;
+}
+
+void RasterDc::updateClip() {
+    QRegion visible(0, 0, m_surface.width(), m_surface.height());
+    if (m_limit) {
+        visible &= *m_limit;
+    }
+    if (m_clip) {
+        visible &= *m_clip;
+    }
+    std::vector<Rect> rects;
+    for (const QRect& q : visible) {
+        rects.push_back({q.left(), q.top(), q.right() + 1, q.bottom() + 1});
+    }
+    m_spans.setClip(std::move(rects));
+    m_visible = std::move(visible);
+    m_painterClipStale = true;
+}
+
+void RasterDc::setClipLimit(std::optional<QRegion> region) {
+    m_limit = std::move(region);
+    updateClip();
+}
+
+void RasterDc::intersectClipRect(const Rect& rect) {
+    const QRegion r(toQRect(deviceRect(rect)));
+    m_clip = m_clip ? (*m_clip & r) : r;
+    updateClip();
+}
+
+void RasterDc::excludeClipRect(const Rect& rect) {
+    const QRegion r(toQRect(deviceRect(rect)));
+    m_clip = (m_clip ? *m_clip : QRegion(0, 0, m_surface.width(), m_surface.height())) - r;
+    updateClip();
+}
+
+void RasterDc::onSave() {
+    m_savedClips.push_back(m_clip);
+}
+
+void RasterDc::onRestore(std::size_t depth) {
+    if (depth < m_savedClips.size()) {
+        m_clip = m_savedClips[depth];
+        m_savedClips.resize(depth);
+        updateClip();
+    }
+}
+
+// ---- styles ----
+
+Rect RasterDc::deviceRect(const Rect& logical) const {
+    return normalised(mapping().toDevice({logical.left, logical.top}),
+                      mapping().toDevice({logical.right, logical.bottom}));
+}
+
+int RasterDc::penWidth() const {
+    const int w = state().pen.width;
+    return w <= 0 ? 1 : std::max(1, mapping().widthToDevice(w));
+}
+
+bool RasterDc::penIsStyled() const {
+    return !dashRuns(state().pen.style).empty() && penWidth() == 1;
+}
+
+Paint RasterDc::penPaint() const {
+    return Paint::solid(packRgb(state().pen.colour), state().rasterOp);
+}
+
+Paint RasterDc::backgroundPaint() const {
+    return Paint::solid(packRgb(state().backgroundColour), state().rasterOp);
+}
+
+std::optional<Paint> RasterDc::brushPaint(const Brush& brush, RasterOp op, bool opaque) const {
+    switch (brush.style) {
+    case BrushStyle::Hollow:
+        return std::nullopt;
+    case BrushStyle::Solid:
+        return Paint::solid(packRgb(brush.colour), op);
+    case BrushStyle::Hatched: {
+        Paint p = Paint::solid(packRgb(brush.colour), op);
+        p.hatched = true;
+        p.hatch = brush.hatch;
+        p.background = packRgb(state().backgroundColour);
+        p.opaque = opaque;
+        p.origin = state().brushOrigin;
+        p.scale = m_hatchScale;
+        return p;
+    }
+    }
+    return std::nullopt;
+}
+
+std::optional<Paint> RasterDc::brushPaint() const {
+    return brushPaint(state().brush, state().rasterOp, state().backgroundMode == BackgroundMode::Opaque);
+}
+
+// The box the outline band lies in: the figure's own box for inside-frame and one-pixel pens,
+// else the box grown so the band is centred on the figure's outermost pixels.
+Rect RasterDc::outlineBox(const Rect& box) const {
+    const int w = penWidth();
+    if (w == 1 || state().pen.style == PenStyle::InsideFrame) {
+        return box;
+    }
+    const int before = w / 2;
+    const int after = w - 1 - before;
+    return {box.left - before, box.top - before, box.right + after, box.bottom + after};
+}
+
+// ---- lines ----
+
+void RasterDc::plot(int x, int y, long long step) {
+    const auto runs = dashRuns(state().pen.style);
+    if (runs.empty() || dashOn(runs, step)) {
+        m_spans.fillPixel(x, y, penPaint());
+    } else if (state().backgroundMode == BackgroundMode::Opaque) {
+        m_spans.fillPixel(x, y, backgroundPaint());
+    }
+}
+
+void RasterDc::drawSegments(std::span<const Point> device, bool closed) {
+    if (penIsNull() || device.empty()) {
+        return;
+    }
+    const std::size_t segments = closed ? device.size() : device.size() - 1;
+    const int w = penWidth();
+    const Rect bounds = m_spans.clipBounds();
+    if (w == 1) {
+        const bool styled = penIsStyled();
+        for (std::size_t i = 0; i < segments; ++i) {
+            const Point a = device[i];
+            const Point b = device[(i + 1) % device.size()];
+            if (styled) {
+                forEachLinePixel(a, b, bounds,
+                                 [&](int x, int y, long long k) { plot(x, y, m_styleStep + k); });
+            } else {
+                const Paint paint = penPaint();
+                forEachLinePixel(a, b, bounds,
+                                 [&](int x, int y, long long) { m_spans.fillPixel(x, y, paint); });
+            }
+            m_styleStep += std::max(std::llabs(static_cast<long long>(b.x) - a.x),
+                                    std::llabs(static_cast<long long>(b.y) - a.y));
+        }
+        return;
+    }
+    // Wide lines: the segments and their round ends overlap, so they are merged first.
+    Rect extent{device[0].x, device[0].y, device[0].x + 1, device[0].y + 1};
+    for (const Point p : device) {
+        extent = {std::min(extent.left, p.x), std::min(extent.top, p.y), std::max(extent.right, p.x + 1),
+                  std::max(extent.bottom, p.y + 1)};
+    }
+    extent = {extent.left - w, extent.top - w, extent.right + w, extent.bottom + w};
+    PixelMask mask(intersected(extent, bounds));
+    if (mask.bounds().isEmpty()) {
+        return;
+    }
+    for (std::size_t i = 0; i < segments; ++i) {
+        fillWideLine(device[i], device[(i + 1) % device.size()], w, mask.bounds(), mask);
+    }
+    const Paint paint = penPaint();
+    mask.forEachRun([&](int y, int x0, int x1) { m_spans.fill(y, x0, x1, paint); });
+}
+
+PixelMask RasterDc::outlineMask(std::span<const Point> device, std::span<const int> counts) const {
+    const int w = penWidth();
+    Rect extent{};
+    if (!device.empty()) {
+        extent = {device[0].x, device[0].y, device[0].x + 1, device[0].y + 1};
+    }
+    for (const Point p : device) {
+        extent = {std::min(extent.left, p.x), std::min(extent.top, p.y), std::max(extent.right, p.x + 1),
+                  std::max(extent.bottom, p.y + 1)};
+    }
+    PixelMask mask(intersected({extent.left - w, extent.top - w, extent.right + w, extent.bottom + w},
+                               m_spans.clipBounds()));
+    const auto runs = w == 1 ? dashRuns(state().pen.style) : std::span<const int>{};
+    const bool opaque = state().backgroundMode == BackgroundMode::Opaque;
+    std::size_t at = 0;
+    for (const int count : counts) {
+        if (count < 0 || static_cast<std::size_t>(count) > device.size() - at) {
+            break;
+        }
+        const auto polygon = device.subspan(at, static_cast<std::size_t>(count));
+        long long step = 0;
+        for (std::size_t i = 0; polygon.size() >= 2 && i < polygon.size(); ++i) {
+            const Point a = polygon[i];
+            const Point b = polygon[(i + 1) % polygon.size()];
+            if (w > 1) {
+                fillWideLine(a, b, w, mask.bounds(), mask);
+                continue;
+            }
+            forEachLinePixel(a, b, mask.bounds(), [&](int x, int y, long long k) {
+                if (runs.empty() || opaque || dashOn(runs, step + k)) {
+                    mask.set(x, y);
+                }
+            });
+            step += std::max(std::llabs(static_cast<long long>(b.x) - a.x),
+                             std::llabs(static_cast<long long>(b.y) - a.y));
+        }
+        at += polygon.size();
+    }
+    return mask;
+}
+
+void RasterDc::moveTo(Point p) {
+    BasicDc::moveTo(p);
+    m_styleStep = 0;
+}
+
+void RasterDc::lineTo(Point p) {
+    const Point device[] = {mapping().toDevice(currentPosition()), mapping().toDevice(p)};
+    BasicDc::moveTo(p);
+    drawSegments(device, false);
+}
+
+void RasterDc::polyline(std::span<const Point> points) {
+    std::vector<Point> device;
+    device.reserve(points.size());
+    for (const Point p : points) {
+        device.push_back(mapping().toDevice(p));
+    }
+    if (device.size() >= 2) {
+        m_styleStep = 0;
+        drawSegments(device, false);
+    }
+}
+
+// ---- polygons ----
+
+void RasterDc::polyPolygon(std::span<const Point> points, std::span<const int> counts) {
+    std::vector<PointF> fill;
+    std::vector<Point> device;
+    fill.reserve(points.size());
+    device.reserve(points.size());
+    for (const Point p : points) {
+        const Point d = mapping().toDevice(p);
+        device.push_back(d);
+        fill.push_back({static_cast<double>(d.x), static_cast<double>(d.y)});
+    }
+    if (const auto paint = brushPaint()) {
+        if (!penIsNull() && !idempotent(state().rasterOp)) {
+            // Under an inverting operation the interior must leave out the outline's pixels,
+            // or the edges would be inverted twice and vanish.
+            MaskedPaintSink sink(m_spans, *paint, outlineMask(device, counts));
+            fillPolygons(fill, counts, state().fillMode, m_spans.clipBounds(), sink);
+        } else {
+            PaintSink sink(m_spans, *paint);
+            fillPolygons(fill, counts, state().fillMode, m_spans.clipBounds(), sink);
+        }
+    }
+    std::size_t at = 0;
+    for (const int count : counts) {
+        if (count < 0 || static_cast<std::size_t>(count) > device.size() - at) {
+            break;
+        }
+        const auto n = static_cast<std::size_t>(count);
+        if (n >= 2) {
+            m_styleStep = 0;
+            drawSegments(std::span<const Point>(device).subspan(at, n), true);
+        }
+        at += n;
+    }
+}
+
+void RasterDc::polygon(std::span<const Point> points) {
+    if (points.size() < 2) {
+        return;
+    }
+    const int count[] = {static_cast<int>(std::min<std::size_t>(points.size(), 0x7FFFFFFF))};
+    polyPolygon(points, count);
+}
+
+// ---- rectangles and curves ----
+
+void RasterDc::drawRectangle(const Rect& box) {
+    const Rect bounds = m_spans.clipBounds();
+    const auto fillBox = [&](const Rect& r, const Paint& paint) {
+        const Rect c = intersected(r, bounds);
+        for (int y = c.top; y < c.bottom; ++y) {
+            m_spans.fill(y, c.left, c.right, paint);
+        }
+    };
+    const auto brush = brushPaint();
+    if (penIsNull()) {
+        if (brush) {
+            fillBox({box.left, box.top, box.right - 1, box.bottom - 1}, *brush);
+        }
+        return;
+    }
+    if (penIsStyled()) {
+        // The outline pixel by pixel around the box, each once, so the pattern runs along it.
+        long long step = 0;
+        const int l = box.left;
+        const int t = box.top;
+        const int r = box.right - 1;
+        const int b = box.bottom - 1;
+        for (int x = l; x <= r; ++x) {
+            plot(x, t, step++);
+        }
+        if (b > t) {
+            for (int y = t + 1; y <= b; ++y) {
+                plot(r, y, step++);
+            }
+            for (int x = r - 1; x >= l; --x) {
+                plot(x, b, step++);
+            }
+            if (r > l) {
+                for (int y = b - 1; y > t; --y) {
+                    plot(l, y, step++);
+                }
+            }
+        }
+        if (brush) {
+            fillBox({l + 1, t + 1, r, b}, *brush);
+        }
+        return;
+    }
+    const Rect outer = outlineBox(box);
+    const int w = penWidth();
+    const Paint pen = penPaint();
+    // Four strips that never overlap, however thin the box.
+    const int topEnd = std::min(outer.top + w, outer.bottom);
+    const int bottomStart = std::max(outer.bottom - w, topEnd);
+    fillBox({outer.left, outer.top, outer.right, topEnd}, pen);
+    fillBox({outer.left, bottomStart, outer.right, outer.bottom}, pen);
+    const int leftEnd = std::min(outer.left + w, outer.right);
+    const int rightStart = std::max(outer.right - w, leftEnd);
+    fillBox({outer.left, topEnd, leftEnd, bottomStart}, pen);
+    fillBox({rightStart, topEnd, outer.right, bottomStart}, pen);
+    if (brush) {
+        fillBox({leftEnd, topEnd, rightStart, bottomStart}, *brush);
+    }
+}
+
+void RasterDc::rectangle(const Rect& box) {
+    const Rect d = deviceRect(box);
+    if (!d.isEmpty()) {
+        drawRectangle(d);
+    }
+}
+
+void RasterDc::drawStyledPixels(std::vector<Point> pixels, double cx, double cy, double startAngle) {
+    // Order the outline pixels along the curve, counterclockwise from the start angle.
+    const auto key = [&](Point p) {
+        double a = std::atan2(cy - p.y, p.x - cx) - startAngle;
+        while (a < 0) {
+            a += 2 * std::numbers::pi;
+        }
+        return a;
+    };
+    std::vector<std::pair<double, Point>> ordered;
+    ordered.reserve(pixels.size());
+    for (const Point p : pixels) {
+        ordered.emplace_back(key(p), p);
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    long long step = 0;
+    for (const auto& [angle, p] : ordered) {
+        plot(p.x, p.y, step++);
+    }
+}
+
+void RasterDc::drawShape(const RoundShape& shapeIn, const Rect& box, Curve curve, Point start, Point end) {
+    const Rect bounds = m_spans.clipBounds();
+    const double cx = box.left + (box.right - box.left - 1) / 2.0;
+    const double cy = box.top + (box.bottom - box.top - 1) / 2.0;
+    const Sector sector(cx, cy, start, end);
+    const bool partial = curve != Curve::Closed;
+    const Point arcStart = pointOnEllipse(box, start);
+    const Point arcEnd = pointOnEllipse(box, end);
+    const bool whole = sector.full();
+    // Chords keep the side of the line from the arc's start to its end that the arc lies on.
+    const auto insideChord = [&](int x, int y) {
+        if (whole) {
+            return true;
+        }
+        const double ex = arcEnd.x - arcStart.x;
+        const double ey = arcEnd.y - arcStart.y;
+        return ex * (y - arcStart.y) - ey * (x - arcStart.x) >= 0.0;
+    };
+    const auto inFigure = [&](int x, int y) {
+        switch (curve) {
+        case Curve::Closed:
+            return true;
+        case Curve::Arc:
+        case Curve::Pie:
+            return sector.contains(x, y);
+        case Curve::Chord:
+            return insideChord(x, y);
+        }
+        return true;
+    };
+
+    const auto brush = curve == Curve::Arc ? std::nullopt : brushPaint();
+    const bool nullPen = penIsNull();
+    RoundShape shape = shapeIn;
+    if (nullPen) {
+        shape.box.right -= 1;
+        shape.box.bottom -= 1;
+    }
+    const int w = nullPen ? 0 : penWidth();
+    const int yFrom = std::max(bounds.top, shape.box.top);
+    const int yTo = std::min(bounds.bottom, shape.box.bottom);
+
+    // Pies and chords add straight edges that overlap the arc band: merge them in a mask.
+    std::optional<PixelMask> edges;
+    if (!nullPen && (curve == Curve::Pie || curve == Curve::Chord) && !whole) {
+        edges.emplace(intersected(
+            {shape.box.left - w, shape.box.top - w, shape.box.right + w, shape.box.bottom + w}, bounds));
+        const auto addLine = [&](Point a, Point b) {
+            if (w == 1) {
+                forEachLinePixel(a, b, edges->bounds(), [&](int x, int y, long long) { edges->set(x, y); });
+                edges->set(b.x, b.y);
+            } else {
+                fillWideLine(a, b, w, edges->bounds(), *edges);
+            }
+        };
+        if (curve == Curve::Pie) {
+            const Point centre{static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy))};
+            addLine(centre, arcStart);
+            addLine(centre, arcEnd);
+        } else {
+            addLine(arcStart, arcEnd);
+        }
+    }
+
+    const bool styled = !nullPen && penIsStyled();
+    std::vector<Point> styledPixels;
+    const Paint pen = penPaint();
+    const auto outlineRun = [&](int y, int x0, int x1) { // [x0, x1)
+        if (edges) {
+            edges->span(y, x0, x1);
+        } else if (styled) {
+            for (int x = x0; x < x1; ++x) {
+                styledPixels.push_back({x, y});
+            }
+        } else {
+            m_spans.fill(y, x0, x1, pen);
+        }
+    };
+    const auto outline = [&](int y, int x0, int x1) { // [x0, x1] inclusive
+        x0 = std::max(x0, bounds.left);
+        x1 = std::min(x1, bounds.right - 1);
+        if (!partial || whole) {
+            if (x0 <= x1) {
+                outlineRun(y, x0, x1 + 1);
+            }
+            return;
+        }
+        int runStart = x0;
+        for (int x = x0; x <= x1 + 1; ++x) {
+            if (x <= x1 && sector.contains(x, y)) {
+                continue;
+            }
+            if (runStart < x) {
+                outlineRun(y, runStart, x);
+            }
+            runStart = x + 1;
+        }
+    };
+    const auto interior = [&](int y, int x0, int x1) { // [x0, x1] inclusive
+        if (!brush) {
+            return;
+        }
+        x0 = std::max(x0, bounds.left);
+        x1 = std::min(x1, bounds.right - 1);
+        if (curve == Curve::Closed) {
+            if (x0 <= x1) {
+                m_spans.fill(y, x0, x1 + 1, *brush);
+            }
+            return;
+        }
+        int runStart = x0;
+        for (int x = x0; x <= x1 + 1; ++x) {
+            const bool in = x <= x1 && inFigure(x, y) && !(edges && edges->test(x, y));
+            if (!in) {
+                if (runStart < x) {
+                    m_spans.fill(y, runStart, x, *brush);
+                }
+                runStart = x + 1;
+            }
+        }
+    };
+
+    for (int y = yFrom; y < yTo; ++y) {
+        if (nullPen) {
+            int x0 = 0;
+            int x1 = 0;
+            if (shape.row(y, x0, x1)) {
+                interior(y, x0, x1);
+            }
+            continue;
+        }
+        RingRow row;
+        if (!ringRow(shape, w, y, row)) {
+            continue;
+        }
+        if (row.inner0 > row.inner1) {
+            outline(y, row.outer0, row.outer1);
+        } else {
+            outline(y, row.outer0, row.inner0 - 1);
+            outline(y, row.inner1 + 1, row.outer1);
+            interior(y, row.inner0, row.inner1);
+        }
+    }
+    if (styled) {
+        if (edges) {
+            edges->forEachRun([&](int y, int x0, int x1) {
+                for (int x = x0; x < x1; ++x) {
+                    styledPixels.push_back({x, y});
+                }
+            });
+        }
+        drawStyledPixels(std::move(styledPixels), cx, cy, partial ? sector.startAngle() : 0.0);
+    } else if (edges) {
+        edges->forEachRun([&](int y, int x0, int x1) { m_spans.fill(y, x0, x1, pen); });
+    }
+}
+
+void RasterDc::ellipse(const Rect& box) {
+    const Rect d = deviceRect(box);
+    if (!d.isEmpty()) {
+        const Rect outer = penIsNull() ? d : outlineBox(d);
+        drawShape(RoundShape::ellipse(outer), d, Curve::Closed, {}, {});
+    }
+}
+
+void RasterDc::roundRect(const Rect& box, Size corner) {
+    const Rect d = deviceRect(box);
+    if (d.isEmpty()) {
+        return;
+    }
+    const Rect outer = penIsNull() ? d : outlineBox(d);
+    const Size c{mapping().widthToDevice(corner.width), mapping().heightToDevice(corner.height)};
+    drawShape({outer, c}, d, Curve::Closed, {}, {});
+}
+
+void RasterDc::arc(const Rect& box, Point start, Point end) {
+    const Rect d = deviceRect(box);
+    if (!d.isEmpty() && !penIsNull()) {
+        drawShape(RoundShape::ellipse(outlineBox(d)), d, Curve::Arc, mapping().toDevice(start),
+                  mapping().toDevice(end));
+    }
+}
+
+void RasterDc::pie(const Rect& box, Point start, Point end) {
+    const Rect d = deviceRect(box);
+    if (!d.isEmpty()) {
+        const Rect outer = penIsNull() ? d : outlineBox(d);
+        drawShape(RoundShape::ellipse(outer), d, Curve::Pie, mapping().toDevice(start),
+                  mapping().toDevice(end));
+    }
+}
+
+void RasterDc::chord(const Rect& box, Point start, Point end) {
+    const Rect d = deviceRect(box);
+    if (!d.isEmpty()) {
+        const Rect outer = penIsNull() ? d : outlineBox(d);
+        drawShape(RoundShape::ellipse(outer), d, Curve::Chord, mapping().toDevice(start),
+                  mapping().toDevice(end));
+    }
+}
+
+// ---- blocks ----
+
+void RasterDc::fillRect(const Rect& rect, const Brush& brush) {
+    const Rect d = intersected(deviceRect(rect), m_spans.clipBounds());
+    if (const auto paint = brushPaint(brush, RasterOp::CopyPen, true)) {
+        for (int y = d.top; y < d.bottom; ++y) {
+            m_spans.fill(y, d.left, d.right, *paint);
+        }
+    }
+}
+
+void RasterDc::invertRect(const Rect& rect) {
+    const Rect d = intersected(deviceRect(rect), m_spans.clipBounds());
+    const Paint paint = Paint::solid(0, RasterOp::Not);
+    for (int y = d.top; y < d.bottom; ++y) {
+        m_spans.fill(y, d.left, d.right, paint);
+    }
+}
+
+bool RasterDc::patBlt(const Rect& rect, BlitOp op) {
+    std::optional<Paint> paint;
+    switch (op) {
+    case BlitOp::Blackness:
+        paint = Paint::solid(0, RasterOp::CopyPen);
+        break;
+    case BlitOp::Whiteness:
+        paint = Paint::solid(0xFFFFFF, RasterOp::CopyPen);
+        break;
+    case BlitOp::DstInvert:
+        paint = Paint::solid(0, RasterOp::Not);
+        break;
+    case BlitOp::PatCopy:
+        paint = brushPaint(state().brush, RasterOp::CopyPen, true);
+        break;
+    case BlitOp::PatInvert:
+        paint = brushPaint(state().brush, RasterOp::XorPen, true);
+        break;
+    default:
+        return false;
+    }
+    const Rect d = intersected(deviceRect(rect), m_spans.clipBounds());
+    if (paint) {
+        for (int y = d.top; y < d.bottom; ++y) {
+            m_spans.fill(y, d.left, d.right, *paint);
+        }
+    }
+    return true;
+}
+
+bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& source, Point sourceOrigin,
+                          Size sourceSize, BlitOp op) {
+    QPainter::CompositionMode mode = QPainter::CompositionMode_Source;
+    switch (op) {
+    case BlitOp::SrcCopy:
+        mode = QPainter::CompositionMode_Source;
+        break;
+    case BlitOp::SrcPaint:
+        mode = QPainter::RasterOp_SourceOrDestination;
+        break;
+    case BlitOp::SrcAnd:
+        mode = QPainter::RasterOp_SourceAndDestination;
+        break;
+    case BlitOp::SrcInvert:
+        mode = QPainter::RasterOp_SourceXorDestination;
+        break;
+    case BlitOp::NotSrcCopy:
+        mode = QPainter::RasterOp_NotSource;
+        break;
+    default:
+        return false;
+    }
+    if (source.isNull() || sourceSize.width == 0 || sourceSize.height == 0) {
+        return false;
+    }
+    const Point d0 = mapping().toDevice(destination);
+    const Point d1 =
+        mapping().toDevice({destination.x + destinationSize.width, destination.y + destinationSize.height});
+    if (d0.x == d1.x || d0.y == d1.y) {
+        return true;
+    }
+    const Rect target = normalised(d0, d1);
+    const Rect from =
+        normalised(sourceOrigin, {sourceOrigin.x + sourceSize.width, sourceOrigin.y + sourceSize.height});
+    // Opposite signs of the two extents on an axis mirror the picture along it.
+    const bool mirrorX = (d1.x < d0.x) != (sourceSize.width < 0);
+    const bool mirrorY = (d1.y < d0.y) != (sourceSize.height < 0);
+    QPainter& p = painter();
+    p.save();
+    p.setCompositionMode(mode);
+    p.translate(mirrorX ? target.right : target.left, mirrorY ? target.bottom : target.top);
+    p.scale(mirrorX ? -1.0 : 1.0, mirrorY ? -1.0 : 1.0);
+    p.drawImage(QRectF(0, 0, target.right - target.left, target.bottom - target.top), source.qimage(),
+                QRectF(from.left, from.top, from.right - from.left, from.bottom - from.top));
+    p.restore();
+    return true;
+}
+
+// ---- text ----
+
+const RealisedFont& RasterDc::deviceFont() const {
+    const Font& font = state().font;
+    const int magnitude = std::max(1, mapping().heightToDevice(font.height < 0 ? -font.height : font.height));
+    const int height = font.height == 0 ? 0 : font.height < 0 ? -magnitude : magnitude;
+    return realiseFont(font, height, mapping().widthToDevice(font.width));
+}
+
+void RasterDc::drawText(Point p, std::string_view text, const TextOptions* options, const Rect* rect,
+                        std::span<const int> advances) {
+    const Font& font = state().font;
+    const RealisedFont& realised = deviceFont();
+    const QFontMetrics metrics(realised.font);
+    const QString string = fromCp1252(text);
+
+    // Device offsets of each character from the reference point.
+    std::vector<int> offsets(text.size() + 1, 0);
+    const std::vector<int> extras = justificationExtras(text, state().breakExtra, state().breakCount);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int advance = i < advances.size()
+                                ? mapping().widthToDevice(advances[i])
+                                : metrics.horizontalAdvance(string.at(static_cast<qsizetype>(i)));
+        offsets[i + 1] = offsets[i] + advance + extras[i];
+    }
+    const int width = offsets.back();
+
+    const Point reference = state().textAlign.updateCurrentPosition ? currentPosition() : p;
+    const Point d = mapping().toDevice(reference);
+    int left = d.x;
+    switch (state().textAlign.horizontal) {
+    case TextHAlign::Left:
+        break;
+    case TextHAlign::Right:
+        left -= width;
+        break;
+    case TextHAlign::Center:
+        left -= width / 2;
+        break;
+    }
+    int top = d.y;
+    switch (state().textAlign.vertical) {
+    case TextVAlign::Top:
+        break;
+    case TextVAlign::Baseline:
+        top -= realised.ascent;
+        break;
+    case TextVAlign::Bottom:
+        top -= realised.height();
+        break;
+    }
+    if (state().textAlign.updateCurrentPosition) {
+        const int moved = state().textAlign.horizontal == TextHAlign::Left    ? width
+                          : state().textAlign.horizontal == TextHAlign::Right ? -width
+                                                                              : 0;
+        BasicDc::moveTo(mapping().toLogical({d.x + moved, d.y}));
+    }
+
+    const Paint background = Paint::solid(packRgb(state().backgroundColour), RasterOp::CopyPen);
+    const auto fillDevice = [&](const Rect& r) {
+        const Rect c = intersected(r, m_spans.clipBounds());
+        for (int y = c.top; y < c.bottom; ++y) {
+            m_spans.fill(y, c.left, c.right, background);
+        }
+    };
+    const Rect deviceBox = rect ? deviceRect(*rect) : Rect{};
+    if (options && options->opaque && rect) {
+        fillDevice(deviceBox);
+    }
+    if (text.empty()) {
+        return;
+    }
+    const double angle = font.escapement / 10.0;
+    if (state().backgroundMode == BackgroundMode::Opaque && angle == 0.0) {
+        Rect cell{left, top, left + width, top + realised.height()};
+        if (options && options->clipped && rect) {
+            cell = intersected(cell, deviceBox);
+        }
+        fillDevice(cell);
+    }
+
+    QPainter& qp = painter();
+    qp.save();
+    if (options && options->clipped && rect) {
+        qp.setClipRect(toQRect(deviceBox), Qt::IntersectClip);
+    }
+    qp.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    qp.setFont(realised.font);
+    qp.setPen(toQColor(state().textColour));
+    qp.translate(d.x, d.y);
+    if (angle != 0.0) {
+        qp.rotate(-angle);
+    }
+    const int x0 = left - d.x;
+    const int baseline = top - d.y + realised.ascent;
+    if (angle != 0.0 && state().backgroundMode == BackgroundMode::Opaque) {
+        qp.fillRect(QRect(x0, top - d.y, width, realised.height()), toQColor(state().backgroundColour));
+    }
+    const bool uniform = advances.empty() && state().breakCount == 0;
+    if (uniform) {
+        qp.drawText(QPoint(x0, baseline), string);
+    } else {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            qp.drawText(QPoint(x0 + offsets[i], baseline), QString(string.at(static_cast<qsizetype>(i))));
+        }
+    }
+    qp.restore();
+}
+
+void RasterDc::textOut(Point p, std::string_view text) {
+    drawText(p, text, nullptr, nullptr, {});
+}
+
+void RasterDc::extTextOut(Point p, TextOptions options, const Rect* rect, std::string_view text,
+                          std::span<const int> advances) {
+    drawText(p, text, &options, rect, advances);
+}
+
+Size RasterDc::textExtent(std::string_view text) {
+    const RealisedFont& realised = deviceFont();
+    const QFontMetrics metrics(realised.font);
+    int width = metrics.horizontalAdvance(fromCp1252(text));
+    for (const int extra : justificationExtras(text, state().breakExtra, state().breakCount)) {
+        width += extra;
+    }
+    return {mapping().widthToLogical(width), mapping().heightToLogical(realised.height())};
+}
+
+TextMetrics RasterDc::textMetrics() {
+    const RealisedFont& r = deviceFont();
+    const Mapping& m = mapping();
+    return {m.heightToLogical(r.height()),        m.heightToLogical(r.ascent),
+            m.heightToLogical(r.descent),         m.heightToLogical(r.internalLeading),
+            m.widthToLogical(r.averageCharWidth), m.widthToLogical(r.maxCharWidth)};
+}
+
+} // namespace quillet::platform

@@ -1,0 +1,129 @@
+#pragma once
+// The Dc over a Qt image: screen surfaces, exported pictures, printed bands. Pixels come out as
+// the original platform drew them, not as Qt would:
+// - no antialiasing; rectangles, ellipses and rounded rectangles exclude their right and bottom
+//   edge; lines exclude their last point, so two lines sharing an end point never cancel under
+//   an inverting raster operation;
+// - every figure writes each of its pixels exactly once (outline bands and interiors are
+//   disjoint), so drawing anything twice with Not or XorPen restores the pixels;
+// - an inside-frame pen keeps its whole width inside the box; a solid pen wider than one pixel
+//   is centred on the box's outermost pixels; dash and dot styles exist only one pixel wide, with
+//   their gaps in the background colour in opaque mode;
+// - a null pen makes a filled figure one pixel narrower and shorter;
+// - hatch brushes draw the six patterns on an 8-pixel cell anchored at the brush origin, over
+//   the background colour in opaque mode, leaving the gaps alone in transparent mode. On a
+//   device of more than 96 pixels per inch the cell and its lines grow by round(ppi / 96), so a
+//   printed or exported hatch looks like the screen's instead of crowding into a grey;
+// - arcs, pies and chords run counterclockwise on the device from the start radial to the end
+//   radial; equal radials give the whole ellipse;
+// - text is aliased, in the text colour, never affected by the raster operation, over its cell
+//   in the background colour only in opaque mode; bytes are Windows-1252.
+// Everything but text and block transfers is scan-converted here and written straight into the
+// surface; text and images go through a QPainter held on the surface.
+//
+// The surface must be Format_RGB32 (anything else is converted once, in place), must outlive the
+// Dc, and must not be copied, resized or painted on by anyone else while the Dc exists. Text
+// needs a QGuiApplication.
+
+#include "platform/BasicDc.h"
+#include "platform/SpanPainter.h"
+
+#include <QImage>
+#include <QRegion>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace quillet::platform {
+
+class PixelMask;
+struct RealisedFont;
+struct RoundShape;
+
+class RasterDc final : public BasicDc {
+public:
+    explicit RasterDc(QImage& surface, Size pixelsPerInch = {96, 96});
+    ~RasterDc() override;
+    RasterDc(const RasterDc&) = delete;
+    RasterDc& operator=(const RasterDc&) = delete;
+
+    // A device region outside which nothing is drawn, on top of the Dc's own clipping (the area
+    // being repainted); SaveDC and RestoreDC leave it alone.
+    void setClipLimit(std::optional<QRegion> region);
+    // The hatch cell is 8 × scale pixels; set from the resolution at construction.
+    void setHatchScale(int scale) { m_hatchScale = std::max(1, scale); }
+
+    void intersectClipRect(const Rect& rect) override;
+    void excludeClipRect(const Rect& rect) override;
+
+    void moveTo(Point p) override;
+    void lineTo(Point p) override;
+    void polyline(std::span<const Point> points) override;
+    void rectangle(const Rect& box) override;
+    void roundRect(const Rect& box, Size corner) override;
+    void ellipse(const Rect& box) override;
+    void arc(const Rect& box, Point start, Point end) override;
+    void pie(const Rect& box, Point start, Point end) override;
+    void chord(const Rect& box, Point start, Point end) override;
+    void polygon(std::span<const Point> points) override;
+    void polyPolygon(std::span<const Point> points, std::span<const int> counts) override;
+    void textOut(Point p, std::string_view text) override;
+    void extTextOut(Point p, TextOptions options, const Rect* rect, std::string_view text,
+                    std::span<const int> advances) override;
+    Size textExtent(std::string_view text) override;
+    TextMetrics textMetrics() override;
+    void fillRect(const Rect& rect, const Brush& brush) override;
+    void invertRect(const Rect& rect) override;
+    bool patBlt(const Rect& rect, BlitOp op) override;
+    bool stretchBlt(Point destination, Size destinationSize, const Image& source, Point sourceOrigin,
+                    Size sourceSize, BlitOp op) override;
+
+protected:
+    void onSave() override;
+    void onRestore(std::size_t depth) override;
+
+private:
+    enum class Curve { Closed, Arc, Pie, Chord };
+
+    Rect deviceRect(const Rect& logical) const;
+    int penWidth() const;
+    bool penIsNull() const { return state().pen.style == PenStyle::Null; }
+    bool penIsStyled() const;
+    Paint penPaint() const;
+    Paint backgroundPaint() const;
+    std::optional<Paint> brushPaint(const Brush& brush, RasterOp op, bool opaque) const;
+    std::optional<Paint> brushPaint() const;
+    Rect outlineBox(const Rect& box) const;
+
+    // A one-pixel pen pixel at step of a styled line.
+    void plot(int x, int y, long long step);
+    void drawSegments(std::span<const Point> device, bool closed);
+    // The pixels the outlines of polygons (counts[i] device points each) cover.
+    PixelMask outlineMask(std::span<const Point> device, std::span<const int> counts) const;
+    void drawShape(const RoundShape& shape, const Rect& box, Curve curve, Point start, Point end);
+    void drawStyledPixels(std::vector<Point> pixels, double cx, double cy, double startAngle);
+    void drawRectangle(const Rect& box);
+    void drawText(Point p, std::string_view text, const TextOptions* options, const Rect* rect,
+                  std::span<const int> advances);
+
+    // The selected font at the device size; valid until the next call.
+    const RealisedFont& deviceFont() const;
+    void updateClip();
+    QPainter& painter();
+
+    QImage& m_surface;
+    SpanPainter m_spans;
+    std::optional<QRegion> m_limit;
+    std::optional<QRegion> m_clip; // none: unclipped
+    QRegion m_visible;             // surface, limit and clip together
+    std::vector<std::optional<QRegion>> m_savedClips;
+    std::unique_ptr<QPainter> m_painter;
+    bool m_painterClipStale = true;
+    long long m_styleStep = 0;
+    int m_hatchScale = 1;
+};
+
+} // namespace quillet::platform

@@ -1,0 +1,295 @@
+#include "platform/Rasteriser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace quillet::platform {
+
+namespace {
+
+// The half-width of an ellipse with semi-axes a, b at the point of the band |dy - 0| ≤ 0.5
+// about row offset dy that lies nearest its centre; negative when the band misses it.
+double bandHalfWidth(double a, double b, double dy) {
+    const double nearest = std::max(0.0, std::fabs(dy) - 0.5);
+    if (b <= 0.0) {
+        return nearest == 0.0 ? a : -1.0;
+    }
+    if (nearest > b) {
+        return -1.0;
+    }
+    const double t = nearest / b;
+    return a * std::sqrt(std::max(0.0, 1.0 - t * t));
+}
+
+} // namespace
+
+RoundShape RoundShape::inset(int w) const {
+    RoundShape s = *this;
+    s.box = {box.left + w, box.top + w, box.right - w, box.bottom - w};
+    s.corner = {std::max(0, corner.width - 2 * w), std::max(0, corner.height - 2 * w)};
+    return s;
+}
+
+bool RoundShape::row(int y, int& x0, int& x1) const {
+    if (box.isEmpty() || y < box.top || y >= box.bottom) {
+        return false;
+    }
+    const int w = box.right - box.left;
+    const int h = box.bottom - box.top;
+    const int cw = std::min(corner.width, w);
+    const int ch = std::min(corner.height, h);
+    if (cw <= 1 || ch <= 1) {
+        x0 = box.left;
+        x1 = box.right - 1;
+        return true;
+    }
+    // Corner ellipses through the centres of the outermost pixels of their corner boxes.
+    const double a = (cw - 1) / 2.0;
+    const double b = (ch - 1) / 2.0;
+    const double topCentre = box.top + b;
+    const double bottomCentre = box.bottom - 1 - b;
+    double dy = 0.0;
+    if (y < topCentre) {
+        dy = topCentre - y;
+    } else if (y > bottomCentre) {
+        dy = y - bottomCentre;
+    }
+    const double hw = bandHalfWidth(a, b, dy);
+    if (hw < 0.0) {
+        return false;
+    }
+    const double leftCentre = box.left + a;
+    const double rightCentre = box.right - 1 - a;
+    x0 = static_cast<int>(std::ceil(leftCentre - hw - 1e-9));
+    x1 = static_cast<int>(std::floor(rightCentre + hw + 1e-9));
+    if (x0 > x1) { // a sliver thinner than a pixel still shows its middle pixel(s)
+        x0 = static_cast<int>(std::floor((leftCentre + rightCentre) / 2.0));
+        x1 = static_cast<int>(std::ceil((leftCentre + rightCentre) / 2.0));
+    }
+    return true;
+}
+
+bool ringRow(const RoundShape& outer, int width, int y, RingRow& row) {
+    if (!outer.row(y, row.outer0, row.outer1)) {
+        return false;
+    }
+    const RoundShape inner = outer.inset(width);
+    int i0 = 0;
+    int i1 = -1;
+    if (!inner.row(y, i0, i1)) {
+        row.inner0 = row.outer1 + 1;
+        row.inner1 = row.outer1;
+        return true;
+    }
+    int leftEnd = std::max(i0 - 1, row.outer0);
+    int rightStart = std::min(i1 + 1, row.outer1);
+    for (const int n : {y - 1, y + 1}) {
+        int n0 = 0;
+        int n1 = 0;
+        if (outer.row(n, n0, n1)) {
+            leftEnd = std::max(leftEnd, n0 - 1);
+            rightStart = std::min(rightStart, n1 + 1);
+        }
+    }
+    if (leftEnd + 1 > rightStart - 1) {
+        row.inner0 = row.outer1 + 1;
+        row.inner1 = row.outer1;
+    } else {
+        row.inner0 = leftEnd + 1;
+        row.inner1 = rightStart - 1;
+    }
+    return true;
+}
+
+Sector::Sector(double cx, double cy, Point start, Point end)
+    : m_cx(cx), m_cy(cy), m_sx(start.x - cx), m_sy(cy - start.y), m_ex(end.x - cx), m_ey(cy - end.y) {
+    if (m_sx == 0.0 && m_sy == 0.0) {
+        m_sx = 1.0;
+    }
+    if (m_ex == 0.0 && m_ey == 0.0) {
+        m_ex = 1.0;
+    }
+    const double cross = m_sx * m_ey - m_sy * m_ex;
+    const double dot = m_sx * m_ex + m_sy * m_ey;
+    m_full = cross == 0.0 && dot > 0.0;
+    m_wide = cross < 0.0 || (cross == 0.0 && dot < 0.0);
+    m_startAngle = std::atan2(m_sy, m_sx);
+}
+
+bool Sector::contains(double x, double y) const {
+    if (m_full) {
+        return true;
+    }
+    const double px = x - m_cx;
+    const double py = m_cy - y;
+    const bool afterStart = m_sx * py - m_sy * px >= 0.0;
+    const bool beforeEnd = px * m_ey - py * m_ex >= 0.0;
+    return m_wide ? (afterStart || beforeEnd) : (afterStart && beforeEnd);
+}
+
+Point pointOnEllipse(const Rect& box, Point p) {
+    const double a = std::max(0.0, (box.right - box.left - 1) / 2.0);
+    const double b = std::max(0.0, (box.bottom - box.top - 1) / 2.0);
+    const double cx = box.left + a;
+    const double cy = box.top + b;
+    double dx = p.x - cx;
+    double dy = p.y - cy;
+    if (dx == 0.0 && dy == 0.0) {
+        dx = 1.0;
+    }
+    const double sx = a > 0.0 ? dx / a : (dx == 0.0 ? 0.0 : 1e30);
+    const double sy = b > 0.0 ? dy / b : (dy == 0.0 ? 0.0 : 1e30);
+    const double n = std::sqrt(sx * sx + sy * sy);
+    const double t = n > 0.0 ? 1.0 / n : 0.0;
+    return {static_cast<int>(std::lround(cx + dx * t)), static_cast<int>(std::lround(cy + dy * t))};
+}
+
+void fillPolygons(std::span<const PointF> points, std::span<const int> counts, FillMode mode,
+                  const Rect& bounds, SpanSink& sink) {
+    struct Edge {
+        double x0, y0, x1, y1;
+        int direction;
+    };
+    std::vector<Edge> edges;
+    std::size_t at = 0;
+    for (const int count : counts) {
+        if (count < 0 || static_cast<std::size_t>(count) > points.size() - at) {
+            break;
+        }
+        const auto n = static_cast<std::size_t>(count);
+        for (std::size_t i = 0; i < n; ++i) {
+            PointF p = points[at + i];
+            PointF q = points[at + (i + 1) % n];
+            if (p.y == q.y) {
+                continue;
+            }
+            int direction = 1;
+            if (p.y > q.y) {
+                std::swap(p, q);
+                direction = -1;
+            }
+            edges.push_back({p.x, p.y, q.x, q.y, direction});
+        }
+        at += n;
+    }
+    if (edges.empty() || bounds.isEmpty()) {
+        return;
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
+    double maxY = edges.front().y1;
+    for (const Edge& e : edges) {
+        maxY = std::max(maxY, e.y1);
+    }
+    const int yFirst = static_cast<int>(std::max<double>(bounds.top, std::ceil(edges.front().y0)));
+    const int yEnd = static_cast<int>(std::min<double>(bounds.bottom, std::ceil(maxY)));
+
+    struct Crossing {
+        double x;
+        int direction;
+    };
+    std::vector<const Edge*> active;
+    std::vector<Crossing> crossings;
+    std::size_t next = 0;
+    for (int y = yFirst; y < yEnd; ++y) {
+        while (next < edges.size() && edges[next].y0 <= y) {
+            active.push_back(&edges[next]);
+            ++next;
+        }
+        std::erase_if(active, [y](const Edge* e) { return e->y1 <= y; });
+        crossings.clear();
+        for (const Edge* e : active) {
+            if (e->y0 <= y) {
+                crossings.push_back({e->x0 + (y - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->direction});
+            }
+        }
+        std::sort(crossings.begin(), crossings.end(),
+                  [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+        const auto emit = [&](double xa, double xb) {
+            const double from = std::max<double>(bounds.left, std::ceil(xa));
+            const double to = std::min<double>(bounds.right, std::ceil(xb));
+            if (from < to) {
+                sink.span(y, static_cast<int>(from), static_cast<int>(to));
+            }
+        };
+        if (mode == FillMode::Winding) {
+            int winding = 0;
+            for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+                winding += crossings[i].direction;
+                if (winding != 0) {
+                    emit(crossings[i].x, crossings[i + 1].x);
+                }
+            }
+        } else {
+            for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+                emit(crossings[i].x, crossings[i + 1].x);
+            }
+        }
+    }
+}
+
+void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sink) {
+    const double half = width / 2.0;
+    const double dx = static_cast<double>(b.x) - a.x;
+    const double dy = static_cast<double>(b.y) - a.y;
+    const double length = std::hypot(dx, dy);
+    if (length > 0.0) {
+        // The band's corners, half the width either side of the centre line.
+        const double nx = -dy / length * half;
+        const double ny = dx / length * half;
+        const PointF quad[] = {
+            {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+        const int four[] = {4};
+        fillPolygons(quad, four, FillMode::Winding, bounds, sink);
+    }
+    for (const Point p : {a, b}) {
+        const int left = p.x - width / 2;
+        const int top = p.y - width / 2;
+        const RoundShape disc = RoundShape::ellipse({left, top, left + width, top + width});
+        for (int y = std::max(top, bounds.top); y < std::min(top + width, bounds.bottom); ++y) {
+            int x0 = 0;
+            int x1 = 0;
+            if (disc.row(y, x0, x1)) {
+                x0 = std::max(x0, bounds.left);
+                x1 = std::min(x1 + 1, bounds.right);
+                if (x0 < x1) {
+                    sink.span(y, x0, x1);
+                }
+            }
+        }
+    }
+}
+
+PixelMask::PixelMask(const Rect& bounds) : m_bounds(bounds) {
+    if (m_bounds.isEmpty()) {
+        m_bounds = {};
+        return;
+    }
+    m_width = m_bounds.right - m_bounds.left;
+    m_bits.assign(
+        static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_bounds.bottom - m_bounds.top), 0);
+}
+
+void PixelMask::span(int y, int x0, int x1) {
+    if (y < m_bounds.top || y >= m_bounds.bottom) {
+        return;
+    }
+    x0 = std::max(x0, m_bounds.left);
+    x1 = std::min(x1, m_bounds.right);
+    if (x0 >= x1) {
+        return;
+    }
+    std::uint8_t* row =
+        m_bits.data() + static_cast<std::size_t>(y - m_bounds.top) * static_cast<std::size_t>(m_width);
+    std::fill(row + (x0 - m_bounds.left), row + (x1 - m_bounds.left), std::uint8_t{1});
+}
+
+bool PixelMask::test(int x, int y) const {
+    if (x < m_bounds.left || x >= m_bounds.right || y < m_bounds.top || y >= m_bounds.bottom) {
+        return false;
+    }
+    return m_bits[static_cast<std::size_t>(y - m_bounds.top) * static_cast<std::size_t>(m_width) +
+                  static_cast<std::size_t>(x - m_bounds.left)] != 0;
+}
+
+} // namespace quillet::platform

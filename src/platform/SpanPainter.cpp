@@ -1,0 +1,217 @@
+#include "platform/SpanPainter.h"
+
+#include <algorithm>
+
+namespace quillet::platform {
+
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+constexpr std::uint32_t kRgbMask = 0x00FFFFFFu;
+
+int floorMod(int v, int m) {
+    const int r = v % m;
+    return r < 0 ? r + m : r;
+}
+
+// Calls fn with a function object (source, destination) -> result for the operation, so the
+// per-pixel loops below are compiled once per operation.
+template <class Fn> void withRasterOp(RasterOp op, Fn&& fn) {
+    using U = std::uint32_t;
+    switch (op) {
+    case RasterOp::Black:
+        fn([](U, U) { return U{0}; });
+        break;
+    case RasterOp::NotMergePen:
+        fn([](U s, U d) { return ~(s | d); });
+        break;
+    case RasterOp::MaskNotPen:
+        fn([](U s, U d) { return ~s & d; });
+        break;
+    case RasterOp::NotCopyPen:
+        fn([](U s, U) { return ~s; });
+        break;
+    case RasterOp::MaskPenNot:
+        fn([](U s, U d) { return s & ~d; });
+        break;
+    case RasterOp::Not:
+        fn([](U, U d) { return ~d; });
+        break;
+    case RasterOp::XorPen:
+        fn([](U s, U d) { return s ^ d; });
+        break;
+    case RasterOp::NotMaskPen:
+        fn([](U s, U d) { return ~(s & d); });
+        break;
+    case RasterOp::MaskPen:
+        fn([](U s, U d) { return s & d; });
+        break;
+    case RasterOp::NotXorPen:
+        fn([](U s, U d) { return ~(s ^ d); });
+        break;
+    case RasterOp::Nop:
+        break;
+    case RasterOp::MergeNotPen:
+        fn([](U s, U d) { return ~s | d; });
+        break;
+    case RasterOp::CopyPen:
+        fn([](U s, U) { return s; });
+        break;
+    case RasterOp::MergePenNot:
+        fn([](U s, U d) { return s | ~d; });
+        break;
+    case RasterOp::MergePen:
+        fn([](U s, U d) { return s | d; });
+        break;
+    case RasterOp::White:
+        fn([](U, U) { return kRgbMask; });
+        break;
+    }
+}
+
+} // namespace
+
+bool onHatchLine(Hatch hatch, int x, int y, Point origin, int scale) {
+    const int period = 8 * scale;
+    const int fx = floorMod(x - origin.x, period);
+    const int fy = floorMod(y - origin.y, period);
+    const bool horizontal = fy < scale;
+    const bool vertical = fx < scale;
+    const bool forward = floorMod(fx - fy, period) < scale;  // "\": down to the right
+    const bool backward = floorMod(fx + fy, period) < scale; // "/": up to the right
+    switch (hatch) {
+    case Hatch::Horizontal:
+        return horizontal;
+    case Hatch::Vertical:
+        return vertical;
+    case Hatch::ForwardDiagonal:
+        return forward;
+    case Hatch::BackDiagonal:
+        return backward;
+    case Hatch::Cross:
+        return horizontal || vertical;
+    case Hatch::DiagonalCross:
+        return forward || backward;
+    }
+    return false;
+}
+
+SpanPainter::SpanPainter(std::uint32_t* bits, int stride, int width, int height)
+    : m_bits(bits), m_stride(stride), m_width(width), m_height(height) {
+    setClip({Rect{0, 0, width, height}});
+}
+
+void SpanPainter::setClip(std::vector<Rect> rects) {
+    m_clip.clear();
+    m_bounds = {};
+    bool first = true;
+    for (Rect r : rects) {
+        r.left = std::max(r.left, 0);
+        r.top = std::max(r.top, 0);
+        r.right = std::min(r.right, m_width);
+        r.bottom = std::min(r.bottom, m_height);
+        if (r.isEmpty()) {
+            continue;
+        }
+        m_clip.push_back(r);
+        if (first) {
+            m_bounds = r;
+            first = false;
+        } else {
+            m_bounds = {std::min(m_bounds.left, r.left), std::min(m_bounds.top, r.top),
+                        std::max(m_bounds.right, r.right), std::max(m_bounds.bottom, r.bottom)};
+        }
+    }
+}
+
+bool SpanPainter::visible(int x, int y) const {
+    return std::any_of(m_clip.begin(), m_clip.end(), [x, y](const Rect& r) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    });
+}
+
+void SpanPainter::fill(int y, int x0, int x1, const Paint& paint) {
+    if (y < m_bounds.top || y >= m_bounds.bottom || paint.op == RasterOp::Nop) {
+        return;
+    }
+    for (const Rect& r : m_clip) {
+        if (y < r.top || y >= r.bottom) {
+            continue;
+        }
+        const int a = std::max(x0, r.left);
+        const int b = std::min(x1, r.right);
+        if (a < b) {
+            paintRun(y, a, b, paint);
+        }
+    }
+}
+
+void SpanPainter::paintRun(int y, int x0, int x1, const Paint& paint) {
+    std::uint32_t* const row = m_bits + static_cast<std::ptrdiff_t>(y) * m_stride;
+    if (!paint.hatched) {
+        withRasterOp(paint.op, [&](auto op) {
+            const std::uint32_t s = paint.colour;
+            for (int x = x0; x < x1; ++x) {
+                row[x] = (op(s, row[x]) & kRgbMask) | kOpaque;
+            }
+        });
+        return;
+    }
+    // The pattern position advances with x instead of being recomputed, as hatch fills are the
+    // bulk of a typical frame.
+    const int scale = std::max(1, paint.scale);
+    const int period = 8 * scale;
+    const int fy = floorMod(y - paint.origin.y, period);
+    const int fx0 = floorMod(x0 - paint.origin.x, period);
+    const bool rowLine = fy < scale;
+    const auto lineAt = [&](int fx) {
+        int forward = fx - fy;
+        if (forward < 0) {
+            forward += period;
+        }
+        int backward = fx + fy;
+        if (backward >= period) {
+            backward -= period;
+        }
+        switch (paint.hatch) {
+        case Hatch::Horizontal:
+            return rowLine;
+        case Hatch::Vertical:
+            return fx < scale;
+        case Hatch::ForwardDiagonal:
+            return forward < scale;
+        case Hatch::BackDiagonal:
+            return backward < scale;
+        case Hatch::Cross:
+            return rowLine || fx < scale;
+        case Hatch::DiagonalCross:
+            return forward < scale || backward < scale;
+        }
+        return false;
+    };
+    withRasterOp(paint.op, [&](auto op) {
+        if (paint.hatch == Hatch::Horizontal) { // a whole row is either line or gap
+            if (!rowLine && !paint.opaque) {
+                return;
+            }
+            const std::uint32_t s = rowLine ? paint.colour : paint.background;
+            for (int x = x0; x < x1; ++x) {
+                row[x] = (op(s, row[x]) & kRgbMask) | kOpaque;
+            }
+            return;
+        }
+        int fx = fx0;
+        for (int x = x0; x < x1; ++x) {
+            if (lineAt(fx)) {
+                row[x] = (op(paint.colour, row[x]) & kRgbMask) | kOpaque;
+            } else if (paint.opaque) {
+                row[x] = (op(paint.background, row[x]) & kRgbMask) | kOpaque;
+            }
+            if (++fx == period) {
+                fx = 0;
+            }
+        }
+    });
+}
+
+} // namespace quillet::platform

@@ -1,0 +1,65 @@
+#pragma once
+// Writes horizontal runs of pixels straight into a 32-bit surface (0xFFRRGGBB), with a raster
+// operation, a solid colour or a hatch pattern, and a clip made of device rectangles. Every
+// figure of the raster Dc ends here, so each pixel of a figure is written exactly once.
+
+#include "platform/DcTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quillet::platform {
+
+// What a run is painted with. Colours are 0x00RRGGBB.
+struct Paint {
+    RasterOp op = RasterOp::CopyPen;
+    std::uint32_t colour = 0;
+    bool hatched = false;
+    Hatch hatch = Hatch::Horizontal;
+    std::uint32_t background = 0xFFFFFF;
+    bool opaque = true; // hatch gaps take the background colour; else they are left alone
+    Point origin;       // hatch origin, device pixels
+    int scale = 1;      // hatch cell 8 × scale pixels, lines scale pixels thick
+
+    static Paint solid(std::uint32_t colour, RasterOp op) {
+        Paint p;
+        p.colour = colour;
+        p.op = op;
+        return p;
+    }
+};
+
+constexpr std::uint32_t packRgb(Rgb c) {
+    return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | std::uint32_t{c.blue};
+}
+
+// Whether device pixel (x, y) lies on a line of the hatch pattern.
+bool onHatchLine(Hatch hatch, int x, int y, Point origin, int scale);
+
+class SpanPainter {
+public:
+    // bits: the first scan line; stride in pixels. The memory must outlive the painter.
+    SpanPainter(std::uint32_t* bits, int stride, int width, int height);
+
+    // Device rectangles, disjoint, within the surface; an empty list clips everything away.
+    void setClip(std::vector<Rect> rects);
+    // The smallest rectangle holding the clip; empty when nothing is visible.
+    const Rect& clipBounds() const { return m_bounds; }
+    bool visible(int x, int y) const;
+
+    // Paints [x0, x1) of row y where the clip lets it.
+    void fill(int y, int x0, int x1, const Paint& paint);
+    void fillPixel(int x, int y, const Paint& paint) { fill(y, x, x + 1, paint); }
+
+private:
+    void paintRun(int y, int x0, int x1, const Paint& paint);
+
+    std::uint32_t* m_bits;
+    int m_stride;
+    int m_width;
+    int m_height;
+    std::vector<Rect> m_clip;
+    Rect m_bounds;
+};
+
+} // namespace quillet::platform

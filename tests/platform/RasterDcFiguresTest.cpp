@@ -1,0 +1,426 @@
+// Pixel probes of the raster Dc's figures: where edges fall, pen bands, inverting operations,
+// dash styles, hatch patterns and arc direction.
+#include "Surface.h"
+
+#include "platform/RasterDc.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+namespace quillet::platform {
+namespace {
+
+using test::Extent;
+using test::greySurface;
+using test::kGrey;
+using test::paintedExtent;
+using test::picture;
+using test::rgb;
+
+constexpr Rgb kRed{255, 0, 0};
+const Brush kWhiteBrush = Brush::solid(kWhite);
+
+using Draw = std::function<void(Dc&)>;
+
+QImage drawn(const Draw& draw, int size = 64) {
+    QImage image = greySurface(size, size);
+    RasterDc dc(image);
+    draw(dc);
+    return image;
+}
+
+Pen pen(PenStyle style, int width) {
+    return {style, width, kBlack};
+}
+
+int mod8(int v) {
+    return ((v % 8) + 8) % 8;
+}
+
+TEST(RasterDcFigures, BoxesExcludeTheirRightAndBottomEdge) {
+    struct Case {
+        const char* name;
+        Pen pen;
+        Draw draw;
+        Extent expected;
+    };
+    const Rect box{10, 10, 20, 30};
+    const std::vector<Case> cases = {
+        {"rectangle", Pen{}, [&](Dc& dc) { dc.rectangle(box); }, {10, 10, 20, 30}},
+        {"ellipse", Pen{}, [&](Dc& dc) { dc.ellipse(box); }, {10, 10, 20, 30}},
+        {"rounded rectangle",
+         Pen{},
+         [&](Dc& dc) {
+             dc.roundRect(box, {4, 4});
+         },
+         {10, 10, 20, 30}},
+        {"pie with equal radials",
+         Pen{},
+         [&](Dc& dc) {
+             dc.pie(box, {25, 20}, {25, 20});
+         },
+         {10, 10, 20, 30}},
+        {"inside-frame rectangle 5 wide",
+         pen(PenStyle::InsideFrame, 5),
+         [&](Dc& dc) { dc.rectangle(box); },
+         {10, 10, 20, 30}},
+        {"inside-frame ellipse 5 wide",
+         pen(PenStyle::InsideFrame, 5),
+         [&](Dc& dc) { dc.ellipse(box); },
+         {10, 10, 20, 30}},
+        {"inside-frame rounded rectangle 5 wide",
+         pen(PenStyle::InsideFrame, 5),
+         [&](Dc& dc) {
+             dc.roundRect(box, {6, 6});
+         },
+         {10, 10, 20, 30}},
+        {"centred solid rectangle 5 wide",
+         pen(PenStyle::Solid, 5),
+         [&](Dc& dc) { dc.rectangle(box); },
+         {8, 8, 22, 32}},
+        {"null pen rectangle", Pen::null(), [&](Dc& dc) { dc.rectangle(box); }, {10, 10, 19, 29}},
+        {"null pen ellipse", Pen::null(), [&](Dc& dc) { dc.ellipse(box); }, {10, 10, 19, 29}},
+        {"one-pixel box",
+         Pen{},
+         [&](Dc& dc) {
+             dc.rectangle({5, 5, 6, 6});
+         },
+         {5, 5, 6, 6}},
+        {"empty box",
+         Pen{},
+         [&](Dc& dc) {
+             dc.rectangle({5, 5, 5, 9});
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        const QImage image = drawn([&](Dc& dc) {
+            dc.selectPen(c.pen);
+            dc.selectBrush(kWhiteBrush);
+            c.draw(dc);
+        });
+        EXPECT_EQ(paintedExtent(image), c.expected) << c.name << picture(image);
+    }
+}
+
+TEST(RasterDcFigures, InsideFramePenKeepsItsWholeWidthInsideTheBox) {
+    const QImage image = drawn([](Dc& dc) {
+        dc.selectPen(pen(PenStyle::InsideFrame, 4));
+        dc.selectBrush(kWhiteBrush);
+        dc.rectangle({0, 0, 30, 20});
+        dc.ellipse({32, 0, 62, 30});
+    });
+    for (int x = 0; x < 30; ++x) {
+        const bool band = x < 4 || x >= 26;
+        EXPECT_EQ(rgb(image, x, 10), band ? 0u : 0xFFFFFFu) << "rectangle column " << x << picture(image);
+    }
+    // Across the ellipse's middle row the band is as wide as the pen on both sides.
+    for (int x = 32; x < 62; ++x) {
+        const bool band = x < 36 || x >= 58;
+        EXPECT_EQ(rgb(image, x, 15), band ? 0u : 0xFFFFFFu) << "ellipse column " << x << picture(image);
+    }
+}
+
+// Every figure drawn with Not inverts exactly the pixels the same figure covers when drawn
+// solid, each once; drawn again with Not or XorPen it restores the surface.
+TEST(RasterDcFigures, InvertingFiguresTouchEachPixelOnceAndUndoThemselves) {
+    struct Case {
+        const char* name;
+        Pen pen;
+        Brush brush;
+        Draw draw;
+    };
+    const Brush hatch = Brush::hatched(Hatch::DiagonalCross, kBlack);
+    // Concave, with a repeated point; its outline never crosses itself (crossing outlines cancel
+    // where they cross under an inverting operation, one segment after another).
+    const Point zigzag[] = {{5, 5},   {50, 5},  {50, 50}, {30, 50}, {30, 20},
+                            {20, 20}, {20, 50}, {5, 50},  {5, 50}};
+    const Point star[] = {{30, 2}, {40, 60}, {2, 20}, {60, 20}, {20, 60}};
+    const std::vector<Case> cases = {
+        {"rectangle", Pen{}, Brush::hollow(),
+         [](Dc& dc) {
+             dc.rectangle({5, 5, 40, 30});
+         }},
+        {"filled rectangle", Pen{}, kWhiteBrush,
+         [](Dc& dc) {
+             dc.rectangle({5, 5, 40, 30});
+         }},
+        {"rectangle one pixel wide", Pen{}, Brush::hollow(),
+         [](Dc& dc) {
+             dc.rectangle({5, 5, 6, 30});
+         }},
+        {"rectangle one pixel high", Pen{}, Brush::hollow(),
+         [](Dc& dc) {
+             dc.rectangle({5, 5, 40, 6});
+         }},
+        {"rectangle two pixels high", Pen{}, Brush::hollow(),
+         [](Dc& dc) {
+             dc.rectangle({5, 5, 40, 7});
+         }},
+        {"wide rectangle thinner than its pen", pen(PenStyle::InsideFrame, 6), kWhiteBrush,
+         [](Dc& dc) {
+             dc.rectangle({5, 5, 40, 12});
+         }},
+        {"centred wide rectangle", pen(PenStyle::Solid, 3), kWhiteBrush,
+         [](Dc& dc) {
+             dc.rectangle({5, 5, 40, 30});
+         }},
+        {"dotted rectangle", pen(PenStyle::Dot, 1), kWhiteBrush,
+         [](Dc& dc) {
+             dc.rectangle({5, 5, 40, 30});
+         }},
+        {"dotted rectangle one pixel wide", pen(PenStyle::Dot, 1), Brush::hollow(),
+         [](Dc& dc) {
+             dc.rectangle({5, 5, 6, 30});
+         }},
+        {"ellipse", Pen{}, kWhiteBrush,
+         [](Dc& dc) {
+             dc.ellipse({3, 3, 60, 40});
+         }},
+        {"thin ellipse", Pen{}, kWhiteBrush,
+         [](Dc& dc) {
+             dc.ellipse({3, 3, 60, 6});
+         }},
+        {"tiny ellipses", Pen{}, kWhiteBrush,
+         [](Dc& dc) {
+             dc.ellipse({3, 3, 4, 4});
+             dc.ellipse({6, 3, 8, 5});
+             dc.ellipse({10, 3, 13, 6});
+         }},
+        {"wide ellipse", pen(PenStyle::InsideFrame, 5), hatch,
+         [](Dc& dc) {
+             dc.ellipse({3, 3, 60, 40});
+         }},
+        {"dashed ellipse", pen(PenStyle::Dash, 1), kWhiteBrush,
+         [](Dc& dc) {
+             dc.ellipse({3, 3, 60, 40});
+         }},
+        {"rounded rectangle", pen(PenStyle::InsideFrame, 2), kWhiteBrush,
+         [](Dc& dc) {
+             dc.roundRect({3, 3, 60, 40}, {20, 12});
+         }},
+        {"arc", Pen{}, Brush::hollow(),
+         [](Dc& dc) {
+             dc.arc({3, 3, 60, 50}, {60, 3}, {3, 50});
+         }},
+        {"wide arc", pen(PenStyle::Solid, 4), Brush::hollow(),
+         [](Dc& dc) {
+             dc.arc({6, 6, 56, 50}, {3, 3}, {60, 30});
+         }},
+        {"pie", Pen{}, kWhiteBrush,
+         [](Dc& dc) {
+             dc.pie({3, 3, 60, 50}, {60, 3}, {3, 50});
+         }},
+        {"wide pie", pen(PenStyle::InsideFrame, 3), hatch,
+         [](Dc& dc) {
+             dc.pie({3, 3, 60, 50}, {3, 3}, {3, 50});
+         }},
+        {"chord", Pen{}, kWhiteBrush,
+         [](Dc& dc) {
+             dc.chord({3, 3, 60, 50}, {60, 3}, {3, 50});
+         }},
+        {"wide chord", pen(PenStyle::Solid, 3), kWhiteBrush,
+         [](Dc& dc) {
+             dc.chord({6, 6, 56, 50}, {0, 30}, {60, 30});
+         }},
+        {"polygon", Pen{}, kWhiteBrush, [&](Dc& dc) { dc.polygon(zigzag); }},
+        {"dashed polygon", pen(PenStyle::Dash, 1), kWhiteBrush, [&](Dc& dc) { dc.polygon(zigzag); }},
+        {"wide polygon", pen(PenStyle::Solid, 3), hatch, [&](Dc& dc) { dc.polygon(zigzag); }},
+        {"self-crossing polygon, winding", Pen::null(), kWhiteBrush,
+         [&](Dc& dc) {
+             dc.setFillMode(FillMode::Winding);
+             dc.polygon(star);
+         }},
+        {"polyline doubling back", Pen{}, Brush::hollow(), [&](Dc& dc) { dc.polyline(zigzag); }},
+        {"wide polyline", pen(PenStyle::Solid, 5), Brush::hollow(), [&](Dc& dc) { dc.polyline(zigzag); }},
+        {"lines sharing end points", Pen{}, Brush::hollow(),
+         [](Dc& dc) {
+             dc.moveTo({5, 5});
+             dc.lineTo({50, 5});
+             dc.lineTo({50, 40});
+             dc.lineTo({5, 60});
+             dc.lineTo({5, 5});
+         }},
+        {"hatched opaque", Pen::null(), hatch,
+         [](Dc& dc) {
+             dc.rectangle({0, 0, 64, 64});
+         }},
+    };
+    for (const Case& c : cases) {
+        const auto draw = [&](Dc& dc, RasterOp op, Brush brush) {
+            dc.setRasterOp(op);
+            dc.selectPen(c.pen);
+            dc.selectBrush(brush);
+            c.draw(dc);
+        };
+        const Brush solidBrush = c.brush.style == BrushStyle::Hollow ? c.brush : Brush::solid(kBlack);
+        const QImage covered = drawn([&](Dc& dc) {
+            dc.setBackgroundColour(kBlack);
+            draw(dc, RasterOp::CopyPen, solidBrush);
+        });
+        const QImage inverted = drawn([&](Dc& dc) { draw(dc, RasterOp::Not, c.brush); });
+        int differences = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                differences += (rgb(covered, x, y) != kGrey) != (rgb(inverted, x, y) == 0x7F7F7Fu);
+            }
+        }
+        EXPECT_NE(paintedExtent(covered), Extent{}) << c.name;
+        EXPECT_EQ(differences, 0) << c.name << picture(covered) << picture(inverted);
+
+        std::mt19937 random(7);
+        QImage original(64, 64, QImage::Format_RGB32);
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                original.setPixel(x, y, 0xFF000000u | (random() & 0xFFFFFFu));
+            }
+        }
+        for (const RasterOp op : {RasterOp::Not, RasterOp::XorPen}) {
+            QImage image = original.copy();
+            RasterDc dc(image);
+            draw(dc, op, c.brush);
+            draw(dc, op, c.brush);
+            EXPECT_TRUE(image == original) << c.name << " op " << static_cast<int>(op);
+        }
+    }
+}
+
+TEST(RasterDcFigures, LinesLeaveOutTheirLastPoint) {
+    const QImage image = drawn([](Dc& dc) {
+        dc.moveTo({5, 5});
+        dc.lineTo({15, 5});
+        dc.moveTo({5, 10});
+        dc.lineTo({5, 20});
+        dc.moveTo({20, 20});
+        dc.lineTo({20, 20}); // nothing at all
+    });
+    EXPECT_EQ(rgb(image, 5, 5), 0u);
+    EXPECT_EQ(rgb(image, 14, 5), 0u);
+    EXPECT_EQ(rgb(image, 15, 5), kGrey);
+    EXPECT_EQ(rgb(image, 5, 19), 0u);
+    EXPECT_EQ(rgb(image, 5, 20), kGrey);
+    EXPECT_EQ(rgb(image, 20, 20), kGrey);
+}
+
+TEST(RasterDcFigures, DashesAndDotsExistOnlyOnePixelWideWithTheirGapsInTheBackground) {
+    struct Case {
+        const char* name;
+        PenStyle style;
+        int width;
+        BackgroundMode mode;
+        std::vector<int> blackRuns; // alternating black and gap run lengths from x = 0
+        std::uint32_t gap;
+    };
+    const std::vector<Case> cases = {
+        {"dash, opaque", PenStyle::Dash, 1, BackgroundMode::Opaque, {18, 6, 18, 6}, 0xFFFFFF},
+        {"dash, transparent", PenStyle::Dash, 1, BackgroundMode::Transparent, {18, 6, 18, 6}, kGrey},
+        {"dot", PenStyle::Dot, 1, BackgroundMode::Opaque, {3, 3, 3, 3}, 0xFFFFFF},
+        {"dash dot", PenStyle::DashDot, 1, BackgroundMode::Opaque, {9, 6, 3, 6, 9}, 0xFFFFFF},
+        {"dash dot dot", PenStyle::DashDotDot, 1, BackgroundMode::Opaque, {9, 3, 3, 3, 3, 3, 9}, 0xFFFFFF},
+        {"dash two pixels wide draws solid", PenStyle::Dash, 2, BackgroundMode::Opaque, {60}, 0},
+    };
+    for (const Case& c : cases) {
+        const QImage image = drawn([&](Dc& dc) {
+            dc.setBackgroundMode(c.mode);
+            dc.selectPen({c.style, c.width, kBlack});
+            dc.moveTo({0, 10});
+            dc.lineTo({60, 10});
+        });
+        int x = 0;
+        for (std::size_t run = 0; run < c.blackRuns.size(); ++run) {
+            for (int i = 0; i < c.blackRuns[run]; ++i, ++x) {
+                EXPECT_EQ(rgb(image, x, 10), run % 2 == 0 ? 0u : c.gap) << c.name << " x " << x;
+            }
+        }
+    }
+}
+
+TEST(RasterDcFigures, HatchLinesLieOnAnEightPixelGridFromTheBrushOrigin) {
+    // Offsets from the origin that a line of each hatch passes through.
+    struct Case {
+        Hatch hatch;
+        bool (*onLine)(int u, int v);
+    };
+    const Case cases[] = {
+        {Hatch::Horizontal, [](int, int v) { return mod8(v) == 0; }},
+        {Hatch::Vertical, [](int u, int) { return mod8(u) == 0; }},
+        {Hatch::ForwardDiagonal, [](int u, int v) { return mod8(u - v) == 0; }},
+        {Hatch::BackDiagonal, [](int u, int v) { return mod8(u + v) == 0; }},
+        {Hatch::Cross, [](int u, int v) { return mod8(u) == 0 || mod8(v) == 0; }},
+        {Hatch::DiagonalCross, [](int u, int v) { return mod8(u - v) == 0 || mod8(u + v) == 0; }},
+    };
+    const Point origin{3, 5};
+    for (const Case& c : cases) {
+        for (const BackgroundMode mode : {BackgroundMode::Opaque, BackgroundMode::Transparent}) {
+            const QImage image = drawn([&](Dc& dc) {
+                dc.setBackgroundMode(mode);
+                dc.setBrushOrigin(origin);
+                dc.selectPen(Pen::null());
+                dc.selectBrush(Brush::hatched(c.hatch, kRed));
+                dc.rectangle({0, 0, 41, 41});
+            });
+            const std::uint32_t gap = mode == BackgroundMode::Opaque ? 0xFFFFFF : kGrey;
+            int wrong = 0;
+            for (int y = 0; y < 40; ++y) {
+                for (int x = 0; x < 40; ++x) {
+                    wrong += rgb(image, x, y) != (c.onLine(x - origin.x, y - origin.y) ? 0xFF0000u : gap);
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "hatch " << static_cast<int>(c.hatch) << " mode " << static_cast<int>(mode)
+                                << picture(image);
+        }
+    }
+}
+
+TEST(RasterDcFigures, HatchGrowsWithTheResolutionToKeepItsLook) {
+    QImage image = greySurface(64, 64);
+    RasterDc dc(image, {300, 300}); // round(300 / 96) = 3: lines 3 pixels thick, 24 apart
+    dc.selectPen(Pen::null());
+    dc.selectBrush(Brush::hatched(Hatch::Horizontal, kRed));
+    dc.rectangle({0, 0, 2, 61});
+    for (int y = 0; y < 60; ++y) {
+        EXPECT_EQ(rgb(image, 0, y), y % 24 < 3 ? 0xFF0000u : 0xFFFFFFu) << "row " << y;
+    }
+}
+
+TEST(RasterDcFigures, ArcsRunCounterclockwiseFromStartToEndRadial) {
+    // Quadrants of a circle about (20, 20): north-east, north-west, south-west, south-east.
+    const auto quadrants = [](const QImage& image) {
+        std::array<bool, 4> hit{};
+        for (int y = 0; y < 41; ++y) {
+            for (int x = 0; x < 41; ++x) {
+                if (rgb(image, x, y) == kGrey || std::abs(x - 20) < 3 || std::abs(y - 20) < 3) {
+                    continue;
+                }
+                hit[x > 20 ? (y < 20 ? 0 : 3) : (y < 20 ? 1 : 2)] = true;
+            }
+        }
+        return hit;
+    };
+    const Rect circle{0, 0, 41, 41};
+    const Point east{45, 20};
+    const Point north{20, -5};
+    using Q = std::array<bool, 4>;
+    EXPECT_EQ(quadrants(drawn([&](Dc& dc) { dc.arc(circle, east, north); })), (Q{true, false, false, false}));
+    EXPECT_EQ(quadrants(drawn([&](Dc& dc) { dc.arc(circle, north, east); })), (Q{false, true, true, true}));
+    EXPECT_EQ(quadrants(drawn([&](Dc& dc) { dc.arc(circle, east, {60, 20}); })), (Q{true, true, true, true}));
+
+    const auto filledAt = [&](const Draw& draw, int x, int y) {
+        const QImage image = drawn([&](Dc& dc) {
+            dc.selectBrush(Brush::solid(kRed));
+            draw(dc);
+        });
+        return rgb(image, x, y) == 0xFF0000u;
+    };
+    const Draw pie = [&](Dc& dc) { dc.pie(circle, east, north); };
+    EXPECT_TRUE(filledAt(pie, 27, 13));
+    EXPECT_FALSE(filledAt(pie, 13, 27));
+    const Draw chord = [&](Dc& dc) { dc.chord(circle, east, north); };
+    EXPECT_TRUE(filledAt(chord, 31, 9));
+    EXPECT_FALSE(filledAt(chord, 24, 16)); // beyond the chord, towards the centre
+}
+
+} // namespace
+} // namespace quillet::platform
