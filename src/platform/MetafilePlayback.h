@@ -1,0 +1,97 @@
+#pragma once
+// Inside the metafile player: the state of one playing, shared by the record families
+// (MetafilePlayer.cpp: framing, modes, mapping and objects; MetafileDrawing.cpp: figures, text
+// and bitmaps). Not for use outside the player.
+
+#include "model/ByteReader.h"
+#include "platform/MetafilePlayer.h"
+#include "platform/MetafileRecords.h"
+
+#include <QImage>
+
+#include <span>
+#include <variant>
+#include <vector>
+
+namespace quillet::platform::metafile {
+
+// A palette or region: it holds its slot in the object table; selecting it changes nothing.
+struct OtherObject {};
+using TableEntry = std::variant<std::monostate, Pen, Brush, Font, OtherObject>;
+
+enum class Outcome { Played, Skipped };
+
+// Parameter readers in record order (the arguments of a call are stored last first).
+Point ReadYX(model::ByteReader& in);
+Point ReadXY(model::ByteReader& in);
+Rect ReadBox(model::ByteReader& in); // bottom, right, top, left
+Rgb ReadColour(model::ByteReader& in);
+
+class Playback {
+public:
+    Playback(Dc& dc, const PlayLimits& limits, std::size_t objectCount);
+
+    // Plays one record. record is the whole record; in covers exactly it, is based at its offset
+    // and stands after its size and function. A failure recorded in in means playing stops there.
+    Outcome play(std::uint16_t function, std::span<const std::uint8_t> record, model::ByteReader& in,
+                 std::uint32_t words);
+    // Closes the saves the metafile left open.
+    void finish();
+
+private:
+    // Modes, mapping, saves and clipping.
+    Outcome setMapMode(model::ByteReader& in);
+    Outcome setBackgroundMode(model::ByteReader& in);
+    Outcome setRasterOp(model::ByteReader& in);
+    Outcome setFillMode(model::ByteReader& in);
+    Outcome scaleExtent(model::ByteReader& in, bool viewport);
+    Outcome offsetOrigin(model::ByteReader& in, bool viewport);
+    Outcome saveDc();
+    Outcome restoreDc(model::ByteReader& in);
+
+    // The object table.
+    Outcome createPen(model::ByteReader& in);
+    Outcome createBrush(model::ByteReader& in);
+    Outcome createFont(model::ByteReader& in);
+    Outcome createDibPatternBrush(model::ByteReader& in);
+    Outcome createPatternBrush(model::ByteReader& in);
+    Outcome createOther(model::ByteReader& in);
+    Outcome selectObject(model::ByteReader& in);
+    Outcome deleteObject(model::ByteReader& in);
+    Outcome create(TableEntry entry, model::ByteReader& in);
+    // The entry at the index read next, or nullptr (with the failure recorded in in).
+    TableEntry* entryAt(model::ByteReader& in);
+
+    // Figures and text (MetafileDrawing.cpp).
+    Outcome arcFamily(MetaRecord function, model::ByteReader& in);
+    Outcome polyPoints(MetaRecord function, model::ByteReader& in);
+    Outcome polyPolygon(model::ByteReader& in);
+    Outcome textOut(model::ByteReader& in);
+    Outcome extTextOut(model::ByteReader& in);
+    Outcome patBlt(model::ByteReader& in);
+    // Bitmap transfers; words tells the source-less forms apart.
+    Outcome bitmapTransfer(MetaRecord function, model::ByteReader& in, std::uint32_t words);
+    Outcome drawBitmap(model::ByteReader& in, const QImage& image, Point destination, Size destinationSize,
+                       Point source, Size sourceSize, std::uint32_t operation);
+    // Reads count points, within the limit of points in all.
+    bool readPoints(model::ByteReader& in, std::size_t count, std::vector<Point>& out);
+    // Counts pixels against the limit; false (with the failure recorded) past it.
+    bool chargePixels(model::ByteReader& in, std::int64_t pixels);
+    // The bytes of the current record from in's position on.
+    std::span<const std::uint8_t> rest(const model::ByteReader& in) const {
+        return m_record.subspan(in.position());
+    }
+    // The average colour of a pattern, for the brushes that approximate it.
+    static Brush AverageBrush(const QImage& pattern);
+
+    Dc& m_dc;
+    PlayLimits m_limits;
+    std::span<const std::uint8_t> m_record;
+    std::vector<TableEntry> m_objects;
+    std::size_t m_points = 0;
+    std::int64_t m_pixels = 0;
+    int m_saveBase = 0;  // the Dc's save level before the metafile's first open save
+    int m_openSaves = 0; // saves made by the metafile and not yet restored
+};
+
+} // namespace quillet::platform::metafile

@@ -1,0 +1,600 @@
+#include "platform/MetafilePlayer.h"
+
+#include "platform/DefaultPalettes.h"
+#include "platform/DeviceBitmapCodec.h"
+#include "platform/MetafilePlayback.h"
+#include "platform/PackedDib.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace quillet::platform {
+
+using model::ByteReader;
+using model::ReadError;
+
+namespace metafile {
+
+namespace {
+
+std::string Number(std::uint64_t v) {
+    return std::to_string(v);
+}
+
+int ClampToInt(std::int64_t v) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+Point ReadYX(ByteReader& in) {
+    const int y = in.i16("a y coordinate");
+    const int x = in.i16("an x coordinate");
+    return {x, y};
+}
+
+Point ReadXY(ByteReader& in) {
+    const int x = in.i16("an x coordinate");
+    const int y = in.i16("a y coordinate");
+    return {x, y};
+}
+
+Rect ReadBox(ByteReader& in) {
+    const int bottom = in.i16("a rectangle");
+    const int right = in.i16("a rectangle");
+    const int top = in.i16("a rectangle");
+    const int left = in.i16("a rectangle");
+    return {left, top, right, bottom};
+}
+
+Rgb ReadColour(ByteReader& in) {
+    const std::uint32_t v = in.u32("a colour");
+    // A high byte of 1 makes the low word an index into the palette.
+    const std::uint32_t rgb = (v >> 24) == 1 ? SystemPaletteColour(v & 0xFFFFu)
+                                             : ((v & 0xFFu) << 16 | (v & 0xFF00u) | ((v >> 16) & 0xFFu));
+    return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+            static_cast<std::uint8_t>(rgb)};
+}
+
+Playback::Playback(Dc& dc, const PlayLimits& limits, std::size_t objectCount)
+    : m_dc(dc), m_limits(limits), m_objects(objectCount) {}
+
+Outcome Playback::play(std::uint16_t function, std::span<const std::uint8_t> record, ByteReader& in,
+                       std::uint32_t words) {
+    m_record = record;
+    const auto kind = static_cast<MetaRecord>(function);
+    switch (kind) {
+    case MetaRecord::SetBkMode:
+        return setBackgroundMode(in);
+    case MetaRecord::SetMapMode:
+        return setMapMode(in);
+    case MetaRecord::SetRop2:
+        return setRasterOp(in);
+    case MetaRecord::SetPolyFillMode:
+        return setFillMode(in);
+    case MetaRecord::SetTextAlign: {
+        const std::uint16_t flags = in.u16("the text alignment");
+        if (in.ok()) {
+            m_dc.setTextAlign(TextAlign::fromFlags(flags));
+        }
+        return Outcome::Played;
+    }
+    case MetaRecord::SetBkColor:
+    case MetaRecord::SetTextColor: {
+        const Rgb colour = ReadColour(in);
+        if (in.ok()) {
+            kind == MetaRecord::SetBkColor ? m_dc.setBackgroundColour(colour) : m_dc.setTextColour(colour);
+        }
+        return Outcome::Played;
+    }
+    case MetaRecord::SetTextJustification: {
+        const int count = in.u16("the break count");
+        const int extra = in.i16("the break extra");
+        if (in.ok()) {
+            m_dc.setTextJustification(extra, count);
+        }
+        return Outcome::Played;
+    }
+    case MetaRecord::SetWindowOrg:
+    case MetaRecord::SetViewportOrg: {
+        const Point origin = ReadYX(in);
+        if (in.ok()) {
+            kind == MetaRecord::SetWindowOrg ? m_dc.setWindowOrigin(origin) : m_dc.setViewportOrigin(origin);
+        }
+        return Outcome::Played;
+    }
+    case MetaRecord::SetWindowExt:
+    case MetaRecord::SetViewportExt: {
+        const Point p = ReadYX(in);
+        if (in.ok()) {
+            const Size extent{p.x, p.y};
+            kind == MetaRecord::SetWindowExt ? m_dc.setWindowExtent(extent) : m_dc.setViewportExtent(extent);
+        }
+        return Outcome::Played;
+    }
+    case MetaRecord::OffsetWindowOrg:
+    case MetaRecord::OffsetViewportOrg:
+        return offsetOrigin(in, kind == MetaRecord::OffsetViewportOrg);
+    case MetaRecord::ScaleWindowExt:
+    case MetaRecord::ScaleViewportExt:
+        return scaleExtent(in, kind == MetaRecord::ScaleViewportExt);
+    case MetaRecord::SaveDc:
+        return saveDc();
+    case MetaRecord::RestoreDc:
+        return restoreDc(in);
+    case MetaRecord::IntersectClipRect:
+    case MetaRecord::ExcludeClipRect: {
+        const Rect box = ReadBox(in);
+        if (in.ok()) {
+            kind == MetaRecord::IntersectClipRect ? m_dc.intersectClipRect(box) : m_dc.excludeClipRect(box);
+        }
+        return Outcome::Played;
+    }
+    case MetaRecord::CreatePenIndirect:
+        return createPen(in);
+    case MetaRecord::CreateBrushIndirect:
+        return createBrush(in);
+    case MetaRecord::CreateFontIndirect:
+        return createFont(in);
+    case MetaRecord::DibCreatePatternBrush:
+        return createDibPatternBrush(in);
+    case MetaRecord::CreatePatternBrush:
+        return createPatternBrush(in);
+    case MetaRecord::CreatePalette:
+    case MetaRecord::CreateRegion:
+        return create(OtherObject{}, in);
+    case MetaRecord::SelectObject:
+        return selectObject(in);
+    case MetaRecord::DeleteObject:
+        return deleteObject(in);
+    case MetaRecord::MoveTo:
+    case MetaRecord::LineTo: {
+        const Point p = ReadYX(in);
+        if (in.ok()) {
+            kind == MetaRecord::MoveTo ? m_dc.moveTo(p) : m_dc.lineTo(p);
+        }
+        return Outcome::Played;
+    }
+    case MetaRecord::Rectangle:
+    case MetaRecord::Ellipse: {
+        const Rect box = ReadBox(in);
+        if (in.ok()) {
+            kind == MetaRecord::Rectangle ? m_dc.rectangle(box) : m_dc.ellipse(box);
+        }
+        return Outcome::Played;
+    }
+    case MetaRecord::RoundRect: {
+        const Point corner = ReadYX(in);
+        const Rect box = ReadBox(in);
+        if (in.ok()) {
+            m_dc.roundRect(box, {corner.x, corner.y});
+        }
+        return Outcome::Played;
+    }
+    case MetaRecord::Arc:
+    case MetaRecord::Pie:
+    case MetaRecord::Chord:
+        return arcFamily(kind, in);
+    case MetaRecord::Polygon:
+    case MetaRecord::Polyline:
+        return polyPoints(kind, in);
+    case MetaRecord::PolyPolygon:
+        return polyPolygon(in);
+    case MetaRecord::TextOut:
+        return textOut(in);
+    case MetaRecord::ExtTextOut:
+        return extTextOut(in);
+    case MetaRecord::PatBlt:
+        return patBlt(in);
+    case MetaRecord::BitBlt:
+    case MetaRecord::StretchBlt:
+    case MetaRecord::DibBitBlt:
+    case MetaRecord::DibStretchBlt:
+    case MetaRecord::StretchDib:
+        return bitmapTransfer(kind, in, words);
+    default:
+        return Outcome::Skipped;
+    }
+}
+
+void Playback::finish() {
+    if (m_openSaves > 0) {
+        m_dc.restoreState(m_saveBase + 1);
+        m_openSaves = 0;
+    }
+}
+
+Outcome Playback::setMapMode(ByteReader& in) {
+    const std::uint16_t mode = in.u16("the map mode");
+    if (!in.ok() || mode < 1 || mode > 8) {
+        return Outcome::Skipped;
+    }
+    m_dc.setMapMode(static_cast<MapMode>(mode));
+    return Outcome::Played;
+}
+
+Outcome Playback::setBackgroundMode(ByteReader& in) {
+    const std::uint16_t mode = in.u16("the background mode");
+    if (!in.ok() || (mode != 1 && mode != 2)) {
+        return Outcome::Skipped;
+    }
+    m_dc.setBackgroundMode(static_cast<BackgroundMode>(mode));
+    return Outcome::Played;
+}
+
+Outcome Playback::setRasterOp(ByteReader& in) {
+    const std::uint16_t op = in.u16("the raster operation");
+    if (!in.ok() || op < 1 || op > 16) {
+        return Outcome::Skipped;
+    }
+    m_dc.setRasterOp(static_cast<RasterOp>(op));
+    return Outcome::Played;
+}
+
+Outcome Playback::setFillMode(ByteReader& in) {
+    const std::uint16_t mode = in.u16("the fill mode");
+    if (!in.ok() || (mode != 1 && mode != 2)) {
+        return Outcome::Skipped;
+    }
+    m_dc.setFillMode(static_cast<FillMode>(mode));
+    return Outcome::Played;
+}
+
+Outcome Playback::scaleExtent(ByteReader& in, bool viewport) {
+    const std::int64_t yDenominator = in.i16("a scale");
+    const std::int64_t yNumerator = in.i16("a scale");
+    const std::int64_t xDenominator = in.i16("a scale");
+    const std::int64_t xNumerator = in.i16("a scale");
+    if (!in.ok() || xDenominator == 0 || yDenominator == 0) {
+        return Outcome::Skipped;
+    }
+    const Size old = viewport ? m_dc.viewportExtent() : m_dc.windowExtent();
+    const Size scaled{ClampToInt(old.width * xNumerator / xDenominator),
+                      ClampToInt(old.height * yNumerator / yDenominator)};
+    viewport ? m_dc.setViewportExtent(scaled) : m_dc.setWindowExtent(scaled);
+    return Outcome::Played;
+}
+
+Outcome Playback::offsetOrigin(ByteReader& in, bool viewport) {
+    const Point by = ReadYX(in);
+    if (!in.ok()) {
+        return Outcome::Played;
+    }
+    const Point old = viewport ? m_dc.viewportOrigin() : m_dc.windowOrigin();
+    const Point moved{ClampToInt(std::int64_t{old.x} + by.x), ClampToInt(std::int64_t{old.y} + by.y)};
+    viewport ? m_dc.setViewportOrigin(moved) : m_dc.setWindowOrigin(moved);
+    return Outcome::Played;
+}
+
+Outcome Playback::saveDc() {
+    const int level = m_dc.saveState();
+    if (level <= 0) {
+        return Outcome::Skipped;
+    }
+    if (m_openSaves == 0) {
+        m_saveBase = level - 1;
+    }
+    ++m_openSaves;
+    return Outcome::Played;
+}
+
+Outcome Playback::restoreDc(ByteReader& in) {
+    const int level = in.i16("the saved level");
+    if (!in.ok()) {
+        return Outcome::Played;
+    }
+    // Relative levels count back from the newest save; absolute ones count the metafile's own
+    // saves from 1. Neither may reach a save the metafile did not make.
+    int target = 0;
+    if (level < 0 && -level <= m_openSaves) {
+        target = m_saveBase + m_openSaves + level + 1;
+    } else if (level > 0 && level <= m_openSaves) {
+        target = m_saveBase + level;
+    } else {
+        return Outcome::Skipped;
+    }
+    if (!m_dc.restoreState(level < 0 ? level : target)) {
+        return Outcome::Skipped;
+    }
+    m_openSaves = target - m_saveBase - 1;
+    return Outcome::Played;
+}
+
+Outcome Playback::createPen(ByteReader& in) {
+    const unsigned style = in.u16("the pen style") & 0x0Fu; // the low bits; the rest are end caps and joins
+    const int width = in.i16("the pen width");
+    in.skip(2, "the pen width");
+    const Rgb colour = ReadColour(in);
+    // Styles past inside-frame (user-defined dashes, alternate dots) draw solid.
+    const PenStyle penStyle = style <= 6 ? static_cast<PenStyle>(style) : PenStyle::Solid;
+    return create(Pen{penStyle, std::abs(width), colour}, in);
+}
+
+Outcome Playback::createBrush(ByteReader& in) {
+    const std::uint16_t style = in.u16("the brush style");
+    const Rgb colour = ReadColour(in);
+    const std::uint16_t hatch = in.u16("the brush hatch");
+    Brush brush = Brush::solid(colour);
+    if (style == 1) {
+        brush = Brush::hollow();
+    } else if (style == 2 && hatch <= 5) {
+        brush = Brush::hatched(static_cast<Hatch>(hatch), colour);
+    }
+    // Any other style (a pattern has no bits in this record) draws solid in its colour.
+    return create(brush, in);
+}
+
+Outcome Playback::createFont(ByteReader& in) {
+    Font font;
+    font.height = in.i16("the font height");
+    font.width = in.i16("the font width");
+    font.escapement = in.i16("the font escapement");
+    in.skip(2, "the font orientation");
+    const int weight = in.i16("the font weight");
+    font.weight = weight == 0 ? 400 : weight; // 0 asks for the usual weight
+    font.italic = in.u8("the font italic flag") != 0;
+    font.underline = in.u8("the font underline flag") != 0;
+    font.strikeout = in.u8("the font strikeout flag") != 0;
+    font.charSet = in.u8("the font character set");
+    in.skip(2, "the font precision");
+    const std::uint8_t quality = in.u8("the font quality");
+    font.quality = quality == 1   ? FontQuality::Draft
+                   : quality == 2 ? FontQuality::Proof
+                                  : FontQuality::Default;
+    font.pitchAndFamily = in.u8("the font pitch and family");
+    if (in.ok()) {
+        // The face name fills the rest of the record, at most 32 bytes, up to its first NUL.
+        const auto face = rest(in).first(std::min<std::size_t>(rest(in).size(), 32));
+        const auto end = std::find(face.begin(), face.end(), std::uint8_t{0});
+        font.faceName.assign(face.begin(), end);
+    }
+    return create(std::move(font), in);
+}
+
+Outcome Playback::createDibPatternBrush(ByteReader& in) {
+    const std::uint16_t style = in.u16("the brush style");
+    const std::uint16_t usage = in.u16("the colour usage");
+    if (!in.ok()) {
+        return Outcome::Played;
+    }
+    // A pattern (style 3) always holds colours; a device-independent pattern says which.
+    const DibColours colours = style != 3 && usage == 1 ? DibColours::PaletteIndexes : DibColours::Rgb;
+    auto pattern = DecodePackedDib(rest(in), colours, in.offset());
+    Brush brush = Brush::hollow();
+    if (pattern.ok()) {
+        const QImage& image = pattern.value().image;
+        if (chargePixels(in, std::int64_t{image.width()} * image.height())) {
+            brush = AverageBrush(image);
+        }
+    }
+    return create(brush, in);
+}
+
+Outcome Playback::createPatternBrush(ByteReader& in) {
+    // A device-dependent bitmap description whose bits field is unused, 18 reserved bytes, then
+    // the pattern's bits.
+    model::DeviceBitmap bitmap;
+    bitmap.type = in.i16("the pattern type");
+    bitmap.width = in.i16("the pattern width");
+    bitmap.height = in.i16("the pattern height");
+    bitmap.widthBytes = in.i16("the pattern widthBytes");
+    bitmap.planes = in.u8("the pattern planes");
+    bitmap.bitsPerPixel = in.u8("the pattern depth");
+    in.skip(4 + 18, "the pattern header");
+    if (!in.ok()) {
+        return Outcome::Played;
+    }
+    const auto bits = rest(in).first(std::min(rest(in).size(), bitmap.BitByteCount()));
+    bitmap.bits.assign(bits.begin(), bits.end());
+    const QImage pattern = DecodeDeviceBitmap(bitmap);
+    Brush brush = Brush::hollow();
+    if (!pattern.isNull() && chargePixels(in, std::int64_t{pattern.width()} * pattern.height())) {
+        brush = AverageBrush(pattern);
+    }
+    return create(brush, in);
+}
+
+Brush Playback::AverageBrush(const QImage& pattern) {
+    std::uint64_t sums[3] = {0, 0, 0};
+    for (int y = 0; y < pattern.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(pattern.constScanLine(y));
+        for (int x = 0; x < pattern.width(); ++x) {
+            sums[0] += (row[x] >> 16) & 0xFFu;
+            sums[1] += (row[x] >> 8) & 0xFFu;
+            sums[2] += row[x] & 0xFFu;
+        }
+    }
+    const auto count =
+        static_cast<std::uint64_t>(pattern.width()) * static_cast<std::uint64_t>(pattern.height());
+    auto mean = [count](std::uint64_t sum) { return static_cast<std::uint8_t>((sum + count / 2) / count); };
+    return Brush::solid({mean(sums[0]), mean(sums[1]), mean(sums[2])});
+}
+
+Outcome Playback::create(TableEntry entry, ByteReader& in) {
+    if (!in.ok()) {
+        return Outcome::Played;
+    }
+    const auto free = std::find_if(m_objects.begin(), m_objects.end(), [](const TableEntry& e) {
+        return std::holds_alternative<std::monostate>(e);
+    });
+    if (free == m_objects.end()) {
+        in.failAt(0, "the object table of " + Number(m_objects.size()) + " entries is full");
+        return Outcome::Played;
+    }
+    *free = std::move(entry);
+    return Outcome::Played;
+}
+
+TableEntry* Playback::entryAt(ByteReader& in) {
+    const std::uint16_t index = in.u16("the object index");
+    if (!in.ok()) {
+        return nullptr;
+    }
+    if (index >= m_objects.size()) {
+        in.failAt(0,
+                  "object index " + Number(index) + " is outside the table of " + Number(m_objects.size()));
+        return nullptr;
+    }
+    TableEntry& entry = m_objects[index];
+    if (std::holds_alternative<std::monostate>(entry)) {
+        in.failAt(0, "object index " + Number(index) + " holds no object");
+        return nullptr;
+    }
+    return &entry;
+}
+
+Outcome Playback::selectObject(ByteReader& in) {
+    const TableEntry* entry = entryAt(in);
+    if (entry == nullptr) {
+        return Outcome::Played;
+    }
+    if (const auto* pen = std::get_if<Pen>(entry)) {
+        m_dc.selectPen(*pen);
+    } else if (const auto* brush = std::get_if<Brush>(entry)) {
+        m_dc.selectBrush(*brush);
+    } else if (const auto* font = std::get_if<Font>(entry)) {
+        m_dc.selectFont(*font);
+    } else {
+        return Outcome::Skipped;
+    }
+    return Outcome::Played;
+}
+
+Outcome Playback::deleteObject(ByteReader& in) {
+    if (TableEntry* entry = entryAt(in)) {
+        *entry = std::monostate{};
+    }
+    return Outcome::Played;
+}
+
+bool Playback::chargePixels(ByteReader& in, std::int64_t pixels) {
+    m_pixels += pixels;
+    if (m_pixels > m_limits.maxBitmapPixels) {
+        in.failAt(0, "more than " + Number(static_cast<std::uint64_t>(m_limits.maxBitmapPixels)) +
+                         " bitmap pixels in all");
+        return false;
+    }
+    return true;
+}
+
+} // namespace metafile
+
+model::Expected<MetafileHeader> ReadMetafileHeader(std::span<const std::uint8_t> bytes) {
+    ByteReader in(bytes);
+    MetafileHeader header;
+    if (bytes.size() >= 4) {
+        ByteReader key(bytes.first(4));
+        if (key.u32("the placeable key") == kPlaceableKey) {
+            in.skip(6, "the placeable header");
+            PlaceableHeader placeable;
+            placeable.boundingBox.left = in.i16("the placeable bounding box");
+            placeable.boundingBox.top = in.i16("the placeable bounding box");
+            placeable.boundingBox.right = in.i16("the placeable bounding box");
+            placeable.boundingBox.bottom = in.i16("the placeable bounding box");
+            placeable.unitsPerInch = in.u16("the placeable units per inch");
+            in.skip(6, "the placeable header");
+            header.placeable = placeable;
+        }
+    }
+    const std::size_t start = in.position();
+    header.type = in.u16("the metafile type");
+    const std::uint16_t headerWords = in.u16("the metafile header size");
+    header.version = in.u16("the metafile version");
+    header.sizeWords = in.u32("the metafile size");
+    header.objectCount = in.u16("the metafile object count");
+    header.largestRecordWords = in.u32("the metafile's largest record size");
+    in.skip(2, "the metafile header");
+    if (!in.ok()) {
+        return *in.status();
+    }
+    if (header.type != 1 && header.type != 2) {
+        return ReadError{start, "metafile type " + std::to_string(header.type) + " is neither 1 nor 2"};
+    }
+    if (headerWords != kMetafileHeaderWords) {
+        return ReadError{start + 2, "a metafile header of " + std::to_string(headerWords) + " words, not 9"};
+    }
+    header.recordsOffset = in.position();
+    return header;
+}
+
+PlayResult PlayMetafile(std::span<const std::uint8_t> bytes, Dc& dc, const PlayLimits& limits) {
+    PlayResult result;
+    auto read = ReadMetafileHeader(bytes);
+    if (!read.ok()) {
+        result.stop = read.error();
+        return result;
+    }
+    const MetafileHeader& header = read.value();
+    // The header's size ends the metafile when it fits the data: what follows is slack.
+    // A size too small to hold the header itself is ignored; one past the data means the data
+    // was cut short.
+    std::size_t end = bytes.size();
+    const std::size_t start = header.recordsOffset - kMetafileHeaderBytes;
+    const std::uint64_t declared = std::uint64_t{header.sizeWords} * 2;
+    const bool sizeKnown = declared >= kMetafileHeaderBytes;
+    if (sizeKnown && declared <= end - start) {
+        end = start + static_cast<std::size_t>(declared);
+    }
+    // Every object comes from a record of at least six bytes.
+    const std::size_t recordBytes = end - header.recordsOffset;
+    if (header.objectCount > recordBytes / 6 + 16) {
+        result.stop = ReadError{start + 10, "an object count of " + std::to_string(header.objectCount) +
+                                                " in a metafile of " + std::to_string(end) + " bytes"};
+        return result;
+    }
+
+    metafile::Playback playback(dc, limits, header.objectCount);
+    std::size_t pos = header.recordsOffset;
+    bool ended = false;
+    while (pos < end) {
+        ByteReader head(bytes.subspan(pos, end - pos), pos);
+        const std::uint32_t words = head.u32("a record size");
+        const std::uint16_t function = head.u16("a record function");
+        if (!head.ok()) {
+            result.stop = head.status();
+            break;
+        }
+        if (words < kMinRecordWords) {
+            result.stop =
+                ReadError{pos, "a record of " + std::to_string(words) + " words, less than its own head"};
+            break;
+        }
+        if (words > (end - pos) / 2) {
+            result.stop =
+                ReadError{pos, "a record of " + std::to_string(words) + " words runs past the end (" +
+                                   std::to_string(end - pos) + " bytes left)"};
+            break;
+        }
+        if (result.recordsPlayed >= limits.maxRecords) {
+            result.stop = ReadError{pos, "more than " + std::to_string(limits.maxRecords) + " records"};
+            break;
+        }
+        ++result.recordsPlayed;
+        if (function == static_cast<std::uint16_t>(MetaRecord::Eof)) {
+            ended = true;
+            break;
+        }
+        const auto record = bytes.subspan(pos, std::size_t{words} * 2);
+        ByteReader in(record, pos);
+        in.skip(6, "the record head");
+        if (playback.play(function, record, in, words) == metafile::Outcome::Skipped) {
+            ++result.recordsSkipped;
+        }
+        if (!in.ok()) {
+            result.stop = in.status();
+            break;
+        }
+        pos += record.size();
+    }
+    if (!ended && result.ok() && sizeKnown && declared > bytes.size() - start) {
+        result.stop = ReadError{bytes.size(), "the data ends before the " + std::to_string(declared) +
+                                                  " bytes the header gives"};
+    }
+    playback.finish();
+    return result;
+}
+
+} // namespace quillet::platform
