@@ -47,6 +47,15 @@ bool Playback::readPoints(ByteReader& in, std::size_t count, std::vector<Point>&
     return in.ok();
 }
 
+bool Playback::chargePixels(ByteReader& in, std::int64_t pixels) {
+    m_pixels += pixels;
+    if (m_pixels > m_limits.maxBitmapPixels) {
+        in.failAt(0, "more than " + std::to_string(m_limits.maxBitmapPixels) + " bitmap pixels in all");
+        return false;
+    }
+    return true;
+}
+
 Outcome Playback::arcFamily(MetaRecord function, ByteReader& in) {
     const Point end = ReadYX(in);
     const Point start = ReadYX(in);

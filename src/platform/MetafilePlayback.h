@@ -1,7 +1,7 @@
 #pragma once
 // Inside the metafile player: the state of one playing, shared by the record families
-// (MetafilePlayer.cpp: framing, modes, mapping and objects; MetafileDrawing.cpp: figures, text
-// and bitmaps). Not for use outside the player.
+// (MetafilePlayer.cpp: framing, modes, mapping and saves; MetafileObjects.cpp: the object table;
+// MetafileDrawing.cpp: figures, text and bitmaps). Not for use outside the player.
 
 #include "model/ByteReader.h"
 #include "platform/MetafilePlayer.h"
@@ -49,7 +49,7 @@ private:
     Outcome saveDc();
     Outcome restoreDc(model::ByteReader& in);
 
-    // The object table.
+    // The object table (MetafileObjects.cpp).
     Outcome createPen(model::ByteReader& in);
     Outcome createBrush(model::ByteReader& in);
     Outcome createFont(model::ByteReader& in);

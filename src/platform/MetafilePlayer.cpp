@@ -1,12 +1,9 @@
 #include "platform/MetafilePlayer.h"
 
 #include "platform/DefaultPalettes.h"
-#include "platform/DeviceBitmapCodec.h"
 #include "platform/MetafilePlayback.h"
-#include "platform/PackedDib.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -18,10 +15,6 @@ using model::ReadError;
 namespace metafile {
 
 namespace {
-
-std::string Number(std::uint64_t v) {
-    return std::to_string(v);
-}
 
 int ClampToInt(std::int64_t v) {
     return static_cast<int>(
@@ -301,183 +294,6 @@ Outcome Playback::restoreDc(ByteReader& in) {
     }
     m_openSaves = target - m_saveBase - 1;
     return Outcome::Played;
-}
-
-Outcome Playback::createPen(ByteReader& in) {
-    const unsigned style = in.u16("the pen style") & 0x0Fu; // the low bits; the rest are end caps and joins
-    const int width = in.i16("the pen width");
-    in.skip(2, "the pen width");
-    const Rgb colour = ReadColour(in);
-    // Styles past inside-frame (user-defined dashes, alternate dots) draw solid.
-    const PenStyle penStyle = style <= 6 ? static_cast<PenStyle>(style) : PenStyle::Solid;
-    return create(Pen{penStyle, std::abs(width), colour}, in);
-}
-
-Outcome Playback::createBrush(ByteReader& in) {
-    const std::uint16_t style = in.u16("the brush style");
-    const Rgb colour = ReadColour(in);
-    const std::uint16_t hatch = in.u16("the brush hatch");
-    Brush brush = Brush::solid(colour);
-    if (style == 1) {
-        brush = Brush::hollow();
-    } else if (style == 2 && hatch <= 5) {
-        brush = Brush::hatched(static_cast<Hatch>(hatch), colour);
-    }
-    // Any other style (a pattern has no bits in this record) draws solid in its colour.
-    return create(brush, in);
-}
-
-Outcome Playback::createFont(ByteReader& in) {
-    Font font;
-    font.height = in.i16("the font height");
-    font.width = in.i16("the font width");
-    font.escapement = in.i16("the font escapement");
-    in.skip(2, "the font orientation");
-    const int weight = in.i16("the font weight");
-    font.weight = weight == 0 ? 400 : weight; // 0 asks for the usual weight
-    font.italic = in.u8("the font italic flag") != 0;
-    font.underline = in.u8("the font underline flag") != 0;
-    font.strikeout = in.u8("the font strikeout flag") != 0;
-    font.charSet = in.u8("the font character set");
-    in.skip(2, "the font precision");
-    const std::uint8_t quality = in.u8("the font quality");
-    font.quality = quality == 1   ? FontQuality::Draft
-                   : quality == 2 ? FontQuality::Proof
-                                  : FontQuality::Default;
-    font.pitchAndFamily = in.u8("the font pitch and family");
-    if (in.ok()) {
-        // The face name fills the rest of the record, at most 32 bytes, up to its first NUL.
-        const auto face = rest(in).first(std::min<std::size_t>(rest(in).size(), 32));
-        const auto end = std::find(face.begin(), face.end(), std::uint8_t{0});
-        font.faceName.assign(face.begin(), end);
-    }
-    return create(std::move(font), in);
-}
-
-Outcome Playback::createDibPatternBrush(ByteReader& in) {
-    const std::uint16_t style = in.u16("the brush style");
-    const std::uint16_t usage = in.u16("the colour usage");
-    if (!in.ok()) {
-        return Outcome::Played;
-    }
-    // A pattern (style 3) always holds colours; a device-independent pattern says which.
-    const DibColours colours = style != 3 && usage == 1 ? DibColours::PaletteIndexes : DibColours::Rgb;
-    auto pattern = DecodePackedDib(rest(in), colours, in.offset());
-    Brush brush = Brush::hollow();
-    if (pattern.ok()) {
-        const QImage& image = pattern.value().image;
-        if (chargePixels(in, std::int64_t{image.width()} * image.height())) {
-            brush = AverageBrush(image);
-        }
-    }
-    return create(brush, in);
-}
-
-Outcome Playback::createPatternBrush(ByteReader& in) {
-    // A device-dependent bitmap description whose bits field is unused, 18 reserved bytes, then
-    // the pattern's bits.
-    model::DeviceBitmap bitmap;
-    bitmap.type = in.i16("the pattern type");
-    bitmap.width = in.i16("the pattern width");
-    bitmap.height = in.i16("the pattern height");
-    bitmap.widthBytes = in.i16("the pattern widthBytes");
-    bitmap.planes = in.u8("the pattern planes");
-    bitmap.bitsPerPixel = in.u8("the pattern depth");
-    in.skip(4 + 18, "the pattern header");
-    if (!in.ok()) {
-        return Outcome::Played;
-    }
-    const auto bits = rest(in).first(std::min(rest(in).size(), bitmap.BitByteCount()));
-    bitmap.bits.assign(bits.begin(), bits.end());
-    const QImage pattern = DecodeDeviceBitmap(bitmap);
-    Brush brush = Brush::hollow();
-    if (!pattern.isNull() && chargePixels(in, std::int64_t{pattern.width()} * pattern.height())) {
-        brush = AverageBrush(pattern);
-    }
-    return create(brush, in);
-}
-
-Brush Playback::AverageBrush(const QImage& pattern) {
-    std::uint64_t sums[3] = {0, 0, 0};
-    for (int y = 0; y < pattern.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(pattern.constScanLine(y));
-        for (int x = 0; x < pattern.width(); ++x) {
-            sums[0] += (row[x] >> 16) & 0xFFu;
-            sums[1] += (row[x] >> 8) & 0xFFu;
-            sums[2] += row[x] & 0xFFu;
-        }
-    }
-    const auto count =
-        static_cast<std::uint64_t>(pattern.width()) * static_cast<std::uint64_t>(pattern.height());
-    auto mean = [count](std::uint64_t sum) { return static_cast<std::uint8_t>((sum + count / 2) / count); };
-    return Brush::solid({mean(sums[0]), mean(sums[1]), mean(sums[2])});
-}
-
-Outcome Playback::create(TableEntry entry, ByteReader& in) {
-    if (!in.ok()) {
-        return Outcome::Played;
-    }
-    const auto free = std::find_if(m_objects.begin(), m_objects.end(), [](const TableEntry& e) {
-        return std::holds_alternative<std::monostate>(e);
-    });
-    if (free == m_objects.end()) {
-        in.failAt(0, "the object table of " + Number(m_objects.size()) + " entries is full");
-        return Outcome::Played;
-    }
-    *free = std::move(entry);
-    return Outcome::Played;
-}
-
-TableEntry* Playback::entryAt(ByteReader& in) {
-    const std::uint16_t index = in.u16("the object index");
-    if (!in.ok()) {
-        return nullptr;
-    }
-    if (index >= m_objects.size()) {
-        in.failAt(0,
-                  "object index " + Number(index) + " is outside the table of " + Number(m_objects.size()));
-        return nullptr;
-    }
-    TableEntry& entry = m_objects[index];
-    if (std::holds_alternative<std::monostate>(entry)) {
-        in.failAt(0, "object index " + Number(index) + " holds no object");
-        return nullptr;
-    }
-    return &entry;
-}
-
-Outcome Playback::selectObject(ByteReader& in) {
-    const TableEntry* entry = entryAt(in);
-    if (entry == nullptr) {
-        return Outcome::Played;
-    }
-    if (const auto* pen = std::get_if<Pen>(entry)) {
-        m_dc.selectPen(*pen);
-    } else if (const auto* brush = std::get_if<Brush>(entry)) {
-        m_dc.selectBrush(*brush);
-    } else if (const auto* font = std::get_if<Font>(entry)) {
-        m_dc.selectFont(*font);
-    } else {
-        return Outcome::Skipped;
-    }
-    return Outcome::Played;
-}
-
-Outcome Playback::deleteObject(ByteReader& in) {
-    if (TableEntry* entry = entryAt(in)) {
-        *entry = std::monostate{};
-    }
-    return Outcome::Played;
-}
-
-bool Playback::chargePixels(ByteReader& in, std::int64_t pixels) {
-    m_pixels += pixels;
-    if (m_pixels > m_limits.maxBitmapPixels) {
-        in.failAt(0, "more than " + Number(static_cast<std::uint64_t>(m_limits.maxBitmapPixels)) +
-                         " bitmap pixels in all");
-        return false;
-    }
-    return true;
 }
 
 } // namespace metafile
