@@ -1,0 +1,35 @@
+#include "render/StyleSelection.h"
+
+#include "model/DrawObject.h"
+#include "model/DrawingDocument.h"
+#include "model/SharedStyles.h"
+#include "model/StyleTables.h"
+#include "platform/Dc.h"
+#include "render/RenderContext.h"
+
+namespace quillet::render {
+
+void SelectObjectStyle(const RenderContext& context, platform::Dc& dc, const model::DrawObject& object) {
+    const model::DrawingDocument& document = context.document;
+    const model::RealisedHandle brushHandle = model::BrushHandle(document, object.fill);
+    if (const platform::Brush* brush = context.styles.brush(brushHandle)) {
+        if (!context.recording && brush->style != platform::BrushStyle::Hollow) {
+            const DevicePoint origin = context.mapping.LogicalToDevice(0, 0);
+            dc.setBrushOrigin({origin.x, origin.y});
+        }
+        dc.selectBrush(*brush);
+    }
+    if (object.type == model::ObjectType::Text) {
+        dc.setBackgroundMode(platform::BackgroundMode::Transparent);
+        if (const platform::Font* font = context.styles.font(model::FontHandle(document, object.pen))) {
+            dc.selectFont(*font);
+        }
+    } else {
+        dc.setBackgroundMode(platform::BackgroundMode::Opaque);
+        if (const platform::Pen* pen = context.styles.pen(model::PenHandle(document, object.pen))) {
+            dc.selectPen(*pen);
+        }
+    }
+}
+
+} // namespace quillet::render

@@ -1,0 +1,53 @@
+#include "render/ViewMapping.h"
+
+#include "model/DrawingDocument.h"
+
+namespace quillet::render {
+
+ViewMapping ViewMapping::Of(const model::DrawingDocument& d, int screenPpiX, int screenPpiY) {
+    ViewMapping m;
+    m.screenPixelsPerInchX = screenPpiX;
+    m.screenPixelsPerInchY = screenPpiY;
+    m.rulerShown = d.rulerShown != 0;
+    m.originX = d.originX;
+    m.originY = d.originY;
+    m.outputMode = d.outputMode != 0;
+    m.outputPixelsPerInchX = d.outputPixelsPerInchX;
+    m.outputPixelsPerInchY = d.outputPixelsPerInchY;
+    return m;
+}
+
+int ViewMapping::RulerPixelsX() const {
+    return rulerShown ? screenPixelsPerInchX * kRulerThickness / kUnitsPerInch : 0;
+}
+
+int ViewMapping::RulerPixelsY() const {
+    return rulerShown ? screenPixelsPerInchY * kRulerThickness / kUnitsPerInch : 0;
+}
+
+// The two quotients are taken separately and then subtracted, so the origin always lands exactly
+// on the ruler edge and a point scrolls by the difference of the origin quotients.
+DevicePoint ViewMapping::LogicalToDevice(int x, int y) const {
+    if (outputMode) {
+        return {ScaleToDevice(x, outputPixelsPerInchX), ScaleToDevice(y, outputPixelsPerInchY)};
+    }
+    return {ScaleToDevice(x, screenPixelsPerInchX) - ScaleToDevice(originX, screenPixelsPerInchX) +
+                RulerPixelsX(),
+            ScaleToDevice(y, screenPixelsPerInchY) - ScaleToDevice(originY, screenPixelsPerInchY) +
+                RulerPixelsY()};
+}
+
+model::Point ViewMapping::DeviceToLogical(int devX, int devY) const {
+    auto word = [](int v) { return static_cast<std::int16_t>(v); };
+    if (outputMode) {
+        return {word(outputPixelsPerInchX == 0 ? 0 : devX * kUnitsPerInch / outputPixelsPerInchX),
+                word(outputPixelsPerInchY == 0 ? 0 : devY * kUnitsPerInch / outputPixelsPerInchY)};
+    }
+    // The difference is a 16-bit value before it is scaled.
+    const int dx = word(devX - RulerPixelsX());
+    const int dy = word(devY - RulerPixelsY());
+    return {word(word(dx * kUnitsPerInch / screenPixelsPerInchX) + originX),
+            word(word(dy * kUnitsPerInch / screenPixelsPerInchY) + originY)};
+}
+
+} // namespace quillet::render
