@@ -1,0 +1,94 @@
+// Writes the seed corpus of the metafile player's fuzz target: metafiles built from the format
+// that use every family of records the player knows. Usage: make_platform_seeds DIR (creates
+// DIR/metafile).
+#include "platform/MetafileBuilder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+using namespace quillet::testing;
+
+namespace {
+
+void Save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Params With(Params p, const Params& tail) {
+    p.bytes.insert(p.bytes.end(), tail.bytes.begin(), tail.bytes.end());
+    return p;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: make_platform_seeds DIR\n";
+        return 2;
+    }
+    const std::filesystem::path dir = std::filesystem::path(argv[1]) / "metafile";
+    std::filesystem::create_directories(dir);
+
+    Save(dir / "shapes.wmf", MetafileBuilder(3)
+                                 .add(kSetMapMode, P({8}))
+                                 .add(kSetWindowOrg, P({0, 0}))
+                                 .add(kSetWindowExt, P({1000, 2000}))
+                                 .add(kSetViewportExt, P({100, 200}))
+                                 .add(kSetBkMode, P({1}))
+                                 .add(kSetRop2, P({13}))
+                                 .add(kSetPolyFillMode, P({2}))
+                                 .add(kCreatePenIndirect, Params().w(2).w(5).w(0).d(ColorRef(255, 0, 0)))
+                                 .add(kCreateBrushIndirect, Params().w(2).d(ColorRef(0, 0, 255)).w(5))
+                                 .add(kSelectObject, P({0}))
+                                 .add(kSelectObject, P({1}))
+                                 .add(kRectangle, P({400, 300, 200, 100}))
+                                 .add(kRoundRect, P({20, 20, 400, 300, 200, 100}))
+                                 .add(kEllipse, P({400, 300, 200, 100}))
+                                 .add(kArc, P({0, 0, 10, 10, 400, 300, 200, 100}))
+                                 .add(kPie, P({0, 0, 10, 10, 400, 300, 200, 100}))
+                                 .add(kChord, P({0, 0, 10, 10, 400, 300, 200, 100}))
+                                 .add(kMoveTo, P({5, 5}))
+                                 .add(kLineTo, P({50, 60}))
+                                 .add(kPolygon, P({3, 0, 0, 100, 0, 50, 80}))
+                                 .add(kPolyline, P({3, 0, 0, 100, 0, 50, 80}))
+                                 .add(kPolyPolygon, P({2, 3, 3, 0, 0, 9, 0, 9, 9, 20, 20, 29, 20, 29, 29}))
+                                 .add(kSaveDc)
+                                 .add(kIntersectClipRect, P({300, 300, 0, 0}))
+                                 .add(kExcludeClipRect, P({20, 20, 10, 10}))
+                                 .add(kPatBlt, Params().d(kPatInvert).words({20, 20, 0, 0}))
+                                 .add(kRestoreDc, P({-1}))
+                                 .add(kDeleteObject, P({0}))
+                                 .bytes());
+
+    Params font;
+    font.words({-16, 0, 0, 0, 700}).b(1).b(1).b(0).b(0).b(0).b(0).b(1).b(0x22).text("Helv");
+    Save(dir / "text.wmf",
+         MetafileBuilder(1)
+             .add(kCreateFontIndirect, font)
+             .add(kSelectObject, P({0}))
+             .add(kSetTextColor, Params().d(ColorRef(0, 128, 0)))
+             .add(kSetBkColor, Params().d(ColorRef(255, 255, 0)))
+             .add(kSetTextAlign, P({24}))
+             .add(kTextOut, Params().w(5).text("Hello").words({20, 10}))
+             .add(kExtTextOut, Params().words({40, 10, 3, 6, 0, 30, 60, 50}).text("abc").words({8, 8, 8}))
+             .bytes());
+
+    Save(dir / "bitmaps.wmf",
+         MetafileBuilder()
+             .add(kStretchDib,
+                  With(Params().d(kSrcCopy).w(0).words({4, 4, 0, 0, 40, 40, 0, 0}), TrueColourDib(4, 4)))
+             .add(kDibStretchBlt,
+                  With(Params().d(kSrcCopy).words({4, 4, 0, 0, -40, 40, 0, 0}), TrueColourDib(4, -4)))
+             .add(kDibBitBlt, With(Params().d(kSrcCopy).words({0, 0, 4, 4, 50, 50}), TrueColourDib(4, 4)))
+             .add(kDibBitBlt, Params().d(kPatInvert).words({0, 0, 0, 20, 10, 4, 3}))
+             .bytes());
+
+    Params placeable;
+    placeable.d(0x9AC6CDD7u).w(0).words({0, 0, 1000, 1000}).w(1440).d(0).w(0);
+    const auto inner = MetafileBuilder().add(kRectangle, P({400, 300, 200, 100})).bytes();
+    placeable.bytes.insert(placeable.bytes.end(), inner.begin(), inner.end());
+    Save(dir / "placeable.wmf", placeable.bytes);
+    return 0;
+}
