@@ -1,5 +1,6 @@
 #pragma once
-// The program's command line: `quillet [FILE]`, `quillet --dump FILE`, `quillet --export OUT IN`.
+// The program's command line: `quillet [FILE]`, `quillet --dump FILE`,
+// `quillet --export OUT IN [--dpi N]`.
 
 #include <string>
 #include <vector>
@@ -12,8 +13,11 @@ struct CommandLine {
     Mode mode = Mode::Window;
     std::string file;   // FILE, or IN for --export
     std::string output; // OUT for --export
+    int dpi = 96;       // --dpi for pictures
     std::string error;  // why the arguments are invalid
 };
+
+inline constexpr int kMaxExportDpi = 1200;
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();

@@ -8,11 +8,19 @@
 #include "model/DrawingFile.h"
 #include "model/FileBytes.h"
 #include "model/SharedStyles.h"
+#include "output/PageImage.h"
+#include "platform/QtStyleRealiser.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
 
 #include <cctype>
-#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace quillet;
@@ -33,43 +41,88 @@ bool EndsWithIgnoringCase(const std::string& s, const std::string& suffix) {
     return true;
 }
 
-// Reads FILE into a fresh document registered with headless style tables.
+// A fresh document registered with style tables that realise through the given realiser.
 struct LoadedDrawing {
-    model::NullRealiser realiser;
-    model::SharedStyles shared{realiser};
-    std::unique_ptr<model::DrawingDocument> document = model::NewDrawingDocument(shared);
-    LoadedDrawing() { shared.openDocuments.add(*document); }
+    explicit LoadedDrawing(model::StyleRealiser& realiser) : shared(realiser) {
+        shared.openDocuments.add(*document);
+    }
     ~LoadedDrawing() { shared.openDocuments.remove(*document); }
+    model::SharedStyles shared;
+    std::unique_ptr<model::DrawingDocument> document = model::NewDrawingDocument(shared);
 };
 
-int Dump(const std::string& file) {
-    LoadedDrawing loaded;
-    if (auto result = app::LoadDrawingFile(file, *loaded.document); !result) {
+bool Load(const std::string& file, model::DrawingDocument& document) {
+    if (auto result = app::LoadDrawingFile(file, document); !result) {
         std::cerr << "quillet: " << result.message << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool Store(const std::string& output, const std::vector<std::uint8_t>& bytes) {
+    if (auto error = model::WriteFileAtomically(output, bytes)) {
+        std::cerr << "quillet: " << error->message << '\n';
+        return false;
+    }
+    return true;
+}
+
+int Dump(const std::string& file) {
+    model::NullRealiser realiser;
+    LoadedDrawing loaded(realiser);
+    if (!Load(file, *loaded.document)) {
         return 1;
     }
     std::cout << app::DocumentJson(*loaded.document);
     return 0;
 }
 
-int Export(const std::string& output, const std::string& input) {
-    if (!EndsWithIgnoringCase(output, ".qlp")) {
-        std::cerr << "quillet: " << output << ": unsupported export type (use .qlp)\n";
-        return 2;
-    }
-    LoadedDrawing loaded;
-    if (auto result = app::LoadDrawingFile(input, *loaded.document); !result) {
-        std::cerr << "quillet: " << result.message << '\n';
+int ExportDrawing(const std::string& output, const std::string& input) {
+    model::NullRealiser realiser;
+    LoadedDrawing loaded(realiser);
+    if (!Load(input, *loaded.document)) {
         return 1;
     }
     std::vector<std::uint8_t> bytes;
     model::ByteWriter out(bytes);
     model::WriteDrawing(out, *loaded.document);
-    if (auto error = model::WriteFileAtomically(output, bytes)) {
-        std::cerr << "quillet: " << error->message << '\n';
+    return Store(output, bytes) ? 0 : 1;
+}
+
+// The headless modes never need a display: Qt is started on its offscreen platform, with a
+// private runtime directory when the session has none.
+std::unique_ptr<QGuiApplication> HeadlessApplication(int& argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("quillet-runtime-" + std::to_string(::getuid()));
+        std::error_code ignored;
+        std::filesystem::create_directories(dir, ignored);
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ignored);
+        ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    }
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int ExportPicture(const std::string& output, const std::string& input, int dpi, int& argc, char** argv) {
+    const auto application = HeadlessApplication(argc, argv);
+    platform::QtStyleRealiser realiser;
+    LoadedDrawing loaded(realiser);
+    if (!Load(input, *loaded.document)) {
         return 1;
     }
-    return 0;
+    const QImage image = output::RenderPageImage(*loaded.document, realiser, dpi);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG")) {
+        std::cerr << "quillet: " << output << ": the picture of " << dpi
+                  << " pixels per inch could not be made\n";
+        return 1;
+    }
+    return Store(output, std::vector<std::uint8_t>(png.begin(), png.end())) ? 0 : 1;
 }
 
 } // namespace
@@ -87,7 +140,14 @@ int main(int argc, char** argv) {
     case app::Mode::Dump:
         return Dump(cl.file);
     case app::Mode::Export:
-        return Export(cl.output, cl.file);
+        if (EndsWithIgnoringCase(cl.output, ".qlp")) {
+            return ExportDrawing(cl.output, cl.file);
+        }
+        if (EndsWithIgnoringCase(cl.output, ".png")) {
+            return ExportPicture(cl.output, cl.file, cl.dpi, argc, argv);
+        }
+        std::cerr << "quillet: " << cl.output << ": unsupported export type (use .qlp or .png)\n";
+        return 2;
     case app::Mode::Window:
         std::cerr << "quillet: the window program is not part of this build yet; the headless modes are:\n\n"
                   << app::UsageText();

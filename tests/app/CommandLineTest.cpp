@@ -9,6 +9,7 @@
 #include "model/SharedStyles.h"
 #include "support/DrawingFixtures.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -165,6 +166,44 @@ TEST(DocumentJson, TextIsDecodedFromWindows1252) {
     model::CreateObject(*doc, model::ObjectType::Text)->as<model::TextGeometry>().text = "\x80 5 \xE9\"";
     const std::string json = app::DocumentJson(*doc);
     EXPECT_NE(json.find("\"text\": \"\u20AC 5 \u00E9\\\"\""), std::string::npos) << json;
+}
+
+} // namespace
+
+namespace {
+
+// A page with one black square of an inch at one inch from the corner, exported as a picture.
+TEST_F(CommandLineTest, PictureExportPlacesObjectsByTheirCoordinates) {
+    quillet::testing::RecordBytes record;
+    record.word(102, 1).brush(1, 0, 0, 0, 0, 1, 0);
+    quillet::testing::Bytes file = record.bytes();
+    file.append(quillet::testing::Header(3, 1, 0, 0, 0, 0, 0, 0)).rect(1440, 1440, 2880, 2880);
+    const auto in = Write("square.qlp", file.data);
+    struct Case {
+        const char* dpi;
+        int inch;
+        int width, height;
+    } cases[] = {{"96", 96, 816, 1056}, {"300", 300, 2550, 3300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        const fs::path out = dir / (std::string("page-") + c.dpi + ".png");
+        const RunResult r = RunQuillet("--export " + out.string() + " " + in.string() + " --dpi " + c.dpi);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const QImage page(QString::fromStdString(out.string()));
+        ASSERT_EQ(page.width(), c.width);
+        ASSERT_EQ(page.height(), c.height);
+        // The square's outline and fill cover inch..2 inch inclusive; outside it the page is white.
+        for (const int v : {c.inch, c.inch + c.inch / 2, 2 * c.inch}) {
+            EXPECT_EQ(page.pixel(v, c.inch + c.inch / 2) & 0xFFFFFF, 0u) << v;
+        }
+        EXPECT_EQ(page.pixel(c.inch - 1, c.inch + c.inch / 2) & 0xFFFFFF, 0xFFFFFFu);
+        EXPECT_EQ(page.pixel(2 * c.inch + 1, c.inch + c.inch / 2) & 0xFFFFFF, 0xFFFFFFu);
+        EXPECT_EQ(page.pixel(c.inch / 2, c.inch / 2) & 0xFFFFFF, 0xFFFFFFu);
+    }
+    EXPECT_NE(RunQuillet("--export " + (dir / "x.png").string() + " " + in.string() + " --dpi 0").exitCode,
+              0);
+    EXPECT_NE(RunQuillet("--export " + (dir / "x.gif").string() + " " + in.string()).exitCode, 0);
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
 }
 
 } // namespace

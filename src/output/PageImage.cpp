@@ -1,0 +1,44 @@
+#include "output/PageImage.h"
+
+#include "model/DrawingDocument.h"
+#include "model/SharedStyles.h"
+#include "model/StyleTables.h"
+#include "platform/RasterDc.h"
+#include "render/ObjectRenderer.h"
+#include "render/RealiserStyleValues.h"
+
+namespace quillet::output {
+
+QImage RenderPageImage(model::DrawingDocument& document, const platform::QtStyleRealiser& realiser,
+                       int pixelsPerInch, int pageWidth, int pageHeight) {
+    const int width = pageWidth * pixelsPerInch / render::kUnitsPerInch;
+    const int height = pageHeight * pixelsPerInch / render::kUnitsPerInch;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) {
+        return image;
+    }
+    image.fill(Qt::white);
+
+    const std::int16_t savedMode = document.outputMode;
+    const std::int16_t savedX = document.outputPixelsPerInchX;
+    const std::int16_t savedY = document.outputPixelsPerInchY;
+    document.outputMode = 1;
+    document.outputPixelsPerInchX = static_cast<std::int16_t>(pixelsPerInch);
+    document.outputPixelsPerInchY = static_cast<std::int16_t>(pixelsPerInch);
+    model::CreateOutputFonts(document);
+    model::CreateOutputPens(document);
+    {
+        platform::RasterDc dc(image, {pixelsPerInch, pixelsPerInch});
+        const render::RealiserStyleValues values(realiser);
+        const render::RenderContext context(document, render::ViewMapping::Of(document, 96, 96), values);
+        render::PrintObjectList(context, dc, 0, 0, document.objects);
+    }
+    model::DeleteOutputFonts(document.shared());
+    model::DeleteOutputPens(document.shared());
+    document.outputMode = savedMode;
+    document.outputPixelsPerInchX = savedX;
+    document.outputPixelsPerInchY = savedY;
+    return image;
+}
+
+} // namespace quillet::output
