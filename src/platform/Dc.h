@@ -77,7 +77,8 @@ public:
     virtual void excludeClipRect(const Rect& rect) = 0;
 
     // Save the whole state (objects, modes, mapping, clip, current position); returns the new
-    // level (1 for the first save). restore(level) returns to the state saved at that level; a
+    // level (1 for the first save), or 0 when refused (saves nested absurdly deep).
+    // restoreState(level) returns to the state saved at that level and drops the later saves; a
     // negative level counts back from the newest (-1 = the last save).
     virtual int saveState() = 0;
     virtual bool restoreState(int level) = 0;

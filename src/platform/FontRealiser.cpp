@@ -1,7 +1,5 @@
 #include "platform/FontRealiser.h"
 
-#include <QFontMetrics>
-
 #include <algorithm>
 #include <map>
 #include <tuple>
@@ -66,6 +64,16 @@ using Key = std::tuple<std::string, int, int, int, bool, bool, bool, std::uint8_
 
 } // namespace
 
+RealisedFont::RealisedFont(const QFont& qfont) : font(qfont), metrics(qfont) {
+    static std::uint64_t nextId = 0;
+    id = ++nextId;
+    ascent = metrics.ascent();
+    descent = metrics.descent();
+    internalLeading = std::max(0, ascent + descent - qfont.pixelSize());
+    averageCharWidth = metrics.averageCharWidth();
+    maxCharWidth = metrics.maxWidth();
+}
+
 QString substituteFace(std::string_view faceName) {
     if (equalsIgnoringCase(faceName, "Helv")) {
         return QStringLiteral("Liberation Sans");
@@ -96,6 +104,7 @@ const RealisedFont& realiseFont(const Font& font, int deviceHeight, int deviceWi
     qfont.setStyleHint(styleHint(font.pitchAndFamily), QFont::NoAntialias);
     qfont.setStyleStrategy(QFont::NoAntialias);
     qfont.setKerning(false);
+    qfont.setHintingPreference(QFont::PreferFullHinting);
     qfont.setFixedPitch((font.pitchAndFamily & 0x03) == 1);
     qfont.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight == 0 ? 400 : font.weight, 1, 1000)));
     qfont.setItalic(font.italic);
@@ -108,14 +117,7 @@ const RealisedFont& realiseFont(const Font& font, int deviceHeight, int deviceWi
         qfont.setStretch(std::clamp(deviceWidth * 100 / natural, 1, 4000));
     }
 
-    RealisedFont realised;
-    realised.font = qfont;
-    const QFontMetrics m(qfont);
-    realised.ascent = m.ascent();
-    realised.descent = m.descent();
-    realised.internalLeading = std::max(0, realised.ascent + realised.descent - qfont.pixelSize());
-    realised.averageCharWidth = m.averageCharWidth();
-    realised.maxCharWidth = m.maxWidth();
+    RealisedFont realised(qfont);
     return cache.emplace(std::move(key), std::move(realised)).first->second;
 }
 

@@ -15,14 +15,20 @@
 #include "platform/DcTypes.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QString>
 
+#include <cstdint>
 #include <string_view>
 
 namespace quillet::platform {
 
 struct RealisedFont {
+    explicit RealisedFont(const QFont& qfont);
+
     QFont font;
+    QFontMetrics metrics;
+    std::uint64_t id = 0; // distinct for every font realised in the run
     int ascent = 0;
     int descent = 0;
     int internalLeading = 0;
@@ -36,6 +42,7 @@ struct RealisedFont {
 inline constexpr int kMaxFontPixels = 2048;
 
 // font with its height and width already in device pixels (sign kept, 0 = the face's default).
+// The reference stays valid until a later call realises a font not yet seen.
 const RealisedFont& realiseFont(const Font& font, int deviceHeight, int deviceWidth);
 
 // The family Qt is asked for.

@@ -12,7 +12,10 @@ long long mulDivRound64(long long a, long long b, long long c) {
     if (c == 0) {
         return 0;
     }
-    // Callers pass values of at most 33 bits, so the product fits in 64 bits.
+    // Within the int range both factors are below 2^31, so the product fits in 64 bits.
+    constexpr long long kLimit = std::numeric_limits<int>::max();
+    a = std::clamp(a, -kLimit, kLimit);
+    b = std::clamp(b, -kLimit, kLimit);
     const long long n = a * b;
     const bool negative = (n < 0) != (c < 0);
     const long long an = n < 0 ? -n : n;
@@ -28,6 +31,9 @@ int clampToInt(long long v) {
 
 // One axis: (v - from) × to extent / from extent + to origin.
 int mapAxis(int v, int fromOrigin, int fromExtent, int toOrigin, int toExtent) {
+    if (fromExtent == toExtent) { // the usual case on screen: no division
+        return clampToInt(static_cast<long long>(v) - fromOrigin + toOrigin);
+    }
     return clampToInt(mulDivRound64(static_cast<long long>(v) - fromOrigin, toExtent, fromExtent) + toOrigin);
 }
 

@@ -59,7 +59,8 @@ private:
     Size m_pixelsPerInch;
 };
 
-// a × b / c rounded to nearest, halves away from zero; 0 when c is 0; clamped to int.
+// a × b / c rounded to nearest, halves away from zero; 0 when c is 0. a and b are clamped to the
+// int range first and the result to int.
 int MulDivRound(long long a, long long b, long long c);
 
 } // namespace quillet::platform

@@ -173,6 +173,7 @@ QPainter& RasterDc::painter() {
         m_painter->setRenderHint(QPainter::Antialiasing, false);
         m_painter->setRenderHint(QPainter::TextAntialiasing, false);
         m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         m_painterClipStale = true;
     }
     if (m_painterClipStale) {
@@ -230,14 +231,21 @@ void RasterDc::onRestore(std::size_t depth) {
 
 // ---- styles ----
 
+Point RasterDc::device(Point logical) const {
+    // Far beyond any surface, and far enough from the int limits that the figures' own
+    // arithmetic (pen bands, corners) cannot overflow.
+    constexpr int kLimit = 1 << 28;
+    const Point d = mapping().toDevice(logical);
+    return {std::clamp(d.x, -kLimit, kLimit), std::clamp(d.y, -kLimit, kLimit)};
+}
+
 Rect RasterDc::deviceRect(const Rect& logical) const {
-    return normalised(mapping().toDevice({logical.left, logical.top}),
-                      mapping().toDevice({logical.right, logical.bottom}));
+    return normalised(device({logical.left, logical.top}), device({logical.right, logical.bottom}));
 }
 
 int RasterDc::penWidth() const {
     const int w = state().pen.width;
-    return w <= 0 ? 1 : std::max(1, mapping().widthToDevice(w));
+    return w <= 0 ? 1 : std::clamp(mapping().widthToDevice(w), 1, kMaxPenPixels);
 }
 
 bool RasterDc::penIsStyled() const {
@@ -389,20 +397,20 @@ void RasterDc::moveTo(Point p) {
 }
 
 void RasterDc::lineTo(Point p) {
-    const Point device[] = {mapping().toDevice(currentPosition()), mapping().toDevice(p)};
+    const Point ends[] = {device(currentPosition()), device(p)};
     BasicDc::moveTo(p);
-    drawSegments(device, false);
+    drawSegments(ends, false);
 }
 
 void RasterDc::polyline(std::span<const Point> points) {
-    std::vector<Point> device;
-    device.reserve(points.size());
+    std::vector<Point> mapped;
+    mapped.reserve(points.size());
     for (const Point p : points) {
-        device.push_back(mapping().toDevice(p));
+        mapped.push_back(device(p));
     }
-    if (device.size() >= 2) {
+    if (mapped.size() >= 2) {
         m_styleStep = 0;
-        drawSegments(device, false);
+        drawSegments(mapped, false);
     }
 }
 
@@ -410,19 +418,19 @@ void RasterDc::polyline(std::span<const Point> points) {
 
 void RasterDc::polyPolygon(std::span<const Point> points, std::span<const int> counts) {
     std::vector<PointF> fill;
-    std::vector<Point> device;
+    std::vector<Point> mapped;
     fill.reserve(points.size());
-    device.reserve(points.size());
+    mapped.reserve(points.size());
     for (const Point p : points) {
-        const Point d = mapping().toDevice(p);
-        device.push_back(d);
+        const Point d = device(p);
+        mapped.push_back(d);
         fill.push_back({static_cast<double>(d.x), static_cast<double>(d.y)});
     }
     if (const auto paint = brushPaint()) {
         if (!penIsNull() && !idempotent(state().rasterOp)) {
             // Under an inverting operation the interior must leave out the outline's pixels,
             // or the edges would be inverted twice and vanish.
-            MaskedPaintSink sink(m_spans, *paint, outlineMask(device, counts));
+            MaskedPaintSink sink(m_spans, *paint, outlineMask(mapped, counts));
             fillPolygons(fill, counts, state().fillMode, m_spans.clipBounds(), sink);
         } else {
             PaintSink sink(m_spans, *paint);
@@ -431,13 +439,13 @@ void RasterDc::polyPolygon(std::span<const Point> points, std::span<const int> c
     }
     std::size_t at = 0;
     for (const int count : counts) {
-        if (count < 0 || static_cast<std::size_t>(count) > device.size() - at) {
+        if (count < 0 || static_cast<std::size_t>(count) > mapped.size() - at) {
             break;
         }
         const auto n = static_cast<std::size_t>(count);
         if (n >= 2) {
             m_styleStep = 0;
-            drawSegments(std::span<const Point>(device).subspan(at, n), true);
+            drawSegments(std::span<const Point>(mapped).subspan(at, n), true);
         }
         at += n;
     }
@@ -469,25 +477,41 @@ void RasterDc::drawRectangle(const Rect& box) {
         return;
     }
     if (penIsStyled()) {
-        // The outline pixel by pixel around the box, each once, so the pattern runs along it.
-        long long step = 0;
+        // The outline pixel by pixel around the box, each once, so the pattern runs along it;
+        // only the visible part is walked, with the steps counted from the top-left corner.
         const int l = box.left;
         const int t = box.top;
         const int r = box.right - 1;
         const int b = box.bottom - 1;
-        for (int x = l; x <= r; ++x) {
-            plot(x, t, step++);
-        }
+        const auto horizontal = [&](int y, int from, int to, int dir, long long firstStep) {
+            if (y < bounds.top || y >= bounds.bottom) {
+                return;
+            }
+            const int lo = std::max(std::min(from, to), bounds.left);
+            const int hi = std::min(std::max(from, to), bounds.right - 1);
+            for (int x = lo; x <= hi; ++x) {
+                plot(x, y, firstStep + static_cast<long long>(x - from) * dir);
+            }
+        };
+        const auto vertical = [&](int x, int from, int to, int dir, long long firstStep) {
+            if (x < bounds.left || x >= bounds.right) {
+                return;
+            }
+            const int lo = std::max(std::min(from, to), bounds.top);
+            const int hi = std::min(std::max(from, to), bounds.bottom - 1);
+            for (int y = lo; y <= hi; ++y) {
+                plot(x, y, firstStep + static_cast<long long>(y - from) * dir);
+            }
+        };
+        const long long width = static_cast<long long>(r) - l + 1;
+        const long long height = static_cast<long long>(b) - t;
+        horizontal(t, l, r, 1, 0);
         if (b > t) {
-            for (int y = t + 1; y <= b; ++y) {
-                plot(r, y, step++);
-            }
-            for (int x = r - 1; x >= l; --x) {
-                plot(x, b, step++);
-            }
+            vertical(r, t + 1, b, 1, width);
             if (r > l) {
-                for (int y = b - 1; y > t; --y) {
-                    plot(l, y, step++);
+                horizontal(b, r - 1, l, -1, width + height);
+                if (b - 1 > t) {
+                    vertical(l, b - 1, t + 1, -1, 2 * width - 1 + height);
                 }
             }
         }
@@ -719,8 +743,7 @@ void RasterDc::roundRect(const Rect& box, Size corner) {
 void RasterDc::arc(const Rect& box, Point start, Point end) {
     const Rect d = deviceRect(box);
     if (!d.isEmpty() && !penIsNull()) {
-        drawShape(RoundShape::ellipse(outlineBox(d)), d, Curve::Arc, mapping().toDevice(start),
-                  mapping().toDevice(end));
+        drawShape(RoundShape::ellipse(outlineBox(d)), d, Curve::Arc, device(start), device(end));
     }
 }
 
@@ -728,8 +751,7 @@ void RasterDc::pie(const Rect& box, Point start, Point end) {
     const Rect d = deviceRect(box);
     if (!d.isEmpty()) {
         const Rect outer = penIsNull() ? d : outlineBox(d);
-        drawShape(RoundShape::ellipse(outer), d, Curve::Pie, mapping().toDevice(start),
-                  mapping().toDevice(end));
+        drawShape(RoundShape::ellipse(outer), d, Curve::Pie, device(start), device(end));
     }
 }
 
@@ -737,8 +759,7 @@ void RasterDc::chord(const Rect& box, Point start, Point end) {
     const Rect d = deviceRect(box);
     if (!d.isEmpty()) {
         const Rect outer = penIsNull() ? d : outlineBox(d);
-        drawShape(RoundShape::ellipse(outer), d, Curve::Chord, mapping().toDevice(start),
-                  mapping().toDevice(end));
+        drawShape(RoundShape::ellipse(outer), d, Curve::Chord, device(start), device(end));
     }
 }
 
@@ -816,9 +837,8 @@ bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& 
     if (source.isNull() || sourceSize.width == 0 || sourceSize.height == 0) {
         return false;
     }
-    const Point d0 = mapping().toDevice(destination);
-    const Point d1 =
-        mapping().toDevice({destination.x + destinationSize.width, destination.y + destinationSize.height});
+    const Point d0 = device(destination);
+    const Point d1 = device({destination.x + destinationSize.width, destination.y + destinationSize.height});
     if (d0.x == d1.x || d0.y == d1.y) {
         return true;
     }
@@ -852,22 +872,33 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
                         std::span<const int> advances) {
     const Font& font = state().font;
     const RealisedFont& realised = deviceFont();
-    const QFontMetrics metrics(realised.font);
     const QString string = fromCp1252(text);
+    const bool uniform = advances.empty() && state().breakCount == 0;
 
-    // Device offsets of each character from the reference point.
-    std::vector<int> offsets(text.size() + 1, 0);
-    const std::vector<int> extras = justificationExtras(text, state().breakExtra, state().breakCount);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const int advance = i < advances.size()
-                                ? mapping().widthToDevice(advances[i])
-                                : metrics.horizontalAdvance(string.at(static_cast<qsizetype>(i)));
-        offsets[i + 1] = offsets[i] + advance + extras[i];
+    // Device offsets of each character from the start, when they are not the font's own.
+    std::vector<int> offsets;
+    int width = 0;
+    // Measuring shapes the text as drawing does, so it is skipped when nothing needs the width.
+    const bool needsWidth = state().backgroundMode == BackgroundMode::Opaque ||
+                            state().textAlign.horizontal != TextHAlign::Left ||
+                            state().textAlign.updateCurrentPosition;
+    if (uniform) {
+        width = needsWidth ? realised.metrics.horizontalAdvance(string) : 0;
+    } else {
+        offsets.assign(text.size() + 1, 0);
+        const std::vector<int> extras = justificationExtras(text, state().breakExtra, state().breakCount);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const int advance =
+                i < advances.size()
+                    ? mapping().widthToDevice(advances[i])
+                    : realised.metrics.horizontalAdvance(string.at(static_cast<qsizetype>(i)));
+            offsets[i + 1] = offsets[i] + advance + extras[i];
+        }
+        width = offsets.back();
     }
-    const int width = offsets.back();
 
     const Point reference = state().textAlign.updateCurrentPosition ? currentPosition() : p;
-    const Point d = mapping().toDevice(reference);
+    const Point d = device(reference);
     int left = d.x;
     switch (state().textAlign.horizontal) {
     case TextHAlign::Left:
@@ -904,6 +935,7 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
             m_spans.fill(y, c.left, c.right, background);
         }
     };
+    const bool clipped = options && options->clipped && rect;
     const Rect deviceBox = rect ? deviceRect(*rect) : Rect{};
     if (options && options->opaque && rect) {
         fillDevice(deviceBox);
@@ -911,33 +943,34 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
     if (text.empty()) {
         return;
     }
-    const double angle = font.escapement / 10.0;
-    if (state().backgroundMode == BackgroundMode::Opaque && angle == 0.0) {
-        Rect cell{left, top, left + width, top + realised.height()};
-        if (options && options->clipped && rect) {
-            cell = intersected(cell, deviceBox);
-        }
-        fillDevice(cell);
+    const bool rotated = font.escapement != 0;
+    if (state().backgroundMode == BackgroundMode::Opaque && !rotated) {
+        const Rect cell{left, top, left + width, top + realised.height()};
+        fillDevice(clipped ? intersected(cell, deviceBox) : cell);
     }
 
     QPainter& qp = painter();
-    qp.save();
-    if (options && options->clipped && rect) {
-        qp.setClipRect(toQRect(deviceBox), Qt::IntersectClip);
+    if (m_painterFont != realised.id) {
+        qp.setFont(realised.font);
+        m_painterFont = realised.id;
     }
-    qp.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    qp.setFont(realised.font);
     qp.setPen(toQColor(state().textColour));
-    qp.translate(d.x, d.y);
-    if (angle != 0.0) {
-        qp.rotate(-angle);
+    const bool transformed = clipped || rotated;
+    if (transformed) {
+        qp.save();
+        if (clipped) {
+            qp.setClipRect(toQRect(deviceBox), Qt::IntersectClip);
+        }
+        qp.translate(d.x, d.y);
+        qp.rotate(-font.escapement / 10.0);
     }
-    const int x0 = left - d.x;
-    const int baseline = top - d.y + realised.ascent;
-    if (angle != 0.0 && state().backgroundMode == BackgroundMode::Opaque) {
-        qp.fillRect(QRect(x0, top - d.y, width, realised.height()), toQColor(state().backgroundColour));
+    // With a transformation in place the text is placed relative to the reference point.
+    const Point origin = transformed ? d : Point{0, 0};
+    const int x0 = left - origin.x;
+    const int baseline = top - origin.y + realised.ascent;
+    if (rotated && state().backgroundMode == BackgroundMode::Opaque) {
+        qp.fillRect(QRect(x0, top - origin.y, width, realised.height()), toQColor(state().backgroundColour));
     }
-    const bool uniform = advances.empty() && state().breakCount == 0;
     if (uniform) {
         qp.drawText(QPoint(x0, baseline), string);
     } else {
@@ -945,7 +978,9 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
             qp.drawText(QPoint(x0 + offsets[i], baseline), QString(string.at(static_cast<qsizetype>(i))));
         }
     }
-    qp.restore();
+    if (transformed) {
+        qp.restore();
+    }
 }
 
 void RasterDc::textOut(Point p, std::string_view text) {
@@ -959,8 +994,7 @@ void RasterDc::extTextOut(Point p, TextOptions options, const Rect* rect, std::s
 
 Size RasterDc::textExtent(std::string_view text) {
     const RealisedFont& realised = deviceFont();
-    const QFontMetrics metrics(realised.font);
-    int width = metrics.horizontalAdvance(fromCp1252(text));
+    int width = realised.metrics.horizontalAdvance(fromCp1252(text));
     for (const int extra : justificationExtras(text, state().breakExtra, state().breakCount)) {
         width += extra;
     }

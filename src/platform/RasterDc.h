@@ -43,6 +43,9 @@ class PixelMask;
 struct RealisedFont;
 struct RoundShape;
 
+// Wider pens draw this wide.
+inline constexpr int kMaxPenPixels = 4096;
+
 class RasterDc final : public BasicDc {
 public:
     explicit RasterDc(QImage& surface, Size pixelsPerInch = {96, 96});
@@ -88,6 +91,8 @@ protected:
 private:
     enum class Curve { Closed, Arc, Pie, Chord };
 
+    // Device coordinates of logical ones, kept within ±2^28.
+    Point device(Point logical) const;
     Rect deviceRect(const Rect& logical) const;
     int penWidth() const;
     bool penIsNull() const { return state().pen.style == PenStyle::Null; }
@@ -122,6 +127,7 @@ private:
     std::vector<std::optional<QRegion>> m_savedClips;
     std::unique_ptr<QPainter> m_painter;
     bool m_painterClipStale = true;
+    std::uint64_t m_painterFont = 0; // the realised font the painter holds
     long long m_styleStep = 0;
     int m_hatchScale = 1;
 };

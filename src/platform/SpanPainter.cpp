@@ -157,55 +157,40 @@ void SpanPainter::paintRun(int y, int x0, int x1, const Paint& paint) {
         });
         return;
     }
-    // The pattern position advances with x instead of being recomputed, as hatch fills are the
-    // bulk of a typical frame.
-    const int scale = std::max(1, paint.scale);
+    // The pattern's cell is worked out once per hatch and scale, as hatch fills are the bulk of
+    // a typical frame; each pixel then only looks up its phase.
+    const int scale = std::clamp(paint.scale, 1, kMaxHatchScale);
     const int period = 8 * scale;
-    const int fy = floorMod(y - paint.origin.y, period);
-    const int fx0 = floorMod(x0 - paint.origin.x, period);
-    const bool rowLine = fy < scale;
-    const auto lineAt = [&](int fx) {
-        int forward = fx - fy;
-        if (forward < 0) {
-            forward += period;
-        }
-        int backward = fx + fy;
-        if (backward >= period) {
-            backward -= period;
-        }
-        switch (paint.hatch) {
-        case Hatch::Horizontal:
-            return rowLine;
-        case Hatch::Vertical:
-            return fx < scale;
-        case Hatch::ForwardDiagonal:
-            return forward < scale;
-        case Hatch::BackDiagonal:
-            return backward < scale;
-        case Hatch::Cross:
-            return rowLine || fx < scale;
-        case Hatch::DiagonalCross:
-            return forward < scale || backward < scale;
-        }
-        return false;
-    };
-    withRasterOp(paint.op, [&](auto op) {
-        if (paint.hatch == Hatch::Horizontal) { // a whole row is either line or gap
-            if (!rowLine && !paint.opaque) {
-                return;
+    if (m_tileHatch != paint.hatch || m_tileScale != scale) {
+        m_tile.resize(static_cast<std::size_t>(period) * static_cast<std::size_t>(period));
+        for (int fy = 0; fy < period; ++fy) {
+            for (int fx = 0; fx < period; ++fx) {
+                m_tile[static_cast<std::size_t>(fy * period + fx)] =
+                    onHatchLine(paint.hatch, fx, fy, {0, 0}, scale) ? 0xFFFFFFFFu : 0u;
             }
-            const std::uint32_t s = rowLine ? paint.colour : paint.background;
+        }
+        m_tileHatch = paint.hatch;
+        m_tileScale = scale;
+    }
+    const std::uint32_t* const phases = m_tile.data() + floorMod(y - paint.origin.y, period) * period;
+    const int fx0 = floorMod(x0 - paint.origin.x, period);
+    const std::uint32_t fg = paint.colour;
+    const std::uint32_t flip = paint.colour ^ paint.background;
+    withRasterOp(paint.op, [&](auto op) {
+        int fx = fx0;
+        if (paint.opaque) {
             for (int x = x0; x < x1; ++x) {
-                row[x] = (op(s, row[x]) & kRgbMask) | kOpaque;
+                const std::uint32_t source = paint.background ^ (flip & phases[fx]);
+                row[x] = (op(source, row[x]) & kRgbMask) | kOpaque;
+                if (++fx == period) {
+                    fx = 0;
+                }
             }
             return;
         }
-        int fx = fx0;
         for (int x = x0; x < x1; ++x) {
-            if (lineAt(fx)) {
-                row[x] = (op(paint.colour, row[x]) & kRgbMask) | kOpaque;
-            } else if (paint.opaque) {
-                row[x] = (op(paint.background, row[x]) & kRgbMask) | kOpaque;
+            if (phases[fx] != 0) {
+                row[x] = (op(fg, row[x]) & kRgbMask) | kOpaque;
             }
             if (++fx == period) {
                 fx = 0;

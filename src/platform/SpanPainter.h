@@ -33,6 +33,9 @@ constexpr std::uint32_t packRgb(Rgb c) {
     return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | std::uint32_t{c.blue};
 }
 
+// Hatch scales beyond this (above 6,000 pixels per inch) draw at this one.
+inline constexpr int kMaxHatchScale = 64;
+
 // Whether device pixel (x, y) lies on a line of the hatch pattern.
 bool onHatchLine(Hatch hatch, int x, int y, Point origin, int scale);
 
@@ -60,6 +63,10 @@ private:
     int m_height;
     std::vector<Rect> m_clip;
     Rect m_bounds;
+    // The last hatch cell used: all ones on a line, zero in a gap, row by row.
+    Hatch m_tileHatch = Hatch::Horizontal;
+    int m_tileScale = 0;
+    std::vector<std::uint32_t> m_tile;
 };
 
 } // namespace quillet::platform

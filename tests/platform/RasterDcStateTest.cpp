@@ -1,0 +1,122 @@
+// Clipping, saved states, mapping, block transfers and images on the raster Dc.
+#include "Surface.h"
+
+#include "platform/Image.h"
+#include "platform/RasterDc.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet::platform {
+namespace {
+
+using test::Extent;
+using test::greySurface;
+using test::kGrey;
+using test::paintedExtent;
+using test::picture;
+using test::rgb;
+
+void fillAll(Dc& dc) { dc.fillRect({-100, -100, 1000, 1000}, Brush::solid(kBlack)); }
+
+TEST(RasterDcState, ClipRectanglesFollowSaveAndRestore) {
+    QImage image = greySurface();
+    RasterDc dc(image);
+    dc.intersectClipRect({10, 10, 30, 30});
+    const int level = dc.saveState();
+    EXPECT_EQ(level, 1);
+    dc.excludeClipRect({10, 10, 30, 20});
+    dc.setMapMode(MapMode::Anisotropic);
+    EXPECT_TRUE(dc.restoreState(-1));
+    EXPECT_EQ(dc.mapMode(), MapMode::Text);
+    EXPECT_FALSE(dc.restoreState(1)); // nothing saved any more
+    fillAll(dc);
+    EXPECT_EQ(paintedExtent(image), (Extent{10, 10, 30, 30})) << picture(image);
+}
+
+TEST(RasterDcState, TheClipLimitStaysUnderTheDcsOwnClipping) {
+    QImage image = greySurface();
+    RasterDc dc(image);
+    dc.setClipLimit(QRegion(0, 0, 20, 64));
+    dc.saveState();
+    dc.intersectClipRect({10, 0, 40, 64});
+    dc.restoreState(-1);
+    fillAll(dc);
+    EXPECT_EQ(paintedExtent(image), (Extent{0, 0, 20, 64}));
+}
+
+TEST(RasterDcState, FiguresPassThroughTheMapping) {
+    QImage image = greySurface();
+    RasterDc dc(image);
+    dc.setMapMode(MapMode::Anisotropic);
+    dc.setWindowExtent({200, 100});
+    dc.setViewportExtent({50, 50});
+    dc.setViewportOrigin({4, 4});
+    dc.selectPen(Pen::null());
+    dc.selectBrush(Brush::solid(kBlack));
+    dc.rectangle({0, 0, 100, 50}); // device (4, 4, 29, 29); a null pen leaves out the last column and row
+    EXPECT_EQ(paintedExtent(image), (Extent{4, 4, 28, 28})) << picture(image);
+}
+
+TEST(RasterDcState, PatBltOperations) {
+    struct Case {
+        BlitOp op;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {{BlitOp::Blackness, 0},
+                          {BlitOp::Whiteness, 0xFFFFFF},
+                          {BlitOp::PatCopy, 0x0000FF},
+                          {BlitOp::PatInvert, 0x80807F},
+                          {BlitOp::DstInvert, 0x7F7F7F}};
+    for (const Case& c : cases) {
+        QImage image = greySurface(16, 16);
+        RasterDc dc(image);
+        dc.selectBrush(Brush::solid({0, 0, 255}));
+        EXPECT_TRUE(dc.patBlt({2, 2, 6, 6}, c.op));
+        EXPECT_EQ(rgb(image, 2, 2), c.expected) << static_cast<int>(c.op);
+        EXPECT_EQ(rgb(image, 6, 6), kGrey);
+    }
+    QImage image = greySurface(16, 16);
+    RasterDc dc(image);
+    EXPECT_FALSE(dc.patBlt({2, 2, 6, 6}, static_cast<BlitOp>(0x00AA0029))); // not a pattern operation
+    EXPECT_EQ(paintedExtent(image), Extent{});
+}
+
+TEST(RasterDcState, StretchBltStretchesAndMirrorsOnNegativeExtents) {
+    QImage source(2, 1, QImage::Format_RGB32);
+    source.setPixel(0, 0, 0xFFFF0000);
+    source.setPixel(1, 0, 0xFF0000FF);
+    const Image picture(source);
+    const auto row = [&](Point at, Size size, Point from, Size fromSize) {
+        QImage image = greySurface(8, 2);
+        RasterDc dc(image);
+        EXPECT_TRUE(dc.stretchBlt(at, size, picture, from, fromSize, BlitOp::SrcCopy));
+        std::string out;
+        for (int x = 0; x < 8; ++x) {
+            const std::uint32_t p = rgb(image, x, 0);
+            out += p == 0xFF0000 ? 'r' : p == 0x0000FF ? 'b' : '.';
+        }
+        return out;
+    };
+    EXPECT_EQ(row({0, 0}, {4, 1}, {0, 0}, {2, 1}), "rrbb....");
+    EXPECT_EQ(row({4, 0}, {-4, 1}, {0, 0}, {2, 1}), "bbrr....");
+    EXPECT_EQ(row({0, 0}, {4, 1}, {2, 0}, {-2, 1}), "bbrr....");
+    EXPECT_EQ(row({8, 0}, {-4, 1}, {2, 0}, {-2, 1}), "....rrbb");
+
+    QImage image = greySurface(8, 2);
+    RasterDc dc(image);
+    EXPECT_FALSE(dc.stretchBlt({0, 0}, {4, 1}, Image(), {0, 0}, {2, 1}, BlitOp::SrcCopy));
+    EXPECT_FALSE(dc.stretchBlt({0, 0}, {4, 1}, picture, {0, 0}, {2, 1}, BlitOp::PatCopy));
+}
+
+TEST(RasterDcState, InvertRectTwiceRestores) {
+    QImage image = greySurface(16, 16);
+    RasterDc dc(image);
+    dc.invertRect({2, 2, 6, 6});
+    EXPECT_EQ(rgb(image, 5, 5), 0x7F7F7Fu);
+    EXPECT_EQ(rgb(image, 6, 6), kGrey);
+    dc.invertRect({2, 2, 6, 6});
+    EXPECT_EQ(paintedExtent(image), Extent{});
+}
+
+} // namespace
+} // namespace quillet::platform

@@ -1,0 +1,148 @@
+// Text on the raster Dc: aliased glyphs, background modes, measuring, face substitution and
+// sizing by cell height, Windows-1252 bytes.
+#include "Surface.h"
+
+#include "platform/Cp1252.h"
+#include "platform/FontRealiser.h"
+#include "platform/RasterDc.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace quillet::platform {
+namespace {
+
+using test::greySurface;
+using test::kGrey;
+using test::paintedExtent;
+using test::picture;
+using test::rgb;
+
+Font helv(int height) {
+    Font f;
+    f.faceName = "Helv";
+    f.height = height;
+    return f;
+}
+
+TEST(RasterDcText, TransparentTextIsAliasedInTheTextColourWhateverTheRasterOperation) {
+    QImage image = greySurface(120, 40);
+    RasterDc dc(image);
+    dc.selectFont(helv(20));
+    dc.setBackgroundMode(BackgroundMode::Transparent);
+    dc.setRasterOp(RasterOp::Not);
+    dc.setTextColour({0, 0, 255});
+    dc.textOut({4, 4}, "Hamburg");
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            colours.insert(rgb(image, x, y));
+        }
+    }
+    EXPECT_EQ(colours, (std::set<std::uint32_t>{kGrey, 0x0000FF})) << picture(image);
+    const Size extent = dc.textExtent("Hamburg");
+    const test::Extent painted = paintedExtent(image);
+    EXPECT_GE(painted.left, 4);
+    EXPECT_GE(painted.top, 4);
+    EXPECT_LE(painted.right, 4 + extent.width);
+    EXPECT_LE(painted.bottom, 4 + extent.height);
+}
+
+TEST(RasterDcText, OpaqueTextFillsExactlyItsCellWithTheBackgroundColour) {
+    QImage image = greySurface(120, 40);
+    RasterDc dc(image);
+    dc.selectFont(helv(16));
+    dc.setBackgroundColour({255, 255, 255});
+    dc.textOut({10, 5}, "Wall");
+    const Size extent = dc.textExtent("Wall");
+    EXPECT_EQ(paintedExtent(image), (test::Extent{10, 5, 10 + extent.width, 5 + extent.height})) << picture(image);
+    EXPECT_EQ(extent.height, 16);
+}
+
+TEST(RasterDcText, AlignmentMovesTheCellAroundTheReferencePoint) {
+    QImage image = greySurface(120, 60);
+    RasterDc dc(image);
+    dc.selectFont(helv(16));
+    const Size extent = dc.textExtent("Mid");
+    const int ascent = dc.textMetrics().ascent;
+    dc.setTextAlign({TextHAlign::Right, TextVAlign::Baseline, false});
+    dc.textOut({100, 40}, "Mid");
+    EXPECT_EQ(paintedExtent(image), (test::Extent{100 - extent.width, 40 - ascent, 100, 40 - ascent + extent.height}));
+}
+
+TEST(RasterDcText, ExtentsAddUpCharacterByCharacterAndJustificationSpreadsOverSpaces) {
+    QImage image = greySurface(8, 8);
+    RasterDc dc(image);
+    // Whole advances and no kerning: line breaking may measure a line character by character.
+    const std::string text = "The quick brown fox jumps over the lazy dog; AVATAR, Wolf.";
+    for (const int height : {13, 16, 27}) {
+        for (const char* face : {"Helv", "Tms Rmn", "Courier"}) {
+            Font f = helv(height);
+            f.faceName = face;
+            dc.selectFont(f);
+            int sum = 0;
+            for (const char c : text) {
+                sum += dc.textExtent(std::string_view(&c, 1)).width;
+            }
+            EXPECT_EQ(dc.textExtent(text).width, sum) << face << " " << height;
+        }
+    }
+    dc.selectFont(helv(13));
+    const int plain = dc.textExtent("a b c").width;
+    dc.setTextJustification(10, 2);
+    EXPECT_EQ(dc.textExtent("a b c").width, plain + 10);
+    dc.setTextJustification(0, 0);
+    EXPECT_EQ(dc.textExtent("a b c").width, plain);
+}
+
+TEST(RasterDcText, ClassicFacesAreSubstitutedAndSizedByCellHeight) {
+    struct Case {
+        const char* face;
+        const char* family;
+    };
+    const Case cases[] = {{"Helv", "Liberation Sans"}, {"Tms Rmn", "Liberation Serif"}, {"Courier", "Liberation Mono"}};
+    for (const Case& c : cases) {
+        for (const int cell : {13, 16, 27, 53}) {
+            Font f;
+            f.faceName = c.face;
+            const RealisedFont& r = realiseFont(f, cell, 0);
+            EXPECT_EQ(QFontInfo(r.font).family(), c.family) << c.face;
+            // The largest pixel size whose ascent + descent still fits the cell.
+            EXPECT_LE(r.height(), cell) << c.face << " " << cell;
+            QFont larger = r.font;
+            larger.setPixelSize(r.font.pixelSize() + 1);
+            const QFontMetrics m(larger);
+            EXPECT_GT(m.ascent() + m.descent(), cell) << c.face << " " << cell;
+        }
+    }
+    Font f = helv(0);
+    f.weight = 700;
+    f.italic = true;
+    f.underline = true;
+    f.strikeout = true;
+    const RealisedFont& styled = realiseFont(f, -20, 0);
+    EXPECT_EQ(styled.font.pixelSize(), 20); // a character height is the em size
+    EXPECT_TRUE(QFontInfo(styled.font).bold());
+    EXPECT_TRUE(QFontInfo(styled.font).italic());
+    EXPECT_TRUE(styled.font.underline());
+    EXPECT_TRUE(styled.font.strikeOut());
+    EXPECT_EQ(styled.font.styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
+}
+
+TEST(Cp1252, BytesBecomeTheirCharactersAndBack) {
+    EXPECT_EQ(fromCp1252("A\x80\x93\xE9\x9F"), QString::fromUtf8("A\u20AC\u201C\u00E9\u0178"));
+    EXPECT_EQ(fromCp1252("\x81\x8D"), QString::fromUtf8("\u0081\u008D")); // undefined: kept as C1
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        all.push_back(static_cast<char>(b));
+    }
+    EXPECT_EQ(toCp1252(fromCp1252(all)), all);
+    EXPECT_EQ(toCp1252(QString::fromUtf8("x\u4E2D\U0001F600y")), "x??y");
+}
+
+} // namespace
+} // namespace quillet::platform
