@@ -47,20 +47,33 @@ std::span<const int> dashRuns(PenStyle style) {
     }
 }
 
-bool dashOn(std::span<const int> runs, long long step) {
-    long long period = 0;
-    for (const int r : runs) {
-        period += r;
-    }
-    long long at = step % period;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        if (at < runs[i]) {
-            return i % 2 == 0;
+} // namespace
+
+// What a one-pixel pen paints at each step along a line: the pen where its pattern is on, the
+// background in the gaps in opaque mode, nothing in the gaps in transparent mode.
+class RasterDc::LineStyle {
+public:
+    LineStyle(std::span<const int> runs, const Paint& pen, std::optional<Paint> gap)
+        : m_pen(pen), m_gap(gap) {
+        // One period of the pattern, unrolled.
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            m_on.insert(m_on.end(), static_cast<std::size_t>(runs[i]), i % 2 == 0);
         }
-        at -= runs[i];
     }
-    return true;
-}
+    const Paint* at(long long step) const {
+        if (m_on.empty() || m_on[static_cast<std::size_t>(step % static_cast<long long>(m_on.size()))]) {
+            return &m_pen;
+        }
+        return m_gap ? &*m_gap : nullptr;
+    }
+
+private:
+    Paint m_pen;
+    std::optional<Paint> m_gap;
+    std::vector<bool> m_on;
+};
+
+namespace {
 
 Rect intersected(const Rect& a, const Rect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -234,7 +247,7 @@ void RasterDc::onRestore(std::size_t depth) {
 Point RasterDc::device(Point logical) const {
     // Far beyond any surface, and far enough from the int limits that the figures' own
     // arithmetic (pen bands, corners) cannot overflow.
-    constexpr int kLimit = 1 << 28;
+    constexpr int kLimit = kCoordinateLimit;
     const Point d = mapping().toDevice(logical);
     return {std::clamp(d.x, -kLimit, kLimit), std::clamp(d.y, -kLimit, kLimit)};
 }
@@ -298,12 +311,17 @@ Rect RasterDc::outlineBox(const Rect& box) const {
 
 // ---- lines ----
 
-void RasterDc::plot(int x, int y, long long step) {
-    const auto runs = dashRuns(state().pen.style);
-    if (runs.empty() || dashOn(runs, step)) {
-        m_spans.fillPixel(x, y, penPaint());
-    } else if (state().backgroundMode == BackgroundMode::Opaque) {
-        m_spans.fillPixel(x, y, backgroundPaint());
+RasterDc::LineStyle RasterDc::lineStyle() const {
+    std::optional<Paint> gap;
+    if (state().backgroundMode == BackgroundMode::Opaque) {
+        gap = backgroundPaint();
+    }
+    return LineStyle(penWidth() == 1 ? dashRuns(state().pen.style) : std::span<const int>{}, penPaint(), gap);
+}
+
+void RasterDc::plot(const LineStyle& style, int x, int y, long long step) {
+    if (const Paint* paint = style.at(step)) {
+        m_spans.fillPixel(x, y, *paint);
     }
 }
 
@@ -316,12 +334,13 @@ void RasterDc::drawSegments(std::span<const Point> device, bool closed) {
     const Rect bounds = m_spans.clipBounds();
     if (w == 1) {
         const bool styled = penIsStyled();
+        const LineStyle style = lineStyle();
         for (std::size_t i = 0; i < segments; ++i) {
             const Point a = device[i];
             const Point b = device[(i + 1) % device.size()];
             if (styled) {
                 forEachLinePixel(a, b, bounds,
-                                 [&](int x, int y, long long k) { plot(x, y, m_styleStep + k); });
+                                 [&](int x, int y, long long k) { plot(style, x, y, m_styleStep + k); });
             } else {
                 const Paint paint = penPaint();
                 forEachLinePixel(a, b, bounds,
@@ -362,8 +381,7 @@ PixelMask RasterDc::outlineMask(std::span<const Point> device, std::span<const i
     }
     PixelMask mask(intersected({extent.left - w, extent.top - w, extent.right + w, extent.bottom + w},
                                m_spans.clipBounds()));
-    const auto runs = w == 1 ? dashRuns(state().pen.style) : std::span<const int>{};
-    const bool opaque = state().backgroundMode == BackgroundMode::Opaque;
+    const LineStyle style = lineStyle();
     std::size_t at = 0;
     for (const int count : counts) {
         if (count < 0 || static_cast<std::size_t>(count) > device.size() - at) {
@@ -379,7 +397,7 @@ PixelMask RasterDc::outlineMask(std::span<const Point> device, std::span<const i
                 continue;
             }
             forEachLinePixel(a, b, mask.bounds(), [&](int x, int y, long long k) {
-                if (runs.empty() || opaque || dashOn(runs, step + k)) {
+                if (style.at(step + k) != nullptr) {
                     mask.set(x, y);
                 }
             });
@@ -483,6 +501,7 @@ void RasterDc::drawRectangle(const Rect& box) {
         const int t = box.top;
         const int r = box.right - 1;
         const int b = box.bottom - 1;
+        const LineStyle style = lineStyle();
         const auto horizontal = [&](int y, int from, int to, int dir, long long firstStep) {
             if (y < bounds.top || y >= bounds.bottom) {
                 return;
@@ -490,7 +509,7 @@ void RasterDc::drawRectangle(const Rect& box) {
             const int lo = std::max(std::min(from, to), bounds.left);
             const int hi = std::min(std::max(from, to), bounds.right - 1);
             for (int x = lo; x <= hi; ++x) {
-                plot(x, y, firstStep + static_cast<long long>(x - from) * dir);
+                plot(style, x, y, firstStep + static_cast<long long>(x - from) * dir);
             }
         };
         const auto vertical = [&](int x, int from, int to, int dir, long long firstStep) {
@@ -500,7 +519,7 @@ void RasterDc::drawRectangle(const Rect& box) {
             const int lo = std::max(std::min(from, to), bounds.top);
             const int hi = std::min(std::max(from, to), bounds.bottom - 1);
             for (int y = lo; y <= hi; ++y) {
-                plot(x, y, firstStep + static_cast<long long>(y - from) * dir);
+                plot(style, x, y, firstStep + static_cast<long long>(y - from) * dir);
             }
         };
         const long long width = static_cast<long long>(r) - l + 1;
@@ -559,9 +578,10 @@ void RasterDc::drawStyledPixels(std::vector<Point> pixels, double cx, double cy,
         ordered.emplace_back(key(p), p);
     }
     std::sort(ordered.begin(), ordered.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    const LineStyle style = lineStyle();
     long long step = 0;
     for (const auto& [angle, p] : ordered) {
-        plot(p.x, p.y, step++);
+        plot(style, p.x, p.y, step++);
     }
 }
 

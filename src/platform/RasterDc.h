@@ -103,8 +103,10 @@ private:
     std::optional<Paint> brushPaint() const;
     Rect outlineBox(const Rect& box) const;
 
-    // A one-pixel pen pixel at step of a styled line.
-    void plot(int x, int y, long long step);
+    class LineStyle;
+    LineStyle lineStyle() const;
+    // The pixel at step along a one-pixel line.
+    void plot(const LineStyle& style, int x, int y, long long step);
     void drawSegments(std::span<const Point> device, bool closed);
     // The pixels the outlines of polygons (counts[i] device points each) cover.
     PixelMask outlineMask(std::span<const Point> device, std::span<const int> counts) const;

@@ -169,6 +169,9 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
                 std::swap(p, q);
                 direction = -1;
             }
+            if (q.y <= bounds.top || p.y >= bounds.bottom) {
+                continue; // active on no row that is drawn
+            }
             edges.push_back({p.x, p.y, q.x, q.y, direction});
         }
         at += n;

@@ -6,6 +6,7 @@
 
 #include "platform/DcTypes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -68,6 +69,10 @@ private:
 // Where the radial from the box's centre through p meets the outline of ellipse(box).
 Point pointOnEllipse(const Rect& box, Point p);
 
+// Coordinates beyond this are clamped to it: far outside any surface, and small enough that the
+// arithmetic below cannot overflow.
+inline constexpr int kCoordinateLimit = 1 << 28;
+
 // The pixels of a one-pixel line from a towards b, the last point b excluded, limited to bounds;
 // fn(x, y, step) with step counted from a (for dash patterns).
 template <class Fn> void forEachLinePixel(Point a, Point b, const Rect& bounds, Fn&& fn);
@@ -108,6 +113,9 @@ private:
 // ---- templates ----
 
 template <class Fn> void forEachLinePixel(Point a, Point b, const Rect& bounds, Fn&& fn) {
+    constexpr int kLimit = kCoordinateLimit;
+    a = {std::clamp(a.x, -kLimit, kLimit), std::clamp(a.y, -kLimit, kLimit)};
+    b = {std::clamp(b.x, -kLimit, kLimit), std::clamp(b.y, -kLimit, kLimit)};
     const long long dx = static_cast<long long>(b.x) - a.x;
     const long long dy = static_cast<long long>(b.y) - a.y;
     const long long adx = dx < 0 ? -dx : dx;
@@ -121,30 +129,43 @@ template <class Fn> void forEachLinePixel(Point a, Point b, const Rect& bounds, 
     const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
     const long long majorStart = xMajor ? a.x : a.y;
-    // Steps whose major coordinate lies within the bounds.
-    const long long lo = xMajor ? bounds.left : bounds.top;
-    const long long hi = xMajor ? bounds.right - 1 : bounds.bottom - 1;
-    long long first = majorStep > 0 ? lo - majorStart : majorStart - hi;
-    long long last = majorStep > 0 ? hi - majorStart : majorStart - lo;
-    first = first < 0 ? 0 : first;
-    last = last > major - 1 ? major - 1 : last;
+    const long long minorStart = xMajor ? a.y : a.x;
+    // The minor offset at step k is q(k) = floor((2 k minor + major) / (2 major)): the nearest
+    // pixel, halves rounding toward b's side. Only the steps whose pixel can lie within the
+    // bounds on both axes are walked.
+    const long long majorLo = xMajor ? bounds.left : bounds.top;
+    const long long majorHi = xMajor ? bounds.right - 1 : bounds.bottom - 1;
+    const long long minorLo = xMajor ? bounds.top : bounds.left;
+    const long long minorHi = xMajor ? bounds.bottom - 1 : bounds.right - 1;
+    long long first = majorStep > 0 ? majorLo - majorStart : majorStart - majorHi;
+    long long last = majorStep > 0 ? majorHi - majorStart : majorStart - majorLo;
+    first = std::max(first, 0LL);
+    last = std::min(last, major - 1);
+    const long long qLo = std::max(minorStep > 0 ? minorLo - minorStart : minorStart - minorHi, 0LL);
+    const long long qHi = std::min(minorStep > 0 ? minorHi - minorStart : minorStart - minorLo, minor);
+    if (qLo > qHi) {
+        return;
+    }
+    if (minor > 0) {
+        const auto ceilDiv = [](long long n, long long d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); };
+        first = std::max(first, ceilDiv(2 * major * qLo - major, 2 * minor));
+        last = std::min(last, ceilDiv(2 * major * (qHi + 1) - major, 2 * minor) - 1);
+    }
     if (first > last) {
         return;
     }
-    // The minor offset at step k is floor((2 k minor + major) / (2 major)): the nearest pixel,
-    // halves rounding toward b's side; kept as quotient and remainder from the first step on.
     const long long denominator = 2 * major;
-    long long numerator = 2 * first * minor + major;
+    const long long numerator = 2 * first * minor + major;
     long long q = numerator / denominator;
     long long r = numerator % denominator;
     for (long long k = first; k <= last; ++k) {
         const long long mj = majorStart + k * majorStep;
-        const long long mn = (xMajor ? a.y : a.x) + q * minorStep;
+        const long long mn = minorStart + q * minorStep;
         const int x = static_cast<int>(xMajor ? mj : mn);
         const int y = static_cast<int>(xMajor ? mn : mj);
         fn(x, y, k);
         r += 2 * minor;
-        while (r >= denominator) {
+        if (r >= denominator) {
             r -= denominator;
             ++q;
         }

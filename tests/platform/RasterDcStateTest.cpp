@@ -16,7 +16,9 @@ using test::paintedExtent;
 using test::picture;
 using test::rgb;
 
-void fillAll(Dc& dc) { dc.fillRect({-100, -100, 1000, 1000}, Brush::solid(kBlack)); }
+void fillAll(Dc& dc) {
+    dc.fillRect({-100, -100, 1000, 1000}, Brush::solid(kBlack));
+}
 
 TEST(RasterDcState, ClipRectanglesFollowSaveAndRestore) {
     QImage image = greySurface();
@@ -116,6 +118,71 @@ TEST(RasterDcState, InvertRectTwiceRestores) {
     EXPECT_EQ(rgb(image, 6, 6), kGrey);
     dc.invertRect({2, 2, 6, 6});
     EXPECT_EQ(paintedExtent(image), Extent{});
+}
+
+// Arguments a damaged metafile may carry: every verb does work bounded by the surface and
+// draws only inside it.
+TEST(RasterDcState, AbsurdArgumentsDrawWithinTheSurfaceInBoundedTime) {
+    constexpr int kHuge = 2'000'000'000;
+    QImage image = greySurface(32, 32);
+    RasterDc dc(image);
+    const std::vector<Pen> pens = {Pen{},
+                                   {PenStyle::Dash, 1, kBlack},
+                                   {PenStyle::Solid, kHuge, kBlack},
+                                   {PenStyle::InsideFrame, 40, kBlack}};
+    std::vector<Point> many(20'000);
+    for (std::size_t i = 0; i < many.size(); ++i) {
+        many[i] = {static_cast<int>(i % 2 == 0 ? -kHuge : kHuge), static_cast<int>(i) - 10'000};
+    }
+    const int counts[] = {3, -1, 1'000'000};
+    for (const Pen& pen : pens) {
+        dc.selectPen(pen);
+        dc.selectBrush(Brush::hatched(Hatch::DiagonalCross, kBlack));
+        dc.rectangle({-kHuge, -kHuge, kHuge, kHuge});
+        dc.ellipse({-kHuge, -kHuge, kHuge, kHuge});
+        dc.roundRect({-kHuge, -kHuge, kHuge, kHuge}, {kHuge, kHuge});
+        dc.pie({-kHuge, -kHuge, kHuge, kHuge}, {0, 0}, {kHuge, -kHuge});
+        dc.chord({-kHuge, 5, kHuge, 6}, {-kHuge, 5}, {kHuge, 5});
+        dc.moveTo({-kHuge, -kHuge});
+        dc.lineTo({kHuge, kHuge - 7});
+        dc.polyline(many);
+        dc.polygon(many);
+        dc.polyPolygon(many, counts);
+    }
+    Font font;
+    font.faceName = "Helv";
+    font.height = kHuge;
+    dc.selectFont(font);
+    dc.textOut({-kHuge, 0}, std::string(100'000, 'W'));
+    EXPECT_GT(dc.textExtent("W").height, 0);
+    dc.setMapMode(MapMode::Anisotropic);
+    dc.setWindowExtent({1, 1});
+    dc.setViewportExtent({kHuge, kHuge});
+    dc.rectangle({-3, -3, 3, 3});
+    QImage one(1, 1, QImage::Format_RGB32);
+    dc.stretchBlt({-kHuge, -kHuge}, {kHuge, kHuge}, Image(one), {0, 0}, {kHuge, -kHuge}, BlitOp::SrcCopy);
+    EXPECT_EQ(image.size(), QSize(32, 32));
+}
+
+TEST(RasterDcState, ExtTextOutFillsAndClipsToItsRectangle) {
+    QImage image = greySurface(80, 30);
+    RasterDc dc(image);
+    Font font;
+    font.faceName = "Helv";
+    font.height = 20;
+    dc.selectFont(font);
+    dc.setBackgroundMode(BackgroundMode::Transparent);
+    const Rect box{5, 5, 30, 25};
+    dc.extTextOut({10, 5}, {true, true}, &box, "WWWWWWWW", {});
+    EXPECT_EQ(paintedExtent(image), (Extent{5, 5, 30, 25})) << picture(image);
+    EXPECT_EQ(rgb(image, 6, 6), 0xFFFFFFu);
+    int black = 0;
+    for (int x = 5; x < 30; ++x) {
+        for (int y = 5; y < 25; ++y) {
+            black += rgb(image, x, y) == 0;
+        }
+    }
+    EXPECT_GT(black, 0);
 }
 
 } // namespace

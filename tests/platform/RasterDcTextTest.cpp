@@ -59,7 +59,8 @@ TEST(RasterDcText, OpaqueTextFillsExactlyItsCellWithTheBackgroundColour) {
     dc.setBackgroundColour({255, 255, 255});
     dc.textOut({10, 5}, "Wall");
     const Size extent = dc.textExtent("Wall");
-    EXPECT_EQ(paintedExtent(image), (test::Extent{10, 5, 10 + extent.width, 5 + extent.height})) << picture(image);
+    EXPECT_EQ(paintedExtent(image), (test::Extent{10, 5, 10 + extent.width, 5 + extent.height}))
+        << picture(image);
     EXPECT_EQ(extent.height, 16);
 }
 
@@ -71,7 +72,8 @@ TEST(RasterDcText, AlignmentMovesTheCellAroundTheReferencePoint) {
     const int ascent = dc.textMetrics().ascent;
     dc.setTextAlign({TextHAlign::Right, TextVAlign::Baseline, false});
     dc.textOut({100, 40}, "Mid");
-    EXPECT_EQ(paintedExtent(image), (test::Extent{100 - extent.width, 40 - ascent, 100, 40 - ascent + extent.height}));
+    EXPECT_EQ(paintedExtent(image),
+              (test::Extent{100 - extent.width, 40 - ascent, 100, 40 - ascent + extent.height}));
 }
 
 TEST(RasterDcText, ExtentsAddUpCharacterByCharacterAndJustificationSpreadsOverSpaces) {
@@ -104,7 +106,8 @@ TEST(RasterDcText, ClassicFacesAreSubstitutedAndSizedByCellHeight) {
         const char* face;
         const char* family;
     };
-    const Case cases[] = {{"Helv", "Liberation Sans"}, {"Tms Rmn", "Liberation Serif"}, {"Courier", "Liberation Mono"}};
+    const Case cases[] = {
+        {"Helv", "Liberation Sans"}, {"Tms Rmn", "Liberation Serif"}, {"Courier", "Liberation Mono"}};
     for (const Case& c : cases) {
         for (const int cell : {13, 16, 27, 53}) {
             Font f;

@@ -1,6 +1,6 @@
 // The recording Dc lists calls as given and keeps state like any Dc.
-#include "platform/Image.h"
 #include "platform/RecordingDc.h"
+#include "platform/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,13 @@ TEST(RecordingDc, ListsEachCallWithItsLogicalArguments) {
     const Point triangle[] = {{0, 0}, {10, 0}, {5, 8}};
     dc.polygon(triangle);
     dc.textOut({5, 7}, "Hi \"you\"\r\n");
-    dc.stretchBlt({0, 0}, {-4, 4}, Image(QImage(2, 3, QImage::Format_RGB32)), {0, 0}, {2, 3}, BlitOp::SrcCopy);
-    EXPECT_EQ(dc.calls(), (Calls{"SelectPen InsideFrame 3 1 2 3", "SelectBrush Hatched Cross 255 0 0",
-                                 "SetBkMode Transparent", "Rectangle 10 20 31 41", "MoveTo 0 0", "LineTo 5 -5",
-                                 "Polygon 3 0 0 10 0 5 8", "TextOut 5 7 \"Hi \\x22you\\x22\\x0D\\x0A\"",
-                                 "StretchBlt 0 0 -4 4 image 2x3 0 0 2 3 SrcCopy"}));
+    dc.stretchBlt({0, 0}, {-4, 4}, Image(QImage(2, 3, QImage::Format_RGB32)), {0, 0}, {2, 3},
+                  BlitOp::SrcCopy);
+    EXPECT_EQ(dc.calls(),
+              (Calls{"SelectPen InsideFrame 3 1 2 3", "SelectBrush Hatched Cross 255 0 0",
+                     "SetBkMode Transparent", "Rectangle 10 20 31 41", "MoveTo 0 0", "LineTo 5 -5",
+                     "Polygon 3 0 0 10 0 5 8", "TextOut 5 7 \"Hi \\x22you\\x22\\x0D\\x0A\"",
+                     "StretchBlt 0 0 -4 4 image 2x3 0 0 2 3 SrcCopy"}));
     EXPECT_EQ(dc.currentPosition(), (Point{5, -5}));
     EXPECT_EQ(dc.callsStartingWith("Select").size(), 2u);
 }

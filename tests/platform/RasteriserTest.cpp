@@ -1,0 +1,109 @@
+// Scan conversion: clipped lines give exactly the pixels of the whole line inside the bounds;
+// one-pixel outlines of every small ellipse and rounded rectangle are closed curves.
+#include "platform/Rasteriser.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace quillet::platform {
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+TEST(Rasteriser, ClippedLinesKeepThePixelsAndStepsOfTheWholeLine) {
+    std::mt19937 random(11);
+    const auto coordinate = [&] { return static_cast<int>(random() % 81) - 20; };
+    const Rect everything{-100, -100, 100, 100};
+    for (int i = 0; i < 2000; ++i) {
+        const Point a{coordinate(), coordinate()};
+        const Point b{coordinate(), coordinate()};
+        const Rect bounds{coordinate(), coordinate(), coordinate() + 30, coordinate() + 30};
+        std::set<std::tuple<int, int, long long>> expected;
+        forEachLinePixel(a, b, everything, [&](int x, int y, long long k) {
+            if (x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom) {
+                expected.insert({x, y, k});
+            }
+        });
+        std::set<std::tuple<int, int, long long>> clipped;
+        forEachLinePixel(a, b, bounds, [&](int x, int y, long long k) {
+            if (x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom) {
+                clipped.insert({x, y, k});
+            }
+        });
+        ASSERT_EQ(clipped, expected) << a.x << "," << a.y << " to " << b.x << "," << b.y;
+    }
+}
+
+TEST(Rasteriser, LinesStartAtTheirFirstPointAndStopOneShortOfTheLast) {
+    std::vector<std::pair<int, int>> pixels;
+    forEachLinePixel({0, 0}, {4, 2}, {-10, -10, 10, 10}, [&](int x, int y, long long) {
+        pixels.push_back({x, y});
+    });
+    EXPECT_EQ(pixels, (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 1}, {3, 2}}));
+}
+
+bool eightConnected(const Pixels& pixels) {
+    if (pixels.empty()) {
+        return false;
+    }
+    Pixels seen{*pixels.begin()};
+    std::vector<std::pair<int, int>> todo{*pixels.begin()};
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const std::pair<int, int> n{x + dx, y + dy};
+                if (pixels.count(n) != 0 && seen.insert(n).second) {
+                    todo.push_back(n);
+                }
+            }
+        }
+    }
+    return seen.size() == pixels.size();
+}
+
+TEST(Rasteriser, OnePixelOutlinesAreClosedAndReachEverySideOfTheBox) {
+    for (int w = 1; w <= 40; w += (w < 8 ? 1 : 3)) {
+        for (int h = 1; h <= 40; h += (h < 8 ? 1 : 3)) {
+            for (const Size corner : {Size{w, h}, Size{w / 3, h / 3}}) {
+                const RoundShape shape{{0, 0, w, h}, corner};
+                Pixels ring;
+                Pixels interior;
+                for (int y = 0; y < h; ++y) {
+                    RingRow row;
+                    ASSERT_TRUE(ringRow(shape, 1, y, row)) << w << "x" << h << " row " << y;
+                    for (int x = row.outer0; x <= row.outer1; ++x) {
+                        (x >= row.inner0 && x <= row.inner1 ? interior : ring).insert({x, y});
+                    }
+                }
+                EXPECT_TRUE(eightConnected(ring)) << w << "x" << h << " corner " << corner.width;
+                int left = w;
+                int right = -1;
+                for (const auto& [x, y] : ring) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    EXPECT_TRUE(y >= 0 && y < h);
+                }
+                EXPECT_EQ(left, 0) << w << "x" << h;
+                EXPECT_EQ(right, w - 1) << w << "x" << h;
+                // The interior never touches the outside: each interior pixel's four
+                // neighbours are ring or interior.
+                for (const auto& [x, y] : interior) {
+                    for (const auto& n : {std::pair{x - 1, y}, std::pair{x + 1, y}, std::pair{x, y - 1},
+                                          std::pair{x, y + 1}}) {
+                        EXPECT_TRUE(ring.count(n) + interior.count(n) == 1)
+                            << w << "x" << h << " at " << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace quillet::platform
