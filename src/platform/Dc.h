@@ -94,8 +94,8 @@ public:
     virtual void rectangle(const Rect& box) = 0;
     virtual void roundRect(const Rect& box, Size corner) = 0;
     virtual void ellipse(const Rect& box) = 0;
-    // Counterclockwise from the radial through start to the radial through end; equal radials
-    // give the whole ellipse.
+    // Counterclockwise as seen on the device (whatever the mapping) from the radial through start
+    // to the radial through end, about the box's centre; equal radials give the whole ellipse.
     virtual void arc(const Rect& box, Point start, Point end) = 0;
     virtual void pie(const Rect& box, Point start, Point end) = 0;
     virtual void chord(const Rect& box, Point start, Point end) = 0;

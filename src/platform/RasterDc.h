@@ -4,8 +4,9 @@
 // - no antialiasing; rectangles, ellipses and rounded rectangles exclude their right and bottom
 //   edge; lines exclude their last point, so two lines sharing an end point never cancel under
 //   an inverting raster operation;
-// - every figure writes each of its pixels exactly once (outline bands and interiors are
-//   disjoint), so drawing anything twice with Not or XorPen restores the pixels;
+// - every figure writes each of its pixels once (outline bands and interiors are disjoint), so
+//   under Not every pixel of it is inverted, and drawing it twice with Not or XorPen restores the
+//   surface; only lines crossing themselves meet their own pixels again, segment after segment;
 // - an inside-frame pen keeps its whole width inside the box; a solid pen wider than one pixel
 //   is centred on the box's outermost pixels; dash and dot styles exist only one pixel wide, with
 //   their gaps in the background colour in opaque mode;
@@ -13,7 +14,8 @@
 // - hatch brushes draw the six patterns on an 8-pixel cell anchored at the brush origin, over
 //   the background colour in opaque mode, leaving the gaps alone in transparent mode. On a
 //   device of more than 96 pixels per inch the cell and its lines grow by round(ppi / 96), so a
-//   printed or exported hatch looks like the screen's instead of crowding into a grey;
+//   printed or exported hatch looks like the screen's instead of crowding into a grey. FillRect
+//   and PatBlt always fill the gaps, whatever the background mode;
 // - arcs, pies and chords run counterclockwise on the device from the start radial to the end
 //   radial; equal radials give the whole ellipse;
 // - text is aliased, in the text colour, never affected by the raster operation, over its cell
