@@ -1,0 +1,57 @@
+#include "model/FileBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+using namespace quillet::model;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileBytesTest : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("quillet-files-" + std::to_string(::getpid()));
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+    std::size_t Entries() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {}));
+    }
+};
+
+TEST_F(FileBytesTest, ReplacesTheFileAndKeepsItsPermissions) {
+    const std::string path = (dir / "a.qlp").string();
+    ASSERT_FALSE(WriteFileAtomically(path, {1, 2, 3}));
+    ::chmod(path.c_str(), 0640);
+    ASSERT_FALSE(WriteFileAtomically(path, {4, 5}));
+    std::vector<std::uint8_t> back;
+    ASSERT_FALSE(ReadFileBytes(path, back));
+    EXPECT_EQ(back, (std::vector<std::uint8_t>{4, 5}));
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(Entries(), 1u); // no temporary file left beside it
+}
+
+TEST_F(FileBytesTest, FailuresNameTheFileAndLeaveWhatWasThere) {
+    // The target is a directory: the rename fails, the directory stays, the temporary goes.
+    const fs::path taken = dir / "taken.qlp";
+    fs::create_directory(taken);
+    auto error = WriteFileAtomically(taken.string(), {1});
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->message.find(taken.string()), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(taken));
+    EXPECT_EQ(Entries(), 1u);
+    // A directory that is not there.
+    const std::string missing = (dir / "gone" / "b.qlp").string();
+    error = WriteFileAtomically(missing, {1});
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->message.find("No such file or directory"), std::string::npos);
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(ReadFileBytes(missing, bytes));
+    EXPECT_TRUE(ReadFileBytes(dir.string(), bytes)); // not a regular file
+}
+
+} // namespace
