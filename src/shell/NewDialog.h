@@ -1,0 +1,20 @@
+#pragma once
+// The "New File" dialog: a new drawing or a new library. The choice is remembered for the rest
+// of the run, so the dialog opens with the kind chosen last ("Drawing" the first time).
+
+#include <QDialog>
+
+namespace quillet::shell {
+
+// Controls by object name: "1" OK (default), "2" Cancel, "6001" Drawing, "6002" Library. Choosing
+// a kind remembers it at once, even if the dialog is then cancelled. The dialog ends with the
+// chosen button's id on OK and with 0 on Cancel.
+class NewDialog final : public QDialog {
+public:
+    explicit NewDialog(QWidget* owner);
+};
+
+// Runs the dialog modally: 6001 for a drawing, 6002 for a library, 0 when cancelled.
+int RunNewDialog(QWidget* owner);
+
+} // namespace quillet::shell
