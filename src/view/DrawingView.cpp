@@ -1,0 +1,304 @@
+#include "view/DrawingView.h"
+
+#include "model/DrawingDocument.h"
+#include "render/RealiserStyleValues.h"
+#include "view/PaintSequence.h"
+#include "view/Rulers.h"
+#include "view/ViewEnvironment.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <cassert>
+#include <cstdlib>
+
+namespace quillet::view {
+
+namespace {
+
+std::int16_t Word(int v) {
+    return static_cast<std::int16_t>(v);
+}
+
+QRect ToQRect(const platform::Rect& r) {
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+std::optional<MouseKind> ButtonKind(Qt::MouseButton button, MouseKind left, MouseKind right,
+                                    MouseKind middle) {
+    switch (button) {
+    case Qt::LeftButton:
+        return left;
+    case Qt::RightButton:
+        return right;
+    case Qt::MiddleButton:
+        return middle;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+ViewDc::ViewDc(DrawingView& view)
+    : m_view(&view), m_dc(std::make_unique<platform::RasterDc>(
+                         view.m_surface.image(), platform::Size{view.m_environment.screenPixelsPerInchX,
+                                                                view.m_environment.screenPixelsPerInchY})) {}
+
+ViewDc::~ViewDc() {
+    if (m_dc) {
+        m_dc.reset();
+        m_view->update();
+    }
+}
+
+DrawingView::DrawingView(ViewHost& host, ViewEnvironment& environment, model::DrawingDocument* document,
+                         QWidget* parent)
+    : QWidget(parent), m_host(host), m_environment(environment), m_document(document), m_surface(QSize()) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    for (const Axis axis : {Axis::Horizontal, Axis::Vertical}) {
+        auto* bar = new QScrollBar(axis == Axis::Horizontal ? Qt::Horizontal : Qt::Vertical, this);
+        bar->setRange(0, kThumbRange);
+        bar->setSingleStep(1);
+        bar->setPageStep(10);
+        // The position changes only when the thumb is released, and only through the view.
+        bar->setTracking(false);
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setContextMenuPolicy(Qt::NoContextMenu);
+        bar->installEventFilter(this);
+        connect(bar, &QAbstractSlider::actionTriggered, this,
+                [this, axis](int action) { onBarAction(axis, action); });
+        connect(bar, &QAbstractSlider::sliderReleased, this, [this, axis] { onThumbReleased(axis); });
+        m_bars[Index(axis)] = bar;
+    }
+    layoutBars();
+}
+
+DrawingView::~DrawingView() {
+    if (m_environment.focusedView == this) {
+        m_environment.focusedView = nullptr;
+    }
+}
+
+void DrawingView::setDocument(model::DrawingDocument* document) {
+    m_document = document;
+}
+
+model::DrawingDocument& DrawingView::document() {
+    assert(m_document != nullptr);
+    if (!m_document) {
+        std::abort(); // a model operation on a view that shows nothing is a fault of the caller
+    }
+    return *m_document;
+}
+
+void DrawingView::documentChanged() {
+    m_host.documentChanged();
+}
+
+render::ViewMapping DrawingView::mapping() const {
+    const int ppiX = m_environment.screenPixelsPerInchX;
+    const int ppiY = m_environment.screenPixelsPerInchY;
+    if (m_document) {
+        return render::ViewMapping::Of(*m_document, ppiX, ppiY);
+    }
+    render::ViewMapping m;
+    m.screenPixelsPerInchX = ppiX;
+    m.screenPixelsPerInchY = ppiY;
+    return m;
+}
+
+ViewGeometry DrawingView::viewGeometry() const {
+    const QSize client = clientSize();
+    return {
+        mapping(), {client.width(), client.height()}, m_environment.PageWidth(), m_environment.PageHeight()};
+}
+
+int DrawingView::pageExtent(Axis axis) const {
+    return axis == Axis::Horizontal ? m_environment.PageWidth() : m_environment.PageHeight();
+}
+
+// ---- invalidation and painting ----
+
+void DrawingView::invalidateRect(const QRect& device) {
+    if (m_surface.invalidate(device)) {
+        update();
+    }
+}
+
+void DrawingView::invalidateRect(const platform::Rect& device) {
+    if (device.right > device.left && device.bottom > device.top) {
+        invalidateRect(ToQRect(device));
+    }
+}
+
+void DrawingView::scrollWindow(int dx, int dy, const platform::Rect& rect) {
+    const bool wasPending = m_surface.hasPending();
+    const QRegion moved = m_surface.scroll(ToQRect(rect), dx, dy);
+    update(moved.boundingRect());
+    if (!wasPending && m_surface.hasPending()) {
+        update();
+    }
+}
+
+void DrawingView::invalidateAll() {
+    invalidateRect(m_surface.rect());
+}
+
+void DrawingView::invalidateHandle(model::Point point) {
+    InvalidateHandle(mapping(), *this, point);
+}
+
+void DrawingView::invalidateHandles(const model::Rect& rect) {
+    InvalidateHandles(mapping(), *this, rect);
+}
+
+void DrawingView::invalidateArea(model::Point a, model::Point b) {
+    InvalidateArea(mapping(), *this, a, b);
+}
+
+void DrawingView::invalidateObject(const model::DrawObject& object) {
+    InvalidateObject(mapping(), *this, object);
+}
+
+void DrawingView::invalidateObjectHandles(const model::DrawObject& object) {
+    InvalidateObjectHandles(mapping(), *this, object);
+}
+
+void DrawingView::updateNow() {
+    const QRegion painted = paintPending();
+    if (!painted.isEmpty()) {
+        update(painted.boundingRect());
+    }
+}
+
+QRegion DrawingView::paintPending() {
+    if (!m_surface.hasPending()) {
+        return {};
+    }
+    const QRegion region = m_surface.takePending();
+    QImage& image = m_surface.image();
+    platform::RasterDc dc(image, {m_environment.screenPixelsPerInchX, m_environment.screenPixelsPerInchY});
+    dc.setClipLimit(region);
+    dc.patBlt({0, 0, image.width(), image.height()}, platform::BlitOp::Whiteness);
+    if (m_document) {
+        const render::RealiserStyleValues values(m_environment.realiser);
+        render::RenderContext context(*m_document, mapping(), values);
+        context.editedText = m_host.editedTextObject();
+        const QRect b = region.boundingRect();
+        const bool marks = m_document->rulerMarkShowCount > 0 && isFocusedView();
+        PaintView(context, viewGeometry(), dc, {b.left(), b.top(), b.right() + 1, b.bottom() + 1}, marks);
+    }
+    return region;
+}
+
+void DrawingView::paintEvent(QPaintEvent* event) {
+    const QRegion painted = paintPending();
+    QPainter painter(this);
+    const QImage& image = m_surface.image();
+    for (const QRect& r : event->region() & QRegion(image.rect())) {
+        painter.drawImage(r.topLeft(), image, r);
+    }
+    if (m_barShown[Index(Axis::Horizontal)] && m_barShown[Index(Axis::Vertical)]) {
+        const QRect corner(image.width(), image.height(), width() - image.width(), height() - image.height());
+        painter.fillRect(corner, palette().window());
+    }
+    if (const QRegion rest = painted - event->region(); !rest.isEmpty()) {
+        update(rest);
+    }
+}
+
+void DrawingView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutBars();
+    updateScrollBars();
+}
+
+// ---- ruler marks ----
+
+bool DrawingView::isFocusedView() const {
+    return m_environment.focusedView == this;
+}
+
+void DrawingView::showRulerMarks() {
+    if (!m_document) {
+        return;
+    }
+    updateNow();
+    m_document->rulerMarkShowCount = Word(m_document->rulerMarkShowCount + 1);
+    if (m_document->rulerMarkShowCount == 1) {
+        drawRulerMarksNow();
+    }
+}
+
+void DrawingView::hideRulerMarks() {
+    if (!m_document) {
+        return;
+    }
+    updateNow();
+    m_document->rulerMarkShowCount = Word(m_document->rulerMarkShowCount - 1);
+    if (m_document->rulerMarkShowCount == 0) {
+        drawRulerMarksNow();
+    }
+}
+
+void DrawingView::drawRulerMarksNow() {
+    if (m_surface.image().isNull()) {
+        return;
+    }
+    const render::ViewMapping m = mapping();
+    {
+        platform::RasterDc dc(m_surface.image(), {m.screenPixelsPerInchX, m.screenPixelsPerInchY});
+        DrawRulerMarks(m, dc, {m_document->rulerMarkX, m_document->rulerMarkY});
+    }
+    update(0, 0, width(), m.RulerPixelsY());
+    update(0, 0, m.RulerPixelsX(), height());
+}
+
+// ---- mouse ----
+
+void DrawingView::routeMouse(MouseKind kind, const QMouseEvent& event) {
+    if (m_host.isViewLocked()) {
+        return;
+    }
+    MouseMessage message;
+    message.kind = kind;
+    const QPoint p = event.position().toPoint();
+    message.point = {p.x(), p.y()};
+    message.shift = event.modifiers().testFlag(Qt::ShiftModifier);
+    message.control = event.modifiers().testFlag(Qt::ControlModifier);
+    message.left = event.buttons().testFlag(Qt::LeftButton);
+    message.right = event.buttons().testFlag(Qt::RightButton);
+    message.middle = event.buttons().testFlag(Qt::MiddleButton);
+    m_host.routeMouse(*this, message);
+}
+
+void DrawingView::mousePressEvent(QMouseEvent* event) {
+    if (const auto kind =
+            ButtonKind(event->button(), MouseKind::LeftDown, MouseKind::RightDown, MouseKind::MiddleDown)) {
+        routeMouse(*kind, *event);
+    }
+}
+
+void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
+    if (const auto kind =
+            ButtonKind(event->button(), MouseKind::LeftUp, MouseKind::RightUp, MouseKind::MiddleUp)) {
+        routeMouse(*kind, *event);
+    }
+}
+
+void DrawingView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (const auto kind = ButtonKind(event->button(), MouseKind::LeftDoubleClick, MouseKind::RightDoubleClick,
+                                     MouseKind::MiddleDoubleClick)) {
+        routeMouse(*kind, *event);
+    }
+}
+
+void DrawingView::mouseMoveEvent(QMouseEvent* event) {
+    routeMouse(MouseKind::Move, *event);
+}
+
+} // namespace quillet::view

@@ -1,0 +1,100 @@
+#include "view/Invalidation.h"
+
+#include "model/DrawObject.h"
+#include "model/ObjectOperations.h"
+#include "render/Handles.h"
+
+#include <algorithm>
+
+namespace quillet::view {
+
+namespace {
+
+constexpr int kPenMargin = 360;
+
+std::int16_t Word(int v) {
+    return static_cast<std::int16_t>(v);
+}
+
+platform::Rect Mapped(const render::ViewMapping& m, int left, int top, int right, int bottom) {
+    const render::DevicePoint a = m.LogicalToDevice(left, top);
+    const render::DevicePoint b = m.LogicalToDevice(right, bottom);
+    return {a.x, a.y, b.x, b.y};
+}
+
+} // namespace
+
+void InvalidateHandle(const render::ViewMapping& m, Invalidator& target, model::Point point) {
+    const int left = point.x - render::kHandleSize / 2;
+    const int top = point.y - render::kHandleSize / 2;
+    const platform::Rect r = Mapped(m, left, top, left + render::kHandleSize, top + render::kHandleSize);
+    target.invalidateRect({r.left - 10, r.top - 2, r.right + 10, r.bottom + 2});
+}
+
+void InvalidateHandles(const render::ViewMapping& m, Invalidator& target, const model::Rect& rect) {
+    for (const model::Point p : render::HandlePositions(rect)) {
+        InvalidateHandle(m, target, p);
+    }
+}
+
+void InvalidateArea(const render::ViewMapping& m, Invalidator& target, model::Point a, model::Point b) {
+    const platform::Rect r =
+        Mapped(m, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    target.invalidateRect({r.left - 5, r.top - 5, r.right + 5, r.bottom + 5});
+}
+
+void InvalidateObject(const render::ViewMapping& m, Invalidator& target, const model::DrawObject& object) {
+    model::Rect b = model::ObjectBounds(object);
+    const bool widePen = object.type != model::ObjectType::Text && object.pen != 0;
+    if (widePen || object.type == model::ObjectType::Symbol) {
+        b = {Word(b.left - kPenMargin), Word(b.top - kPenMargin), Word(b.right + kPenMargin),
+             Word(b.bottom + kPenMargin)};
+    }
+    InvalidateArea(m, target, {b.left, b.top}, {b.right, b.bottom});
+    InvalidateObjectHandles(m, target, object);
+}
+
+void InvalidateObjectHandles(const render::ViewMapping& m, Invalidator& target,
+                             const model::DrawObject& object) {
+    using model::ObjectType;
+    switch (object.type) {
+    case ObjectType::Line:
+        if (const auto* g = object.tryAs<model::LineGeometry>()) {
+            InvalidateHandle(m, target, g->p1);
+            InvalidateHandle(m, target, g->p2);
+        }
+        return;
+    case ObjectType::Arc:
+    case ObjectType::Pie:
+        if (const auto* g = object.tryAs<model::ArcGeometry>()) {
+            InvalidateHandles(m, target, g->box);
+            InvalidateHandle(m, target, g->start);
+            InvalidateHandle(m, target, g->end);
+        }
+        return;
+    case ObjectType::Polygon:
+    case ObjectType::Segment:
+    case ObjectType::Bezier:
+        if (const auto* g = object.tryAs<model::PointListGeometry>()) {
+            InvalidateHandles(m, target, g->box);
+            for (const model::Point p : g->points) {
+                InvalidateHandle(m, target, p);
+            }
+        }
+        return;
+    case ObjectType::Text:
+    case ObjectType::Rectangle:
+    case ObjectType::RoundedRect:
+    case ObjectType::Circle:
+    case ObjectType::OpenCurve:
+    case ObjectType::ClosedCurve:
+    case ObjectType::Bitmap:
+    case ObjectType::Symbol:
+    case ObjectType::Metafile:
+        InvalidateHandles(m, target, object.StoredBox());
+        return;
+    }
+    // Values that no object type uses (13 to 20, above 23) have no handles.
+}
+
+} // namespace quillet::view

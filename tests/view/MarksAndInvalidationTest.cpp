@@ -1,0 +1,169 @@
+// Ruler position marks, inverted so that drawing them twice restores the pixels, and the
+// rectangles the invalidation operations ask to repaint.
+#include "view/Invalidation.h"
+#include "view/ViewTestSupport.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <string>
+#include <vector>
+
+using namespace quillet;
+using namespace quillet::view;
+using namespace quillet::view::test;
+
+namespace {
+
+class RulerMarks : public ViewTest {
+protected:
+    QImage base;   // the picture without marks
+    QImage marked; // the picture with them
+
+    void SetUp() override {
+        ViewTest::SetUp();
+        SetClientSize(400, 300);
+        // 1200 units are pixel 104 on both rulers, between ticks and clear of the numbers.
+        doc->rulerMarkX = 1200;
+        doc->rulerMarkY = 1200;
+        env.focusedView = view;
+        base = Repainted();
+        view->showRulerMarks();
+        marked = view->surface().copy();
+        view->hideRulerMarks();
+    }
+    bool Shown() const { return view->surface() == marked; }
+    bool Hidden() const { return view->surface() == base; }
+};
+
+TEST_F(RulerMarks, AreOnePixelAcrossEachStripInvertedWithGray) {
+    ASSERT_TRUE(Hidden());
+    for (int i = 0; i < 24; ++i) {
+        EXPECT_EQ(Rgb(marked, 104, i), 0x7F7F7Fu) << "top strip, row " << i;
+        EXPECT_EQ(Rgb(marked, i, 104), 0x7F7F7Fu) << "left strip, column " << i;
+    }
+    EXPECT_EQ(Rgb(marked, 104, 24), 0u) << "the inner edge is left alone";
+    marked.setPixel(104, 0, base.pixel(104, 0));
+    EXPECT_NE(marked, base);
+}
+
+TEST_F(RulerMarks, TheShowCountNestsSoHidingAndShowingTwiceRestores) {
+    struct Step {
+        const char* name;
+        bool show;
+        bool shownAfter;
+    };
+    for (const Step s :
+         {Step{"show", true, true}, Step{"show again", true, true}, Step{"hide once", false, true},
+          Step{"hide to zero", false, false}, Step{"hide below zero", false, false},
+          Step{"show back to zero", true, false}, Step{"show", true, true}, Step{"hide", false, false}}) {
+        SCOPED_TRACE(s.name);
+        if (s.show) {
+            view->showRulerMarks();
+        } else {
+            view->hideRulerMarks();
+        }
+        EXPECT_EQ(Shown(), s.shownAfter);
+        EXPECT_EQ(Hidden(), !s.shownAfter);
+    }
+}
+
+TEST_F(RulerMarks, ARepaintRedrawsThemOnlyInTheFocusedView) {
+    view->showRulerMarks();
+    Repainted();
+    EXPECT_TRUE(Shown());
+    env.focusedView = nullptr;
+    Repainted();
+    EXPECT_TRUE(Hidden()) << "the repaint erased them and did not draw them again";
+}
+
+TEST_F(RulerMarks, ScrollingTakesThemOffThePixelsBeingMoved) {
+    view->showRulerMarks();
+    ASSERT_TRUE(view->scrollViewBy(Axis::Horizontal, 600));
+    // The marks were hidden before the move and shown after it at the same position.
+    EXPECT_EQ(doc->rulerMarkShowCount, 1);
+    const QImage scrolled = view->surface().copy();
+    view->hideRulerMarks();
+    // The left ruler did not move; the rest is what a repaint at the new origin gives.
+    const QRect moved(25, 0, 375, 300);
+    const QImage afterHiding = view->surface().copy(moved);
+    const QImage repainted = Repainted().copy(moved);
+    EXPECT_TRUE(afterHiding == repainted)
+        << "no mark is carried along with the pixels: " << Difference(afterHiding, repainted);
+    EXPECT_NE(scrolled.copy(moved), afterHiding);
+}
+
+// A recording of the invalidated rectangles.
+struct Rects final : Invalidator {
+    std::vector<platform::Rect> rects;
+    void invalidateRect(const platform::Rect& r) override { rects.push_back(r); }
+};
+
+class ViewInvalidation : public ViewTest {};
+
+// With rulers at 96 pixels per inch, x maps to x × 96 / 1440 + 24.
+TEST_F(ViewInvalidation, APenGrowsTheAreaButATextsFontDoesNot) {
+    const render::ViewMapping m = view->mapping();
+    model::DrawObject line(model::ObjectType::Line);
+    line.pen = 1;
+    line.as<model::LineGeometry>() = {{2880, 2160}, {1440, 1440}};
+    model::DrawObject text(model::ObjectType::Text);
+    text.pen = 1; // a font index
+    text.as<model::TextGeometry>().box = {1440, 1440, 2880, 2160};
+
+    Rects forLine;
+    InvalidateObject(m, forLine, line);
+    const std::vector<platform::Rect> lineRects{
+        {91, 91, 245, 197},   // bounds grown by 360 units, mapped, grown by 5 pixels
+        {203, 163, 229, 173}, // the handle at (2880, 2160): pixels 213…219 × 165…171, grown 10 and 2
+        {107, 115, 133, 125}, // the handle at (1440, 1440)
+    };
+    EXPECT_EQ(forLine.rects, lineRects);
+
+    Rects forText;
+    InvalidateObject(m, forText, text);
+    ASSERT_EQ(forText.rects.size(), 9u) << "the area and the eight box handles";
+    EXPECT_EQ(forText.rects[0], (platform::Rect{115, 115, 221, 173}));
+    EXPECT_EQ(forText.rects[1], (platform::Rect{107, 115, 133, 125}));
+    EXPECT_EQ(forText.rects[7], (platform::Rect{203, 163, 229, 173}));
+}
+
+TEST_F(ViewInvalidation, DeletingTheSelectionRepaintsItsAreaAndTellsTheWindow) {
+    SetClientSize(400, 300);
+    model::DrawObject& doomed = AddRectangle({1440, 1440, 2880, 2160});
+    doomed.selected = 1;
+    doc->selectionState = model::SelectionState::One;
+    doc->selectedObject = &doomed;
+    doc->selectionBounds = {1440, 1440, 2880, 2160};
+    Repainted();
+    ASSERT_TRUE(Dark(view->surface(), 120, 150)) << "the rectangle's left edge";
+
+    EXPECT_EQ(model::DeleteSelectedObjects(*view), 1u);
+    const QRect area = view->pendingRegion().boundingRect();
+    EXPECT_EQ(area, QRect(QPoint(107, 115), QPoint(228, 172))) << "the area and the handles, twice";
+    EXPECT_EQ(host.changes, 1);
+    view->updateNow();
+    EXPECT_TRUE(White(view->surface(), 120, 150));
+}
+
+TEST_F(ViewInvalidation, MouseMessagesReachTheHostUnlessTheViewIsLocked) {
+    SetClientSize(400, 300);
+    auto press = [&] {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(50, 60), view->mapToGlobal(QPointF(50, 60)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(view, &event);
+    };
+    host.locked = true;
+    press();
+    EXPECT_TRUE(host.mouse.empty());
+    host.locked = false;
+    press();
+    ASSERT_EQ(host.mouse.size(), 1u);
+    EXPECT_EQ(host.mouse[0].kind, MouseKind::LeftDown);
+    EXPECT_EQ(host.mouse[0].point, (platform::Point{50, 60}));
+    EXPECT_TRUE(host.mouse[0].shift);
+    EXPECT_FALSE(host.mouse[0].control);
+    EXPECT_TRUE(host.mouse[0].left);
+}
+
+} // namespace
