@@ -5,7 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLET_BUILD_TESTS=OFF >/dev/null
 cmake --build build/release --target quillet
-if [ $# -eq 0 ]; then
-  exec build/release/src/app/quillet --help
-fi
 exec build/release/src/app/quillet "$@"

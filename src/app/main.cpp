@@ -10,6 +10,7 @@
 #include "model/SharedStyles.h"
 #include "output/PageImage.h"
 #include "platform/QtStyleRealiser.h"
+#include "shell/Application.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -149,9 +150,7 @@ int main(int argc, char** argv) {
         std::cerr << "quillet: " << cl.output << ": unsupported export type (use .qlp or .png)\n";
         return 2;
     case app::Mode::Window:
-        std::cerr << "quillet: the window program is not part of this build yet; the headless modes are:\n\n"
-                  << app::UsageText();
-        return 2;
+        return shell::RunApplication(argc, argv, cl.file.empty() ? std::nullopt : std::optional(cl.file));
     }
     return 2;
 }

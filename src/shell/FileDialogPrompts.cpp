@@ -1,6 +1,7 @@
 #include "shell/FileDialogPrompts.h"
 
 #include "platform/Prompter.h"
+#include "shell/Strings.h"
 
 #include <string>
 
@@ -8,18 +9,19 @@ namespace quillet::shell {
 
 namespace {
 
-const std::string kCaption = "Quillet";
-
 bool AskOkCancel(platform::Prompter& prompter, const std::string& text) {
-    return prompter.ask(kCaption, text, platform::PromptButtons::OkCancel, platform::PromptIcon::Question) ==
-           platform::PromptAnswer::Ok;
+    return prompter.ask(strings::kFrameTitle, text, platform::PromptButtons::OkCancel,
+                        platform::PromptIcon::Question) == platform::PromptAnswer::Ok;
 }
 
 } // namespace
 
+void ErrorBox(platform::Prompter& prompter, const std::string& text) {
+    prompter.ask(strings::kFrameTitle, text, platform::PromptButtons::Ok, platform::PromptIcon::Exclamation);
+}
+
 void InvalidFilePathBox(platform::Prompter& prompter) {
-    prompter.ask(kCaption, "Invalid File Path", platform::PromptButtons::Ok,
-                 platform::PromptIcon::Exclamation);
+    ErrorBox(prompter, strings::kInvalidPath);
 }
 
 bool ConfirmDelete(platform::Prompter& prompter, const QString& path) {

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace quillet::platform {
 class Prompter;
 }
@@ -10,6 +12,8 @@ class Prompter;
 namespace quillet::shell {
 
 // "Invalid File Path" under the caption "Quillet", exclamation icon, OK.
+// A message box with the program's caption, the exclamation icon and an OK button.
+void ErrorBox(platform::Prompter& prompter, const std::string& text);
 void InvalidFilePathBox(platform::Prompter& prompter);
 // "Are you sure you want to delete <path>?", OK and Cancel with the question icon; true for OK.
 bool ConfirmDelete(platform::Prompter& prompter, const QString& path);

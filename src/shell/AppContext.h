@@ -1,0 +1,47 @@
+#pragma once
+// The application-wide values of a run: the shared style tables and their realiser, the
+// prompter and dialogs, the screen resolution, the page size from the printer, what every view
+// reads, and the counters of the file commands. One instance, made at start-up and handed to
+// the frame.
+
+#include "model/SharedStyles.h"
+#include "platform/Prompter.h"
+#include "platform/QtStyleRealiser.h"
+#include "view/ViewEnvironment.h"
+
+namespace quillet::shell {
+
+struct PageSize {
+    int width = view::kDefaultPageWidth; // LogicalUnits; 8.5 × 11 inches without a printer
+    int height = view::kDefaultPageHeight;
+};
+
+class DialogRunner;
+
+struct AppContext {
+    AppContext(platform::Prompter& p, DialogRunner& d, int ppiX, int ppiY)
+        : prompter(p), dialogs(d), shared(realiser, ppiY), screenPixelsPerInchX(ppiX),
+          screenPixelsPerInchY(ppiY), environment(realiser) {
+        environment.screenPixelsPerInchX = ppiX;
+        environment.screenPixelsPerInchY = ppiY;
+        environment.pageWidth = &page.width;
+        environment.pageHeight = &page.height;
+    }
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    platform::Prompter& prompter;
+    DialogRunner& dialogs;
+    platform::QtStyleRealiser realiser;
+    model::SharedStyles shared;
+    int screenPixelsPerInchX;
+    int screenPixelsPerInchY;
+    PageSize page;
+    // What every drawing view reads: the resolution, the page, the realiser, the focused view.
+    view::ViewEnvironment environment;
+    bool printerAvailable = false;
+    int untitledCounter = 0;        // one counter for drawings and libraries
+    bool nextChildMaximized = true; // only the first document window of a run starts maximized
+};
+
+} // namespace quillet::shell

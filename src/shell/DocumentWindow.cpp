@@ -1,0 +1,50 @@
+#include "shell/DocumentWindow.h"
+
+#include "shell/FileCommands.h"
+
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+
+namespace quillet::shell {
+
+QMdiSubWindow* DocumentWindow::subWindow() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+            return sub;
+        }
+    }
+    return nullptr;
+}
+
+std::string DocumentWindow::title() const {
+    return windowTitle().toStdString();
+}
+
+void DocumentWindow::setTitle(const std::string& title) {
+    const QString text = QString::fromStdString(title);
+    setWindowTitle(text);
+    if (QMdiSubWindow* sub = subWindow()) {
+        sub->setWindowTitle(text);
+    }
+}
+
+void DocumentWindow::closeWithoutAsking() {
+    m_closing = true;
+    if (QMdiSubWindow* sub = subWindow()) {
+        sub->hide();
+        sub->close();
+    } else {
+        close();
+    }
+}
+
+void DocumentWindow::closeEvent(QCloseEvent* event) {
+    if (!m_closing && SaveChangesPrompt(m_frame, *this) == platform::PromptAnswer::Cancel) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    event->accept();
+}
+
+} // namespace quillet::shell

@@ -1,0 +1,48 @@
+#pragma once
+// A drawing window: an MDI child that owns one drawing, with the tool palette along its left edge
+// and the drawing view beside it. While it exists its document is among the open documents whose
+// styles the shared tables count.
+
+#include "model/DrawingDocument.h"
+#include "shell/DocumentWindow.h"
+#include "view/ViewHost.h"
+
+#include <memory>
+
+namespace quillet::shell {
+
+class DrawingWindow final : public DocumentWindow, public view::ViewHost {
+    Q_OBJECT
+public:
+    DrawingWindow(FrameWindow& frame, std::unique_ptr<model::DrawingDocument> document);
+    ~DrawingWindow() override;
+
+    WindowKind kind() const override { return WindowKind::Drawing; }
+    model::DrawingDocument* viewDocument() override { return m_document.get(); }
+    view::DrawingView* view() override { return m_view; }
+    bool isViewLocked() const override { return false; }
+    bool isChanged() const override;
+
+    // A fresh drawing's font table is rebuilt at once, which makes its current font Helv 10.
+    void rebuildFonts();
+    // After a drawing was read into this window: scroll bars, a full repaint, the ruler marks.
+    void documentLoaded();
+
+    // The window became the active one (true) or stopped being it: the ruler marks of its view
+    // are shown while it has the focus.
+    void setActive(bool active) override;
+
+    // view::ViewHost
+    void documentChanged() override {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::unique_ptr<model::DrawingDocument> m_document;
+    QWidget* m_palette = nullptr;
+    view::DrawingView* m_view = nullptr;
+};
+
+} // namespace quillet::shell

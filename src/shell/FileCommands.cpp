@@ -1,0 +1,205 @@
+#include "shell/FileCommands.h"
+
+#include "model/ByteReader.h"
+#include "model/ByteWriter.h"
+#include "model/DrawingDocument.h"
+#include "model/DrawingFile.h"
+#include "model/FileBytes.h"
+#include "shell/DialogRunner.h"
+#include "shell/DrawingWindow.h"
+#include "shell/FileDialogPrompts.h"
+#include "shell/FrameWindow.h"
+#include "shell/Strings.h"
+#include "shell/WaitCursor.h"
+
+#include <QFileInfo>
+
+#include <vector>
+
+namespace quillet::shell {
+
+namespace {
+
+using platform::PromptAnswer;
+using platform::PromptButtons;
+using platform::PromptIcon;
+
+void ErrorBox(FrameWindow& frame, const std::string& text) {
+    shell::ErrorBox(frame.app().prompter, text);
+}
+
+// Paths are kept absolute: the file dialogs change the current directory, and a relative path
+// would then save somewhere else.
+std::string Absolute(const std::string& path) {
+    return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+}
+
+// The library windows join the program with the symbol libraries; until then choosing one says so.
+void LibrariesNotAvailable(FrameWindow& frame) {
+    frame.app().prompter.ask(strings::kFrameTitle, "Symbol libraries are not available in this version.",
+                             PromptButtons::Ok, PromptIcon::Information);
+}
+
+// Reads a drawing into a new document; null (after telling the user) when it cannot be used.
+std::unique_ptr<model::DrawingDocument> ReadDrawingFile(FrameWindow& frame,
+                                                        const std::vector<std::uint8_t>& bytes) {
+    auto document = model::NewDrawingDocument(frame.app().shared);
+    if (!document) {
+        frame.app().prompter.ask(strings::kFrameTitle, strings::kOutOfMemory, PromptButtons::Ok,
+                                 PromptIcon::Stop);
+        return nullptr;
+    }
+    model::ByteReader in(bytes);
+    if (model::ReadDrawing(in, *document)) {
+        // A damaged drawing is refused as a whole: nothing half-read is shown or saved over it.
+        ErrorBox(frame, strings::kBadFileFormat);
+        return nullptr;
+    }
+    return document;
+}
+
+} // namespace
+
+DrawingWindow* NewDrawingWindow(FrameWindow& frame, std::unique_ptr<model::DrawingDocument> document) {
+    AppContext& app = frame.app();
+    ++app.untitledCounter;
+    const bool maximized = app.nextChildMaximized;
+    app.nextChildMaximized = false;
+    const bool fresh = !document;
+    if (fresh) {
+        document = model::NewDrawingDocument(app.shared);
+        if (!document) {
+            return nullptr;
+        }
+    }
+    auto* window = new DrawingWindow(frame, std::move(document));
+    window->setTitle("Drawing" + std::to_string(app.untitledCounter));
+    frame.addDocumentWindow(window, maximized);
+    if (fresh) {
+        window->rebuildFonts();
+    }
+    return window;
+}
+
+void NewCommand(FrameWindow& frame) {
+    switch (frame.app().dialogs.newFile(&frame)) {
+    case kNewDrawing:
+        NewDrawingWindow(frame);
+        break;
+    case kNewLibrary:
+        ++frame.app().untitledCounter;
+        LibrariesNotAvailable(frame);
+        break;
+    default:
+        break;
+    }
+}
+
+int OpenCommand(FrameWindow& frame, const std::optional<std::string>& given) {
+    std::string path;
+    if (given) {
+        path = *given;
+    } else {
+        const auto chosen =
+            frame.app().dialogs.openFile(&frame, strings::kOpenPattern, strings::kOpenPattern + 1);
+        if (!chosen) {
+            return 0;
+        }
+        path = *chosen;
+    }
+    std::vector<std::uint8_t> bytes;
+    WaitCursor wait;
+    if (model::ReadFileBytes(path, bytes)) {
+        return 0; // a file that cannot be read is not reported
+    }
+    const std::uint16_t first = bytes.size() >= 2 ? static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8) : 1;
+    if (bytes.size() < 2 || (first != 0 && first != model::kLibraryFormatTag)) {
+        ErrorBox(frame, strings::kBadFileFormat);
+        return 1;
+    }
+    if (first == model::kLibraryFormatTag) {
+        LibrariesNotAvailable(frame);
+        return 1;
+    }
+    auto document = ReadDrawingFile(frame, bytes);
+    if (!document) {
+        return 1;
+    }
+    DrawingWindow* window = NewDrawingWindow(frame, std::move(document));
+    if (window) {
+        SetDocumentTitle(*window, Absolute(path));
+        window->documentLoaded();
+    }
+    return 1;
+}
+
+int SaveCommand(FrameWindow& frame, DocumentWindow& window) {
+    if (window.kind() != WindowKind::Drawing) {
+        return 0;
+    }
+    if (window.path().empty()) {
+        return SaveAsCommand(frame, window);
+    }
+    model::DrawingDocument* document = window.viewDocument();
+    if (!document) {
+        return 0;
+    }
+    std::vector<std::uint8_t> bytes;
+    model::ByteWriter out(bytes);
+    model::WriteDrawing(out, *document);
+    WaitCursor wait;
+    if (auto error = model::WriteFileAtomically(window.path(), bytes)) {
+        ErrorBox(frame, error->message);
+        return 0;
+    }
+    document->modified = 0;
+    return 1;
+}
+
+int SaveAsCommand(FrameWindow& frame, DocumentWindow& window) {
+    const char* pattern =
+        window.kind() == WindowKind::Drawing ? strings::kDrawingPattern : strings::kLibraryPattern;
+    const auto chosen = frame.app().dialogs.saveFile(&frame, pattern, pattern + 1);
+    if (!chosen) {
+        return 0;
+    }
+    SetDocumentTitle(window, Absolute(*chosen));
+    return SaveCommand(frame, window);
+}
+
+PromptAnswer SaveChangesPrompt(FrameWindow& frame, DocumentWindow& window) {
+    if (!window.isChanged()) {
+        return PromptAnswer::Ok;
+    }
+    const std::string name = window.path().empty() ? window.title() : window.path();
+    const PromptAnswer answer = frame.app().prompter.ask(strings::kFrameTitle, "Save " + name + "?",
+                                                         PromptButtons::YesNoCancel, PromptIcon::Question);
+    if (answer == PromptAnswer::Yes && SaveCommand(frame, window) == 0) {
+        return PromptAnswer::Cancel;
+    }
+    return answer;
+}
+
+bool CloseDocumentWindow(FrameWindow& frame, DocumentWindow& window) {
+    if (SaveChangesPrompt(frame, window) == PromptAnswer::Cancel) {
+        return false;
+    }
+    window.closeWithoutAsking();
+    return true;
+}
+
+bool CloseAll(FrameWindow& frame) {
+    for (DocumentWindow* window : frame.documentWindows()) {
+        if (!CloseDocumentWindow(frame, *window)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SetDocumentTitle(DocumentWindow& window, const std::string& path) {
+    window.setPath(path);
+    window.setTitle(path);
+}
+
+} // namespace quillet::shell

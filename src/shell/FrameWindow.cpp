@@ -1,0 +1,406 @@
+#include "shell/FrameWindow.h"
+
+#include "model/DrawObject.h"
+#include "model/DrawingDocument.h"
+#include "shell/DialogRunner.h"
+#include "shell/DocumentWindow.h"
+#include "shell/FileCommands.h"
+#include "shell/HelpWindow.h"
+#include "shell/MenuLayout.h"
+#include "shell/Strings.h"
+#include "view/DrawingView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QShortcut>
+
+namespace quillet::shell {
+
+namespace {
+
+using C = CommandId;
+
+bool AnySelected(const model::DrawingDocument& d) {
+    for (const model::DrawObject& o : d.objects) {
+        if (o.selected != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ClipboardHasPasteable() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data && (data->hasFormat(strings::kClipboardMime) || data->hasText() || data->hasImage() ||
+                    data->hasFormat(strings::kMetafileMime));
+}
+
+// The private data starts with a 16-bit object count and the first object's header, whose first
+// word is its type.
+bool ClipboardStartsWithSymbol() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data || !data->hasFormat(strings::kClipboardMime)) {
+        return false;
+    }
+    const QByteArray bytes = data->data(strings::kClipboardMime);
+    if (bytes.size() < 4) {
+        return false;
+    }
+    const auto type = static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[2]) |
+                                                 static_cast<std::uint8_t>(bytes[3]) << 8);
+    return type == static_cast<std::uint16_t>(model::ObjectType::Symbol);
+}
+
+} // namespace
+
+FrameWindow::FrameWindow(AppContext& app) : m_app(app) {
+    setWindowTitle(strings::kFrameTitle);
+    setObjectName("Quillet.MainClass");
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName("3244");
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdi);
+    buildMenus();
+    // The desktop's usual shortcuts and the accelerators reach the same commands, under the
+    // same menu state as the menu items.
+    const std::pair<QKeySequence, CommandId> keys[] = {
+        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), C::Cut},
+        {QKeySequence(Qt::CTRL | Qt::Key_Insert), C::Copy},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), C::Paste},
+        {QKeySequence(Qt::ALT | Qt::Key_Backspace), C::Undo},
+        {QKeySequence::New, C::New},
+        {QKeySequence::Open, C::Open},
+        {QKeySequence::Save, C::Save},
+        {QKeySequence(Qt::CTRL | Qt::Key_W), C::Close},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), C::Undo},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), C::Cut},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), C::Copy},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), C::Paste},
+    };
+    for (const auto& [sequence, id] : keys) {
+        addShortcut(sequence, id);
+    }
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        DocumentWindow* now = sub ? qobject_cast<DocumentWindow*>(sub->widget()) : nullptr;
+        if (m_lastActive && m_lastActive != now) {
+            m_lastActive->setActive(false);
+        }
+        if (now && now != m_lastActive) {
+            now->setActive(true);
+        }
+        m_lastActive = now;
+        updateTitle();
+        updateMenuState();
+    });
+    updateMenuState();
+}
+
+FrameWindow::~FrameWindow() = default;
+
+void FrameWindow::buildMenus() {
+    for (const MenuPopup& popup : DrawMenu()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.title));
+        for (const MenuItem& item : popup.items) {
+            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            action->setData(static_cast<int>(item.id));
+            action->setObjectName(QString::number(static_cast<int>(item.id)));
+            const CommandId id = item.id;
+            connect(action, &QAction::triggered, this, [this, id] { dispatchCommand(id); });
+            m_actions[id] = action;
+            if (item.separatorAfter) {
+                menu->addSeparator();
+            }
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this] { updateMenuState(); });
+        if (std::string_view(popup.title) == "&Window") {
+            m_windowMenu = menu;
+            connect(menu, &QMenu::aboutToShow, this, [this] { fillWindowMenu(); });
+        }
+    }
+    for (const C id : {C::DrawingGrid, C::Plain, C::Bold, C::Italic, C::Underline, C::Strikeout}) {
+        m_actions[id]->setCheckable(true);
+    }
+}
+
+void FrameWindow::addShortcut(const QKeySequence& keys, CommandId id) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::ApplicationShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, id] {
+        updateMenuState();
+        if (QAction* a = action(id); a && a->isEnabled()) {
+            dispatchCommand(id);
+        }
+    });
+}
+
+QAction* FrameWindow::action(CommandId id) const {
+    const auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+DocumentWindow* FrameWindow::activeChild() const {
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    return sub ? qobject_cast<DocumentWindow*>(sub->widget()) : nullptr;
+}
+
+std::vector<DocumentWindow*> FrameWindow::documentWindows() const {
+    std::vector<DocumentWindow*> windows;
+    const QList<QMdiSubWindow*> stack = m_mdi->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        if (auto* w = qobject_cast<DocumentWindow*>((*it)->widget())) {
+            windows.push_back(w);
+        }
+    }
+    return windows;
+}
+
+void FrameWindow::addDocumentWindow(DocumentWindow* window, bool maximized) {
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(window->windowTitle());
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this] { updateTitle(); });
+    connect(sub, &QWidget::windowTitleChanged, this, [this] { updateTitle(); });
+    if (maximized) {
+        sub->showMaximized();
+    } else {
+        sub->show();
+    }
+    m_mdi->setActiveSubWindow(sub);
+    window->setFocus();
+    updateMenuState();
+}
+
+// A maximized document window shows its title in the frame's caption, as MDI frames do.
+void FrameWindow::updateTitle() {
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    if (sub && sub->isMaximized()) {
+        setWindowTitle(QString(strings::kFrameTitle) + " - " + sub->windowTitle());
+    } else {
+        setWindowTitle(strings::kFrameTitle);
+    }
+}
+
+void FrameWindow::updateMenuState() {
+    auto enable = [this](C id, bool on) {
+        if (QAction* a = action(id)) {
+            a->setEnabled(on);
+        }
+    };
+    auto check = [this](C id, bool on) {
+        if (QAction* a = action(id)) {
+            a->setChecked(on);
+        }
+    };
+    DocumentWindow* child = activeChild();
+    model::DrawingDocument* doc = child ? child->viewDocument() : nullptr;
+    bool noWindow = true;
+    bool locked = false;
+    if (child && doc) {
+        locked = child->isViewLocked();
+        for (const C id : {C::Print, C::PrinterSetup, C::PrintPreview}) {
+            enable(id, m_app.printerAvailable);
+        }
+        const bool any = AnySelected(*doc);
+        for (const C id : {C::Cut, C::Copy, C::Clear}) {
+            enable(id, any && !locked);
+        }
+        enable(C::Paste, !locked && ClipboardHasPasteable());
+        enable(C::PasteSpecial, !locked && ClipboardStartsWithSymbol());
+        enable(C::Undo, child->undoKind() != 0 && !locked);
+        const bool oneBitmap = doc->selectionState == model::SelectionState::One && doc->selectedObject &&
+                               doc->selectedObject->type == model::ObjectType::Bitmap;
+        enable(C::RotateLeft, !locked && !oneBitmap);
+        enable(C::RotateRight, !locked && !oneBitmap);
+        const std::uint16_t style = doc->currentFont.styleBits;
+        check(C::Plain, style == 0);
+        check(C::Bold, style != 0 && (style & model::kFontBold) != 0);
+        check(C::Italic, style != 0 && (style & model::kFontItalic) != 0);
+        check(C::Underline, style != 0 && (style & model::kFontUnderline) != 0);
+        check(C::Strikeout, style != 0 && (style & model::kFontStrikeout) != 0);
+        action(C::ShowRuler)->setText(doc->rulerShown != 0 ? "Hide &Ruler" : "Show &Ruler");
+        action(C::ShowGrid)->setText(doc->gridShown != 0 ? "Hide Visible &Grid" : "Show Visible &Grid");
+        check(C::DrawingGrid, doc->snapToGrid != 0);
+        enable(C::Export, !doc->objects.empty());
+        noWindow = false;
+    } else {
+        for (const C id : {C::Print, C::PrinterSetup, C::PrintPreview, C::Undo, C::Cut, C::Copy, C::Paste,
+                           C::Clear, C::PasteSpecial, C::RotateLeft, C::RotateRight, C::Export}) {
+            enable(id, false);
+        }
+        check(C::DrawingGrid, false);
+    }
+    for (const C id : {C::Save, C::SaveAs, C::Close}) {
+        enable(id, !noWindow);
+    }
+    for (const C id : {C::ShowRuler, C::ShowGrid, C::DrawingGrid, C::BringToFront, C::SendToBack,
+                       C::FlipHorizontal, C::FlipVertical, C::Group, C::Ungroup, C::Fill, C::Lines,
+                       C::Endings, C::Font, C::Plain, C::Bold, C::Italic, C::Underline, C::Strikeout}) {
+        enable(id, !noWindow && !locked);
+    }
+}
+
+int FrameWindow::dispatchCommand(CommandId id) {
+    DocumentWindow* child = activeChild();
+    switch (id) {
+    case C::New:
+        NewCommand(*this);
+        break;
+    case C::Open:
+        OpenCommand(*this, std::nullopt);
+        break;
+    case C::Save:
+        if (child) {
+            SaveCommand(*this, *child);
+        }
+        break;
+    case C::SaveAs:
+        if (child) {
+            SaveAsCommand(*this, *child);
+        }
+        break;
+    case C::Close:
+        if (child) {
+            CloseDocumentWindow(*this, *child);
+        }
+        break;
+    case C::About:
+        m_app.dialogs.about(this);
+        break;
+    case C::Exit:
+        close();
+        break;
+    case C::ShowRuler:
+    case C::ShowGrid:
+        toggleViewFlag(id);
+        break;
+    case C::DrawingGrid:
+        if (child && child->viewDocument()) {
+            child->viewDocument()->snapToGrid = child->viewDocument()->snapToGrid == 0 ? 1 : 0;
+        }
+        break;
+    case C::Tile:
+        m_mdi->tileSubWindows();
+        break;
+    case C::Cascade:
+        m_mdi->cascadeSubWindows();
+        break;
+    case C::ArrangeIcons:
+        arrangeIcons();
+        break;
+    case C::CloseAll:
+        CloseAll(*this);
+        m_mdi->show();
+        break;
+    case C::HelpIndex:
+        showHelp("index.html");
+        break;
+    case C::HelpKeyboard:
+        showHelp("keys.html");
+        break;
+    case C::HelpUsing:
+        showHelp("using-help.html");
+        break;
+    default:
+        // The MDI window list: activate the chosen window.
+        if (static_cast<int>(id) >= static_cast<int>(C::FirstChildWindow)) {
+            const auto index =
+                static_cast<std::size_t>(static_cast<int>(id) - static_cast<int>(C::FirstChildWindow));
+            const QList<QMdiSubWindow*> list = m_mdi->subWindowList(QMdiArea::CreationOrder);
+            if (index < static_cast<std::size_t>(list.size())) {
+                m_mdi->setActiveSubWindow(list[static_cast<qsizetype>(index)]);
+            }
+        }
+        // Printing, export, the clipboard, undo, arrange, style and font commands are carried out
+        // by their own parts of the program as they join it; until then they do nothing.
+        break;
+    }
+    updateMenuState();
+    return 0;
+}
+
+void FrameWindow::toggleViewFlag(CommandId id) {
+    DocumentWindow* child = activeChild();
+    model::DrawingDocument* doc = child ? child->viewDocument() : nullptr;
+    if (!doc) {
+        return;
+    }
+    std::int16_t& flag = id == C::ShowRuler ? doc->rulerShown : doc->gridShown;
+    flag = flag == 0 ? 1 : 0;
+    if (view::DrawingView* v = child->view()) {
+        v->invalidateAll();
+    }
+}
+
+void FrameWindow::fillWindowMenu() {
+    for (QAction* a : m_windowListActions) {
+        m_windowMenu->removeAction(a);
+        a->deleteLater();
+    }
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow*> list = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    if (!list.isEmpty()) {
+        m_windowListActions.push_back(m_windowMenu->addSeparator());
+    }
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QAction* a = m_windowMenu->addAction(QString("&%1 %2").arg(i + 1).arg(list[i]->windowTitle()));
+        const auto id = static_cast<CommandId>(static_cast<int>(C::FirstChildWindow) + static_cast<int>(i));
+        a->setData(static_cast<int>(id));
+        a->setCheckable(true);
+        a->setChecked(list[i] == m_mdi->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, id] { dispatchCommand(id); });
+        m_windowListActions.push_back(a);
+    }
+}
+
+// Minimised windows are lined up along the bottom edge of the MDI area, left to right.
+void FrameWindow::arrangeIcons() {
+    int x = 0;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub->isMinimized()) {
+            const QSize size = sub->size();
+            if (x + size.width() > m_mdi->viewport()->width() && x > 0) {
+                x = 0;
+            }
+            sub->move(x, m_mdi->viewport()->height() - size.height());
+            x += size.width();
+        }
+    }
+}
+
+void FrameWindow::showHelp(const char* page) {
+    if (!m_help) {
+        m_help = new HelpWindow(this);
+    }
+    m_help->showPage(page);
+}
+
+bool FrameWindow::quitPrompt() {
+    return m_app.prompter.ask(strings::kMessageCaption, strings::kQuitQuestion,
+                              platform::PromptButtons::OkCancel,
+                              platform::PromptIcon::Question) == platform::PromptAnswer::Ok;
+}
+
+void FrameWindow::closeEvent(QCloseEvent* event) {
+    if (quitPrompt() && CloseAll(*this)) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void FrameWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        dispatchCommand(C::HelpIndex);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+} // namespace quillet::shell

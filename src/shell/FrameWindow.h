@@ -1,0 +1,71 @@
+#pragma once
+// The main window: the MDI frame with the menu bar. It receives every command (menus, the
+// accelerators and the usual desktop shortcuts), decides before each menu opens which items are
+// enabled, checked or renamed, and turns each command into a call on the active document window.
+
+#include "shell/AppContext.h"
+#include "shell/CommandIds.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <map>
+#include <vector>
+
+class QMdiArea;
+class QMenu;
+
+namespace quillet::shell {
+
+class DocumentWindow;
+class HelpWindow;
+
+class FrameWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FrameWindow(AppContext& app);
+    ~FrameWindow() override;
+
+    AppContext& app() const { return m_app; }
+    QMdiArea* mdiArea() const { return m_mdi; }
+    // The active drawing or library window, which commands act on; null when there is none.
+    DocumentWindow* activeChild() const;
+    // Every document window, the top of the stack first.
+    std::vector<DocumentWindow*> documentWindows() const;
+    // Adds a document window to the MDI area, maximized when asked.
+    void addDocumentWindow(DocumentWindow* window, bool maximized);
+
+    QAction* action(CommandId id) const;
+    // Runs the command as a menu choice does. Returns 0.
+    int dispatchCommand(CommandId id);
+    // Enables, checks and renames the items for the present state (before any menu opens, and
+    // before an accelerator is carried out).
+    void updateMenuState();
+    // "OK to Quit?"; true when the user chose OK.
+    bool quitPrompt();
+    // The help window, made on first use; null until then.
+    HelpWindow* helpWindow() const { return m_help; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildMenus();
+    void updateTitle();
+    void addShortcut(const QKeySequence& keys, CommandId id);
+    void fillWindowMenu();
+    void toggleViewFlag(CommandId id);
+    void showHelp(const char* page);
+    void arrangeIcons();
+
+    AppContext& m_app;
+    QMdiArea* m_mdi = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    std::map<CommandId, QAction*> m_actions;
+    std::vector<QAction*> m_windowListActions;
+    HelpWindow* m_help = nullptr;
+    QPointer<DocumentWindow> m_lastActive;
+};
+
+} // namespace quillet::shell

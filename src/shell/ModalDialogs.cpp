@@ -1,0 +1,31 @@
+#include "shell/DialogRunner.h"
+
+#include "shell/AboutDialog.h"
+#include "shell/FileDialogs.h"
+#include "shell/NewDialog.h"
+
+namespace quillet::shell {
+
+std::optional<std::string> ModalDialogs::openFile(QWidget* owner, const std::string& pattern,
+                                                  const std::string& defaultExt) {
+    return OpenFileDialog(owner, m_prompter, pattern, defaultExt);
+}
+
+std::optional<std::string> ModalDialogs::saveFile(QWidget* owner, const std::string& pattern,
+                                                  const std::string& defaultExt) {
+    const auto result = SaveFileDialog(owner, m_prompter, pattern, defaultExt);
+    if (!result) {
+        return std::nullopt;
+    }
+    return result->path;
+}
+
+int ModalDialogs::newFile(QWidget* owner) {
+    return RunNewDialog(owner);
+}
+
+void ModalDialogs::about(QWidget* owner) {
+    RunAboutDialog(owner);
+}
+
+} // namespace quillet::shell

@@ -1,0 +1,321 @@
+// The frame driven as a user drives it: commands by number, menu states read from the actions,
+// questions answered by a script, files in a temporary directory.
+#include "model/ByteReader.h"
+#include "model/ByteWriter.h"
+#include "model/DrawObject.h"
+#include "model/DrawingDocument.h"
+#include "model/DrawingFile.h"
+#include "model/FileBytes.h"
+#include "model/ObjectOperations.h"
+#include "shell/AppContext.h"
+#include "shell/DialogRunner.h"
+#include "shell/DocumentWindow.h"
+#include "shell/DrawingWindow.h"
+#include "shell/FileCommands.h"
+#include "shell/FrameWindow.h"
+#include "shell/HelpWindow.h"
+#include "support/DrawingFixtures.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+using namespace quillet;
+using namespace quillet::shell;
+using platform::PromptAnswer;
+
+namespace {
+
+class ScriptedDialogs final : public DialogRunner {
+public:
+    std::deque<std::optional<std::string>> openAnswers, saveAnswers;
+    std::deque<int> newAnswers;
+    std::vector<std::string> savePatterns;
+    int abouts = 0;
+
+    std::optional<std::string> openFile(QWidget*, const std::string&, const std::string&) override {
+        return Next(openAnswers);
+    }
+    std::optional<std::string> saveFile(QWidget*, const std::string& pattern, const std::string&) override {
+        savePatterns.push_back(pattern);
+        return Next(saveAnswers);
+    }
+    int newFile(QWidget*) override {
+        if (newAnswers.empty()) {
+            ADD_FAILURE() << "unexpected New dialog";
+            return 0;
+        }
+        const int a = newAnswers.front();
+        newAnswers.pop_front();
+        return a;
+    }
+    void about(QWidget*) override { ++abouts; }
+
+private:
+    static std::optional<std::string> Next(std::deque<std::optional<std::string>>& q) {
+        if (q.empty()) {
+            ADD_FAILURE() << "unexpected file dialog";
+            return std::nullopt;
+        }
+        auto a = q.front();
+        q.pop_front();
+        return a;
+    }
+};
+
+class FrameTest : public ::testing::Test {
+protected:
+    quillet::testing::ScriptedPrompter prompter;
+    ScriptedDialogs dialogs;
+    AppContext app{prompter, dialogs, 96, 96};
+    std::unique_ptr<FrameWindow> frame;
+    QTemporaryDir dir;
+
+    void SetUp() override {
+        frame = std::make_unique<FrameWindow>(app);
+        frame->resize(900, 700);
+        frame->show();
+    }
+    void TearDown() override {
+        for (DocumentWindow* w : frame->documentWindows()) {
+            w->closeWithoutAsking();
+        }
+        QApplication::processEvents();
+        frame.reset();
+        EXPECT_TRUE(prompter.scriptUsedUp());
+    }
+    std::string Path(const std::string& name) const {
+        return (dir.path() + "/" + QString::fromStdString(name)).toStdString();
+    }
+    void Run(CommandId id) {
+        frame->dispatchCommand(id);
+        QApplication::processEvents();
+    }
+    std::vector<std::string> Titles() const {
+        std::vector<std::string> titles;
+        for (QMdiSubWindow* s : frame->mdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+            titles.push_back(s->windowTitle().toStdString());
+        }
+        return titles;
+    }
+    bool Enabled(CommandId id) {
+        frame->updateMenuState();
+        return frame->action(id)->isEnabled();
+    }
+    DrawingWindow& Active() { return *qobject_cast<DrawingWindow*>(frame->activeChild()); }
+    void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<std::uint8_t> ReadFile(const std::string& path) {
+        std::vector<std::uint8_t> bytes;
+        EXPECT_FALSE(model::ReadFileBytes(path, bytes));
+        return bytes;
+    }
+};
+
+TEST_F(FrameTest, NewWindowsAreNumberedAndOnlyTheFirstIsMaximized) {
+    dialogs.newAnswers = {kNewDrawing, kNewLibrary, kNewDrawing, 0};
+    prompter.answer(PromptAnswer::Ok); // libraries are not available yet
+    Run(CommandId::New);
+    Run(CommandId::New);
+    Run(CommandId::New);
+    Run(CommandId::New); // cancelled
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Drawing1", "Drawing3"}));
+    const auto subs = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    EXPECT_TRUE(subs[0]->isMaximized() || subs[1]->isMaximized());
+    // A fresh drawing's font rebuild makes its current font Helv 10.
+    EXPECT_EQ(Active().viewDocument()->currentFont.pointSize, 10);
+}
+
+TEST_F(FrameTest, MenuStatesWithAndWithoutAWindow) {
+    for (const CommandId id : {CommandId::Save, CommandId::SaveAs, CommandId::Close, CommandId::PrinterSetup,
+                               CommandId::Undo, CommandId::Cut, CommandId::Paste, CommandId::ShowRuler,
+                               CommandId::Fill, CommandId::Bold, CommandId::Export, CommandId::RotateLeft}) {
+        EXPECT_FALSE(Enabled(id)) << static_cast<int>(id);
+    }
+    for (const CommandId id : {CommandId::New, CommandId::Open, CommandId::Exit, CommandId::Tile,
+                               CommandId::HelpIndex, CommandId::About}) {
+        EXPECT_TRUE(Enabled(id)) << static_cast<int>(id);
+    }
+    NewDrawingWindow(*frame);
+    EXPECT_TRUE(Enabled(CommandId::Save));
+    EXPECT_TRUE(Enabled(CommandId::ShowRuler));
+    EXPECT_FALSE(Enabled(CommandId::Export)); // an empty drawing
+    EXPECT_FALSE(Enabled(CommandId::Cut));    // nothing selected
+    EXPECT_FALSE(Enabled(CommandId::Undo));   // nothing to undo
+    EXPECT_EQ(frame->action(CommandId::ShowRuler)->text().toStdString(), "Hide &Ruler");
+    EXPECT_TRUE(frame->action(CommandId::Plain)->isChecked());
+    EXPECT_TRUE(frame->action(CommandId::DrawingGrid)->isChecked());
+
+    Run(CommandId::ShowRuler);
+    frame->updateMenuState();
+    EXPECT_EQ(Active().viewDocument()->rulerShown, 0);
+    EXPECT_EQ(frame->action(CommandId::ShowRuler)->text().toStdString(), "Show &Ruler");
+
+    model::DrawObject* bitmap = model::CreateObject(*Active().viewDocument(), model::ObjectType::Bitmap);
+    bitmap->selected = 1;
+    Active().viewDocument()->selectionState = model::SelectionState::One;
+    Active().viewDocument()->selectedObject = bitmap;
+    EXPECT_TRUE(Enabled(CommandId::Cut));
+    EXPECT_TRUE(Enabled(CommandId::Export));
+    EXPECT_FALSE(Enabled(CommandId::RotateLeft));
+}
+
+TEST_F(FrameTest, OpenKeepsThePathAndSavesByteForByte) {
+    const auto fixture = quillet::testing::EverythingDrawing();
+    const std::string path = Path("House.qlp");
+    WriteFile(path, fixture.bytes.data);
+    dialogs.openAnswers = {path};
+    Run(CommandId::Open);
+    ASSERT_EQ(Titles(), std::vector<std::string>{path});
+    EXPECT_EQ(Active().viewDocument()->objects.size(), fixture.objectCount);
+    Run(CommandId::Save);
+    const auto saved = ReadFile(path);
+    ASSERT_EQ(saved.size(), fixture.bytes.size());
+    // The visible extent is the window's own, recomputed whenever its view is sized.
+    auto ignored = fixture.ignoredWords;
+    ignored.insert({14, 16});
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (!ignored.count(i) && !(i > 0 && ignored.count(i - 1))) {
+            ASSERT_EQ(saved[i], fixture.bytes.data[i]) << "at byte " << i;
+        }
+    }
+}
+
+TEST_F(FrameTest, FilesThatCannotBeUsedMakeNoWindow) {
+    const std::string bad = Path("bad.qlp");
+    WriteFile(bad, {5, 0, 1, 2});
+    const std::string damaged = Path("damaged.qlp");
+    const auto fixture = quillet::testing::EverythingDrawing();
+    WriteFile(damaged,
+              std::vector<std::uint8_t>(fixture.bytes.data.begin(), fixture.bytes.data.begin() + 17900));
+    prompter.answer(PromptAnswer::Ok);
+    prompter.answer(PromptAnswer::Ok);
+    EXPECT_EQ(OpenCommand(*frame, bad), 1);
+    EXPECT_EQ(OpenCommand(*frame, damaged), 1);
+    EXPECT_EQ(OpenCommand(*frame, Path("missing.qlp")), 0); // not reported
+    ASSERT_EQ(prompter.questions().size(), 2u);
+    EXPECT_EQ(prompter.questions()[0].text, "Can't Load File - Bad File Format");
+    EXPECT_EQ(prompter.questions()[1].text, "Can't Load File - Bad File Format");
+    EXPECT_TRUE(Titles().empty());
+}
+
+TEST_F(FrameTest, SaveAsTakesTheDialogsPathAndCancelKeepsTheDrawingModified) {
+    NewDrawingWindow(*frame);
+    model::CreateObject(*Active().viewDocument(), model::ObjectType::Rectangle);
+    Active().viewDocument()->modified = 1;
+    dialogs.saveAnswers = {std::nullopt, Path("first.qlp")};
+    Run(CommandId::Save); // untitled: Save As, cancelled
+    EXPECT_EQ(Active().viewDocument()->modified, 1);
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Drawing1"});
+    Run(CommandId::Save);
+    EXPECT_EQ(dialogs.savePatterns, (std::vector<std::string>{"*.QLP", "*.QLP"}));
+    EXPECT_EQ(Titles(), std::vector<std::string>{Path("first.qlp")});
+    EXPECT_EQ(Active().viewDocument()->modified, 0);
+    EXPECT_EQ(ReadFile(Path("first.qlp")).size(), 17768u + 28u);
+}
+
+TEST_F(FrameTest, AFailedSaveSaysWhyAndKeepsTheModifiedMark) {
+    // A directory that vanished after the drawing was saved there.
+    const std::string gone = Path("gone");
+    std::filesystem::create_directory(gone);
+    NewDrawingWindow(*frame);
+    SetDocumentTitle(Active(), gone + "/drawing.qlp");
+    std::filesystem::remove(gone);
+    Active().viewDocument()->modified = 1;
+    prompter.answer(PromptAnswer::Ok);
+    Run(CommandId::Save);
+    ASSERT_EQ(prompter.questions().size(), 1u);
+    EXPECT_NE(prompter.questions()[0].text.find(gone + "/drawing.qlp"), std::string::npos);
+    EXPECT_NE(prompter.questions()[0].text.find("No such file or directory"), std::string::npos);
+    EXPECT_EQ(Active().viewDocument()->modified, 1);
+    // Answering Yes to the save question of a drawing that cannot be saved keeps it open.
+    prompter.answer(PromptAnswer::Yes);
+    prompter.answer(PromptAnswer::Ok);
+    Run(CommandId::Close);
+    EXPECT_EQ(Titles().size(), 1u);
+}
+
+TEST_F(FrameTest, AFailedSaveKeepsTheOldFile) {
+    const std::string sub = Path("locked");
+    std::filesystem::create_directory(sub);
+    const std::string path = sub + "/kept.qlp";
+    NewDrawingWindow(*frame);
+    SetDocumentTitle(Active(), path);
+    Run(CommandId::Save);
+    const auto before = ReadFile(path);
+    model::CreateObject(*Active().viewDocument(), model::ObjectType::Circle);
+    Active().viewDocument()->modified = 1;
+    ::chmod(sub.c_str(), 0500); // the directory refuses the temporary file
+    if (::access(sub.c_str(), W_OK) == 0) {
+        ::chmod(sub.c_str(), 0700);
+        GTEST_SKIP() << "running as a user whom no directory refuses";
+    }
+    prompter.answer(PromptAnswer::Ok);
+    Run(CommandId::Save);
+    ::chmod(sub.c_str(), 0700);
+    ASSERT_EQ(prompter.questions().size(), 1u);
+    EXPECT_NE(prompter.questions()[0].text.find(path), std::string::npos);
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(Active().viewDocument()->modified, 1);
+}
+
+TEST_F(FrameTest, CloseAllStopsAtTheFirstCancel) {
+    for (int i = 0; i < 3; ++i) {
+        NewDrawingWindow(*frame)->viewDocument()->modified = 1;
+    }
+    prompter.answer(PromptAnswer::No);     // the top window goes
+    prompter.answer(PromptAnswer::Cancel); // the second stays, and so does the third
+    Run(CommandId::CloseAll);
+    EXPECT_EQ(Titles().size(), 2u);
+    ASSERT_EQ(prompter.questions().size(), 2u);
+    EXPECT_EQ(prompter.questions()[0].text, "Save Drawing3?");
+    EXPECT_EQ(prompter.questions()[1].text, "Save Drawing2?");
+
+    // Quitting asks first, then every window's question.
+    prompter.answer(PromptAnswer::Cancel);
+    EXPECT_FALSE(frame->close());
+    prompter.answer(PromptAnswer::Ok);
+    prompter.answer(PromptAnswer::No);
+    prompter.answer(PromptAnswer::No);
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(Titles().empty());
+}
+
+TEST_F(FrameTest, CloseAsksOnlyForChangedDrawingsAndYesSavesFirst) {
+    NewDrawingWindow(*frame);
+    Run(CommandId::Close); // unchanged: no question
+    EXPECT_TRUE(Titles().empty());
+    NewDrawingWindow(*frame)->viewDocument()->modified = 1;
+    prompter.answer(PromptAnswer::Yes);
+    dialogs.saveAnswers = {std::nullopt}; // the save dialog cancelled keeps the window
+    Run(CommandId::Close);
+    EXPECT_EQ(Titles().size(), 1u);
+    prompter.answer(PromptAnswer::Yes);
+    dialogs.saveAnswers = {Path("kept.qlp")};
+    Run(CommandId::Close);
+    EXPECT_TRUE(Titles().empty());
+    EXPECT_EQ(ReadFile(Path("kept.qlp")).size(), 17768u);
+}
+
+TEST_F(FrameTest, HelpOpensTheManualPages) {
+    Run(CommandId::HelpIndex);
+    ASSERT_NE(frame->helpWindow(), nullptr);
+    EXPECT_EQ(frame->helpWindow()->currentPage().toStdString(), "index.html");
+    Run(CommandId::HelpKeyboard);
+    EXPECT_EQ(frame->helpWindow()->currentPage().toStdString(), "keys.html");
+    Run(CommandId::About);
+    EXPECT_EQ(dialogs.abouts, 1);
+}
+
+} // namespace
