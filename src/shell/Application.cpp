@@ -55,6 +55,14 @@ int RunApplication(int& argc, char** argv, const std::optional<std::string>& fil
     app.printerAvailable = ProbePrinter(app.page);
 
     FrameWindow frame(app);
+    // The system tells of no printer changes; the settings are looked at again whenever the
+    // program becomes active, which is when a change made elsewhere can matter.
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged, &frame,
+                     [&frame](Qt::ApplicationState s) {
+                         if (s == Qt::ApplicationActive) {
+                             frame.printerSettingsChanged();
+                         }
+                     });
     frame.resize(1024, 768);
     frame.show();
     if (!file || OpenCommand(frame, *file) == 0) {

@@ -7,6 +7,7 @@
 #include "shell/FileCommands.h"
 #include "shell/HelpWindow.h"
 #include "shell/MenuLayout.h"
+#include "shell/PrinterProbe.h"
 #include "shell/Strings.h"
 #include "view/DrawingView.h"
 
@@ -379,6 +380,19 @@ void FrameWindow::showHelp(const char* page) {
         m_help = new HelpWindow(this);
     }
     m_help->showPage(page);
+}
+
+void FrameWindow::printerSettingsChanged() {
+    const PageSize before = m_app.page;
+    m_app.printerAvailable = ProbePrinter(m_app.page);
+    if (m_app.page.width == before.width && m_app.page.height == before.height) {
+        return;
+    }
+    for (DocumentWindow* window : documentWindows()) {
+        if (window->kind() == WindowKind::Drawing && window->view()) {
+            window->view()->refitViewToPage();
+        }
+    }
 }
 
 bool FrameWindow::quitPrompt() {

@@ -43,6 +43,9 @@ public:
     void updateMenuState();
     // "OK to Quit?"; true when the user chose OK.
     bool quitPrompt();
+    // The printer settings may have changed: probe the printer again and, when the page size
+    // changed, refit every drawing window's view to the new page (library windows keep theirs).
+    void printerSettingsChanged();
     // The help window, made on first use; null until then.
     HelpWindow* helpWindow() const { return m_help; }
 
