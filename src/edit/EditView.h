@@ -1,0 +1,28 @@
+#pragma once
+// What the editing operations (selection, undo, insertion of object streams) need of a view: the
+// document shown, invalidation of areas and marks, the change notification, the view's undo
+// record and the prompter for error boxes. A drawing window implements it for its view.
+
+#include "model/DocumentView.h"
+#include "edit/UndoRecord.h"
+
+namespace quillet::platform {
+class Prompter;
+}
+
+namespace quillet::edit {
+
+class EditView : public model::DocumentView {
+public:
+    // model::DocumentView gives document(), invalidateObjectArea (the object's area and marks),
+    // invalidateSelectionHandles (the eight handle squares of a rectangle) and documentChanged().
+
+    // Only the handle marks of one object (its eight box handles, its end points or vertices).
+    virtual void invalidateObjectHandles(const model::DrawObject& object) = 0;
+    // The spanned rectangle, grown a little, for the area of a point-to-point change.
+    virtual void invalidateArea(model::Point a, model::Point b) = 0;
+    virtual UndoRecord& undoRecord() = 0;
+    virtual platform::Prompter& prompter() = 0;
+};
+
+} // namespace quillet::edit
