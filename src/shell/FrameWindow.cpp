@@ -103,7 +103,12 @@ FrameWindow::FrameWindow(AppContext& app) : m_app(app) {
     updateMenuState();
 }
 
-FrameWindow::~FrameWindow() = default;
+// The document windows go first, while the frame they belong to is still whole.
+FrameWindow::~FrameWindow() {
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        delete sub;
+    }
+}
 
 void FrameWindow::buildMenus() {
     for (const MenuPopup& popup : DrawMenu()) {

@@ -27,7 +27,7 @@ for _ in \$(seq 1 100); do
   sleep 0.1
 done
 if ! xwininfo -root -tree | grep -qF "$drawing"; then
-  echo "no window titled with the drawing's path"; xwininfo -root -tree | grep -i quillet; kill \$pid; exit 1
+  echo "no window titled with the drawing's path"; cat "$work/out.log"; kill \$pid 2>/dev/null; exit 1
 fi
 timeout 10 "$quillet" "$drawing" >"$work/second.log" 2>&1
 second=\$?
