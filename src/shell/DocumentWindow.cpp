@@ -1,11 +1,14 @@
 #include "shell/DocumentWindow.h"
 
 #include "shell/FileCommands.h"
+#include "shell/FrameWindow.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 
 namespace quillet::shell {
+
+DocumentWindow::DocumentWindow(FrameWindow& frame) : m_frame(frame), m_app(frame.app()) {}
 
 QMdiSubWindow* DocumentWindow::subWindow() const {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {

@@ -21,13 +21,17 @@ namespace quillet::shell {
 enum class WindowKind { Drawing = 0, Library = 1 };
 
 class FrameWindow;
+struct AppContext;
 
 class DocumentWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit DocumentWindow(FrameWindow& frame) : m_frame(frame) {}
+    explicit DocumentWindow(FrameWindow& frame);
 
     FrameWindow& frame() const { return m_frame; }
+    // The run's values; unlike the frame they outlive every window, also while the frame is
+    // being destroyed.
+    AppContext& app() const { return m_app; }
 
     virtual WindowKind kind() const = 0;
     // The document the view shows (a library window: the symbol shown), or null.
@@ -62,6 +66,7 @@ protected:
 
 private:
     FrameWindow& m_frame;
+    AppContext& m_app;
     std::string m_path;
     bool m_closing = false;
 };

@@ -27,13 +27,13 @@ DrawingWindow::DrawingWindow(FrameWindow& frame, std::unique_ptr<model::DrawingD
 }
 
 DrawingWindow::~DrawingWindow() {
-    view::ViewEnvironment& environment = frame().app().environment;
+    view::ViewEnvironment& environment = app().environment;
     if (environment.focusedView == m_view) {
         environment.focusedView = nullptr;
     }
     delete m_view;
     m_view = nullptr;
-    frame().app().shared.openDocuments.remove(*m_document);
+    app().shared.openDocuments.remove(*m_document);
     model::FreeDocumentObjects(*m_document);
 }
 
