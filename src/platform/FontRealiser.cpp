@@ -1,5 +1,7 @@
 #include "platform/FontRealiser.h"
 
+#include "platform/Cp1252.h"
+
 #include <algorithm>
 #include <map>
 #include <tuple>
@@ -72,6 +74,19 @@ RealisedFont::RealisedFont(const QFont& qfont) : font(qfont), metrics(qfont) {
     internalLeading = std::max(0, ascent + descent - qfont.pixelSize());
     averageCharWidth = metrics.averageCharWidth();
     maxCharWidth = metrics.maxWidth();
+}
+
+int RealisedFont::advance(std::string_view text) const {
+    int width = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (!m_byteKnown[byte]) {
+            m_byteAdvance[byte] = metrics.horizontalAdvance(fromCp1252(std::string_view(&c, 1)));
+            m_byteKnown[byte] = true;
+        }
+        width += m_byteAdvance[byte];
+    }
+    return width;
 }
 
 QString substituteFace(std::string_view faceName) {

@@ -15,8 +15,11 @@
 #include "platform/DcTypes.h"
 
 #include <QFont>
+
 #include <QFontMetrics>
 #include <QString>
+#include <array>
+#include <string_view>
 
 #include <cstdint>
 #include <string_view>
@@ -35,6 +38,14 @@ struct RealisedFont {
     int averageCharWidth = 0;
     int maxCharWidth = 0;
     int height() const { return ascent + descent; }
+    // The width of a Windows-1252 string. The fonts are not kerned, so a string is as wide as the
+    // sum of its characters; their widths are kept per byte, so measuring every prefix of a long
+    // line (as text layout does) costs no shaping.
+    int advance(std::string_view text) const;
+
+private:
+    mutable std::array<int, 256> m_byteAdvance{};
+    mutable std::array<bool, 256> m_byteKnown{};
 };
 
 // Cell heights beyond this are drawn at this size; a hostile metafile cannot ask for glyphs

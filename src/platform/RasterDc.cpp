@@ -1014,7 +1014,7 @@ void RasterDc::extTextOut(Point p, TextOptions options, const Rect* rect, std::s
 
 Size RasterDc::textExtent(std::string_view text) {
     const RealisedFont& realised = deviceFont();
-    int width = realised.metrics.horizontalAdvance(fromCp1252(text));
+    int width = realised.advance(text);
     for (const int extra : justificationExtras(text, state().breakExtra, state().breakCount)) {
         width += extra;
     }

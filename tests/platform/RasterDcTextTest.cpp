@@ -91,6 +91,8 @@ TEST(RasterDcText, ExtentsAddUpCharacterByCharacterAndJustificationSpreadsOverSp
                 sum += dc.textExtent(std::string_view(&c, 1)).width;
             }
             EXPECT_EQ(dc.textExtent(text).width, sum) << face << " " << height;
+            // The sum of the characters is what the font engine gives the whole line.
+            EXPECT_EQ(sum, realiseFont(f, height, 0).metrics.horizontalAdvance(fromCp1252(text))) << face;
         }
     }
     dc.selectFont(helv(13));
