@@ -3,8 +3,8 @@
 // document shown, invalidation of areas and marks, the change notification, the view's undo
 // record and the prompter for error boxes. A drawing window implements it for its view.
 
-#include "model/DocumentView.h"
 #include "edit/UndoRecord.h"
+#include "model/DocumentView.h"
 
 namespace quillet::platform {
 class Prompter;
@@ -23,6 +23,9 @@ public:
     virtual void invalidateArea(model::Point a, model::Point b) = 0;
     virtual UndoRecord& undoRecord() = 0;
     virtual platform::Prompter& prompter() = 0;
+    // Called first by the Undo command: while a Text object is edited in place the command belongs
+    // to its edit box, which takes its own undo; returns true then. False when no text is edited.
+    virtual bool undoTextEdit() { return false; }
 };
 
 } // namespace quillet::edit

@@ -4,6 +4,7 @@
 
 #include "edit/UndoRecord.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -26,7 +27,18 @@ void RecordDeleted(EditView& view);
 void RecordPasted(EditView& view);
 void RecordChanged(EditView& view);
 // The Undo command (an in-place text edit takes its own undo first, through the view).
+// RecordCreated expects what a creating tool leaves: the object at the front of the list and the
+// only selected object; the record holds the selected objects.
 void UndoCommand(EditView& view);
 UndoKind UndoKindOf(EditView& view);
+
+// Shows "Insufficient Memory For Undo Buffer" through the view's prompter.
+void ShowUndoMemoryError(EditView& view);
+
+// Every undo buffer is allocated after a call to the probe with its size; a probe that throws
+// std::bad_alloc makes that allocation fail as exhausted memory does. Tests install one to reach
+// the failure paths; nullptr (the default) allocates plainly. Returns the previous probe.
+using UndoAllocationProbe = void (*)(std::size_t bytes);
+UndoAllocationProbe SetUndoAllocationProbe(UndoAllocationProbe probe);
 
 } // namespace quillet::edit

@@ -1,0 +1,53 @@
+#include "edit/ObjectInsertion.h"
+
+#include "edit/EditView.h"
+#include "edit/Undo.h"
+#include "model/ByteReader.h"
+#include "model/DrawObject.h"
+#include "model/DrawingDocument.h"
+#include "model/ObjectOperations.h"
+#include "model/ObjectStream.h"
+#include "model/StyleTables.h"
+
+#include <algorithm>
+
+namespace quillet::edit {
+
+std::optional<model::Rect> InsertObjectStream(EditView& view, std::span<const std::uint8_t> stream) {
+    model::DrawingDocument& document = view.document();
+    model::ByteReader in(stream);
+    model::StreamReadOptions options;
+    options.selectedValue = 1;
+    auto read = model::ReadObjectStream(in, document, options);
+    std::optional<model::Rect> bounds;
+    if (read.ok()) {
+        model::ObjectList objects = read.take();
+        for (const model::DrawObject& object : objects) {
+            const model::Rect r = model::ObjectBounds(object);
+            if (!bounds) {
+                bounds = r;
+            } else {
+                bounds->left = std::min(bounds->left, r.left);
+                bounds->top = std::min(bounds->top, r.top);
+                bounds->right = std::max(bounds->right, r.right);
+                bounds->bottom = std::max(bounds->bottom, r.bottom);
+            }
+        }
+        if (!bounds) {
+            bounds = model::Rect{};
+        }
+        document.objects.spliceFront(std::move(objects));
+    }
+    // A refused read may have added styles before it stopped; they go again here.
+    model::ReclaimFonts(document);
+    model::ReclaimBrushes(document);
+    model::ReclaimPens(document);
+    return bounds;
+}
+
+void ClearSelection(EditView& view) {
+    RecordDeleted(view);
+    model::DeleteSelectedObjects(view);
+}
+
+} // namespace quillet::edit
