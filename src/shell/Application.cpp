@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QScreen>
 #include <QStandardPaths>
@@ -30,6 +33,52 @@ QString LockPath() {
     return dir + "/quillet.lock";
 }
 
+// The first copy listens here for the files that later copies hand over. The socket lives in the
+// user's own runtime directory and accepts only the same user.
+QString HandOverPath() {
+    return LockPath() + ".socket";
+}
+
+// A second copy gives its file, if any, to the first and exits.
+void HandOver(const std::optional<std::string>& file) {
+    if (!file) {
+        return;
+    }
+    QLocalSocket socket;
+    socket.connectToServer(HandOverPath());
+    if (!socket.waitForConnected(2000)) {
+        return;
+    }
+    const QString path = QFileInfo(QString::fromStdString(*file)).absoluteFilePath();
+    socket.write(path.toUtf8() + '\n');
+    socket.waitForBytesWritten(2000);
+    socket.disconnectFromServer();
+}
+
+// Files handed over by later copies are opened as the Open command opens them.
+void ListenForHandOvers(QLocalServer& server, FrameWindow& frame) {
+    QLocalServer::removeServer(HandOverPath());
+    server.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server.listen(HandOverPath())) {
+        return;
+    }
+    QObject::connect(&server, &QLocalServer::newConnection, &frame, [&server, &frame] {
+        while (QLocalSocket* socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            QObject::connect(socket, &QLocalSocket::readyRead, &frame, [socket, &frame] {
+                while (socket->canReadLine()) {
+                    const QByteArray line = socket->readLine().trimmed();
+                    if (!line.isEmpty()) {
+                        OpenCommand(frame, line.toStdString());
+                        frame.raise();
+                        frame.activateWindow();
+                    }
+                }
+            });
+        }
+    });
+}
+
 int ScreenPixelsPerInch(double reported) {
     const int ppi = static_cast<int>(std::lround(reported));
     return ppi > 0 ? ppi : 96;
@@ -43,7 +92,9 @@ int RunApplication(int& argc, char** argv, const std::optional<std::string>& fil
     QLockFile lock(LockPath());
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
-        std::cerr << "quillet: Quillet is already running\n";
+        HandOver(file);
+        std::cerr << "quillet: Quillet is already running" << (file ? "; the file was handed to it" : "")
+                  << '\n';
         return 0;
     }
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -63,6 +114,8 @@ int RunApplication(int& argc, char** argv, const std::optional<std::string>& fil
                              frame.printerSettingsChanged();
                          }
                      });
+    QLocalServer handOvers;
+    ListenForHandOvers(handOvers, frame);
     frame.resize(1024, 768);
     frame.show();
     if (!file || OpenCommand(frame, *file) == 0) {

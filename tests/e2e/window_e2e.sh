@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program under a real X server: started with a drawing on the command line it shows a
-# window titled with the drawing's path, a second copy started meanwhile exits at once, and
+# window titled with the drawing's path, a second copy started meanwhile hands its file over and
+# exits at once, and
 # File > Exit with OK quits it cleanly.
 # usage: window_e2e.sh QUILLET DRAWING
 set -euo pipefail
@@ -31,7 +32,7 @@ if ! xwininfo -root -tree | grep -qF "$drawing"; then
 fi
 timeout 10 "$quillet" "$drawing" >"$work/second.log" 2>&1
 second=\$?
-if [ \$second -ne 0 ] || ! kill -0 \$pid 2>/dev/null; then
+if [ \$second -ne 0 ] || ! kill -0 \$pid 2>/dev/null || ! grep -q "handed" "$work/second.log"; then
   echo "the second copy did not leave the first alone (exit \$second)"; cat "$work/second.log"; kill \$pid; exit 1
 fi
 xdotool windowfocus --sync "\$window"
