@@ -1,0 +1,318 @@
+#include "edit/Undo.h"
+
+#include "edit/ObjectInsertion.h"
+#include "edit/Selection.h"
+#include "model/ByteWriter.h"
+#include "model/DrawObject.h"
+#include "model/DrawingDocument.h"
+#include "model/ObjectOperations.h"
+#include "model/ObjectStream.h"
+#include "model/SharedStyles.h"
+#include "model/StyleTables.h"
+#include "support/FakeEditView.h"
+#include "support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+
+using namespace quillet::model;
+using namespace quillet::edit;
+using quillet::platform::PromptAnswer;
+using quillet::platform::PromptButtons;
+using quillet::platform::PromptIcon;
+using quillet::testing::FakeEditView;
+using quillet::testing::ScriptedPrompter;
+
+namespace {
+
+Rect R(int l, int t, int r, int b) {
+    return {static_cast<std::int16_t>(l), static_cast<std::int16_t>(t), static_cast<std::int16_t>(r),
+            static_cast<std::int16_t>(b)};
+}
+
+void RefuseEveryAllocation(std::size_t) {
+    throw std::bad_alloc();
+}
+
+// Makes every undo buffer allocation fail while it lives.
+class ExhaustedMemory {
+public:
+    ExhaustedMemory() : m_previous(SetUndoAllocationProbe(&RefuseEveryAllocation)) {}
+    ~ExhaustedMemory() { SetUndoAllocationProbe(m_previous); }
+    ExhaustedMemory(const ExhaustedMemory&) = delete;
+    ExhaustedMemory& operator=(const ExhaustedMemory&) = delete;
+
+private:
+    UndoAllocationProbe m_previous;
+};
+
+class UndoTest : public ::testing::Test {
+protected:
+    NullRealiser realiser;
+    SharedStyles shared{realiser};
+    std::unique_ptr<DrawingDocument> doc = NewDrawingDocument(shared);
+    ScriptedPrompter prompter;
+    FakeEditView view{*doc, prompter};
+
+    // A filled rectangle with its own pen, as a drawing tool makes it.
+    DrawObject& Box(Rect box, std::uint8_t red = 10, std::uint16_t group = 0) {
+        const std::uint16_t pen = *FindOrAddPen(*doc, 1, 30, red, 0, 0);
+        const std::uint16_t fill = *FindOrAddBrush(*doc, 0, 2, 0, red, 0);
+        DrawObject& o = *CreateObject(*doc, ObjectType::Rectangle);
+        o.as<BoxGeometry>().box = box;
+        o.pen = pen;
+        o.fill = fill;
+        o.group = group;
+        return o;
+    }
+    const PenEntry& PenOf(const DrawObject& o) const { return doc->penTable.at(o.pen - 1u); }
+    const BrushEntry& FillOf(const DrawObject& o) const { return doc->brushTable.at(o.fill - 1u); }
+    std::vector<Rect> Boxes() const {
+        std::vector<Rect> boxes;
+        for (const DrawObject& o : doc->objects) {
+            boxes.push_back(ObjectBounds(o));
+        }
+        return boxes;
+    }
+    std::vector<int> Flags() const {
+        std::vector<int> flags;
+        for (const DrawObject& o : doc->objects) {
+            flags.push_back(o.selected);
+        }
+        return flags;
+    }
+    void ExpectMemoryMessage() {
+        ASSERT_EQ(prompter.questions().size(), 1u);
+        const auto& q = prompter.questions()[0];
+        EXPECT_EQ(q.caption, "Quillet");
+        EXPECT_EQ(q.text, "Insufficient Memory For Undo Buffer");
+        EXPECT_EQ(q.buttons, PromptButtons::Ok);
+        EXPECT_EQ(q.icon, PromptIcon::Exclamation);
+    }
+};
+
+TEST_F(UndoTest, SnapshotHoldsTheSelectionBehindItsHeader) {
+    DrawObject& back = Box(R(0, 0, 10, 10));
+    Box(R(20, 20, 30, 30));
+    DrawObject& front = *CreateObject(*doc, ObjectType::Text);
+    front.as<TextGeometry>() = {R(5, 5, 50, 50), "hello"};
+    SetSelected(view, back, true);
+    SetSelected(view, front, true);
+
+    const auto buffer = SnapshotSelection(view);
+    ASSERT_TRUE(buffer);
+    const std::size_t expected = 6 + SerializedSize(back) + SerializedSize(front);
+    ASSERT_EQ(buffer->size(), expected);
+    EXPECT_EQ((*buffer)[0] | (*buffer)[1] << 8, 0); // undone
+    EXPECT_EQ(
+        static_cast<std::size_t>((*buffer)[2] | (*buffer)[3] << 8 | (*buffer)[4] << 16 | (*buffer)[5] << 24),
+        expected);
+    EXPECT_EQ((*buffer)[6], static_cast<std::uint8_t>(ObjectType::Text)); // front to back
+    EXPECT_EQ(UndoKindOf(view), UndoKind::None);                          // the record is not touched
+
+    SetSelected(view, back, false);
+    SetSelected(view, front, false);
+    const auto empty = SnapshotSelection(view);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(*empty, (std::vector<std::uint8_t>{0, 0, 6, 0, 0, 0}));
+}
+
+TEST_F(UndoTest, CreationUndoneAndRedone) {
+    DrawObject& older = Box(R(0, 0, 100, 100));
+    DrawObject& made = Box(R(200, 200, 300, 300), 99);
+    SetSelected(view, made, true);
+    RecordCreated(view, made);
+    ASSERT_EQ(UndoKindOf(view), UndoKind::Created);
+
+    UndoCommand(view);
+    EXPECT_EQ(Boxes(), std::vector<Rect>{R(0, 0, 100, 100)});
+    EXPECT_EQ(UndoKindOf(view), UndoKind::Created); // still there: Undo redoes
+    EXPECT_EQ(doc->selectionState, SelectionState::None);
+
+    // Something moved into the old place in front is behind the restored object.
+    SetSelected(view, older, false);
+    view.clearLog();
+    UndoCommand(view);
+    ASSERT_EQ(doc->objects.size(), 2u);
+    EXPECT_EQ(Boxes(), (std::vector<Rect>{R(200, 200, 300, 300), R(0, 0, 100, 100)}));
+    EXPECT_EQ(Flags(), (std::vector<int>{1, 0}));
+    EXPECT_EQ(doc->selectionState, SelectionState::One);
+    EXPECT_EQ(doc->selectedObject, &doc->objects.front());
+    EXPECT_EQ(PenOf(doc->objects.front()).red, 99);
+    EXPECT_EQ(view.objectAreas, std::vector<const DrawObject*>{&doc->objects.front()});
+    EXPECT_EQ(view.changes, 1);
+
+    UndoCommand(view);
+    EXPECT_EQ(Boxes(), std::vector<Rect>{R(0, 0, 100, 100)});
+}
+
+TEST_F(UndoTest, ClearUndoneRestoresObjectsInFrontWithSelectionAndStyles) {
+    DrawObject& a = Box(R(0, 0, 10, 10), 1, 7);
+    DrawObject& b = Box(R(100, 50, 120, 60), 2, 7);
+    Box(R(500, 500, 510, 510), 3);
+    DrawObject& c = Box(R(-40, 20, 0, 30), 4);
+    for (DrawObject* o : {&a, &b, &c}) {
+        SetSelected(view, *o, true);
+    }
+    ClearSelection(view);
+    EXPECT_EQ(Boxes(), std::vector<Rect>{R(500, 500, 510, 510)});
+    EXPECT_EQ(doc->modified, 1);
+    // The styles of the deleted objects go from the tables; undo must bring them back by value.
+    ReclaimPens(*doc);
+    ReclaimBrushes(*doc);
+
+    doc->modified = 0;
+    UndoCommand(view);
+    EXPECT_EQ(Boxes(), (std::vector<Rect>{R(-40, 20, 0, 30), R(100, 50, 120, 60), R(0, 0, 10, 10),
+                                          R(500, 500, 510, 510)}));
+    EXPECT_EQ(Flags(), (std::vector<int>{1, 1, 1, 0}));
+    EXPECT_EQ(doc->selectionState, SelectionState::Several);
+    EXPECT_EQ(doc->selectionBounds, R(-40, 0, 120, 60));
+    EXPECT_EQ(doc->modified, 1);
+    const std::uint8_t reds[] = {4, 2, 1};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const DrawObject& o = doc->objects.at(i);
+        EXPECT_EQ(PenOf(o).red, reds[i]);
+        EXPECT_EQ(PenOf(o).width, 30);
+        EXPECT_EQ(FillOf(o).green, reds[i]);
+        EXPECT_EQ(o.group, i == 0 ? 0 : 7);
+    }
+
+    UndoCommand(view);
+    EXPECT_EQ(Boxes(), std::vector<Rect>{R(500, 500, 510, 510)});
+    UndoCommand(view);
+    EXPECT_EQ(doc->objects.size(), 4u);
+}
+
+TEST_F(UndoTest, ChangeUndoneGivesTheOldObjectsAndRedoTheNew) {
+    DrawObject& a = Box(R(0, 0, 10, 10), 1);
+    DrawObject& b = Box(R(30, 0, 40, 10), 1);
+    Box(R(60, 0, 70, 10), 5); // in front, not selected
+    SetSelected(view, a, true);
+    SetSelected(view, b, true);
+    RecordChanged(view);
+    const std::uint16_t newFill = *FindOrAddBrush(*doc, 0, 0, 0, 200, 0);
+    a.fill = newFill;
+    b.fill = newFill;
+    ReclaimBrushes(*doc);
+
+    UndoCommand(view);
+    ASSERT_EQ(doc->objects.size(), 3u);
+    EXPECT_EQ(Boxes(), (std::vector<Rect>{R(30, 0, 40, 10), R(0, 0, 10, 10), R(60, 0, 70, 10)}));
+    EXPECT_EQ(FillOf(doc->objects.at(0)).green, 1);
+    EXPECT_EQ(FillOf(doc->objects.at(1)).green, 1);
+    EXPECT_EQ(Flags(), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(UndoKindOf(view), UndoKind::Changed);
+
+    UndoCommand(view);
+    EXPECT_EQ(Boxes(), (std::vector<Rect>{R(30, 0, 40, 10), R(0, 0, 10, 10), R(60, 0, 70, 10)}));
+    EXPECT_EQ(FillOf(doc->objects.at(0)).green, 200);
+    EXPECT_EQ(FillOf(doc->objects.at(1)).green, 200);
+}
+
+TEST_F(UndoTest, PasteOverNothingUndoneAndRedone) {
+    Box(R(0, 0, 10, 10));
+    RecordPasted(view); // nothing selected: the record holds no object
+    DrawObject& p = Box(R(50, 50, 60, 60), 9);
+    DrawObject& q = Box(R(70, 50, 80, 60), 9);
+    SetSelected(view, p, true);
+    SetSelected(view, q, true);
+
+    UndoCommand(view);
+    EXPECT_EQ(Boxes(), std::vector<Rect>{R(0, 0, 10, 10)});
+    EXPECT_EQ(doc->selectionState, SelectionState::None);
+    UndoCommand(view);
+    EXPECT_EQ(Boxes(), (std::vector<Rect>{R(70, 50, 80, 60), R(50, 50, 60, 60), R(0, 0, 10, 10)}));
+    EXPECT_EQ(doc->selectionState, SelectionState::Several);
+    EXPECT_EQ(doc->selectionBounds, R(50, 50, 80, 60));
+    EXPECT_EQ(UndoKindOf(view), UndoKind::Pasted);
+}
+
+TEST_F(UndoTest, ClearWithoutMemoryStillDeletesAndLeavesNoRecord) {
+    DrawObject& a = Box(R(0, 0, 10, 10));
+    SetSelected(view, a, true);
+    RecordChanged(view);
+    prompter.answer(PromptAnswer::Ok);
+    {
+        ExhaustedMemory exhausted;
+        ClearSelection(view);
+    }
+    ExpectMemoryMessage();
+    EXPECT_TRUE(doc->objects.empty());
+    EXPECT_EQ(UndoKindOf(view), UndoKind::None);
+    UndoCommand(view);
+    EXPECT_TRUE(doc->objects.empty());
+}
+
+TEST_F(UndoTest, CreationRecordWithoutMemory) {
+    DrawObject& a = Box(R(0, 0, 10, 10));
+    SetSelected(view, a, true);
+    prompter.answer(PromptAnswer::Ok);
+    ExhaustedMemory exhausted;
+    RecordCreated(view, a);
+    ExpectMemoryMessage();
+    EXPECT_EQ(UndoKindOf(view), UndoKind::None);
+}
+
+TEST_F(UndoTest, ExchangeWithoutMemoryChangesNothing) {
+    DrawObject& a = Box(R(0, 0, 10, 10), 1);
+    SetSelected(view, a, true);
+    RecordChanged(view);
+    a.as<BoxGeometry>().box = R(5, 5, 15, 15);
+    const auto before = view.record.buffer;
+    prompter.answer(PromptAnswer::Ok);
+    {
+        ExhaustedMemory exhausted;
+        UndoCommand(view);
+    }
+    ExpectMemoryMessage();
+    EXPECT_EQ(Boxes(), std::vector<Rect>{R(5, 5, 15, 15)});
+    EXPECT_EQ(UndoKindOf(view), UndoKind::Changed);
+    EXPECT_EQ(view.record.buffer, before);
+    UndoCommand(view); // memory again: the change is taken back
+    EXPECT_EQ(Boxes(), std::vector<Rect>{R(0, 0, 10, 10)});
+}
+
+TEST_F(UndoTest, TextEditTakesTheCommand) {
+    DrawObject& a = Box(R(0, 0, 10, 10));
+    SetSelected(view, a, true);
+    ClearSelection(view);
+    view.textEditActive = true;
+    UndoCommand(view);
+    EXPECT_EQ(view.textUndos, 1);
+    EXPECT_TRUE(doc->objects.empty());
+    view.textEditActive = false;
+    UndoCommand(view);
+    EXPECT_EQ(doc->objects.size(), 1u);
+}
+
+TEST_F(UndoTest, InsertedStreamGoesInFrontSelectedAndARefusedOneInsertsNothing) {
+    // The stream comes from another drawing with a style this one lacks.
+    auto source = NewDrawingDocument(shared);
+    FakeEditView sourceView(*source, prompter);
+    DrawObject& line = *CreateObject(*source, ObjectType::Line);
+    line.as<LineGeometry>() = {{300, 10}, {100, 90}};
+    line.pen = *FindOrAddPen(*source, 2, 45, 1, 2, 3);
+    DrawObject& box = *CreateObject(*source, ObjectType::Rectangle);
+    box.as<BoxGeometry>().box = R(0, 50, 20, 400);
+    std::vector<std::uint8_t> stream;
+    ByteWriter out(stream);
+    WriteObjectStream(out, *source, true, 0, 0, source->objects);
+
+    Box(R(1000, 1000, 1010, 1010));
+    const auto bounds = InsertObjectStream(view, stream);
+    ASSERT_TRUE(bounds);
+    EXPECT_EQ(*bounds, R(0, 10, 300, 400));
+    EXPECT_EQ(Boxes(),
+              (std::vector<Rect>{R(0, 50, 20, 400), R(100, 10, 300, 90), R(1000, 1000, 1010, 1010)}));
+    EXPECT_EQ(Flags(), (std::vector<int>{1, 1, 0}));
+    const PenEntry& pen = PenOf(doc->objects.at(1));
+    EXPECT_EQ(std::tuple(pen.dash, pen.width, pen.red, pen.green, pen.blue), std::tuple(2, 45, 1, 2, 3));
+
+    std::vector<std::uint8_t> truncated(stream.begin(), stream.end() - 3);
+    EXPECT_FALSE(InsertObjectStream(view, truncated));
+    EXPECT_EQ(doc->objects.size(), 3u);
+}
+
+} // namespace
