@@ -3,6 +3,7 @@
 // each benchmark, the ratio of its 100,000-object time to its 10,000-object time (linear = 10).
 
 #include "GeneratedDrawing.h"
+#include "RatioReporter.h"
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
 #include "model/DrawObject.h"
@@ -132,46 +133,26 @@ BENCHMARK(BM_ReclaimAll) QUILLET_SIZES;
 BENCHMARK(BM_DeleteAllSelected) QUILLET_SIZES;
 BENCHMARK(BM_UnusedGroupNumber) QUILLET_SIZES;
 
-// Collects the real time of each run so the scaling ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const auto slash = name.find('/');
-            m_times[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nscaling, 100000-object time / 10000-object time (linear = 10, bound = 15):\n");
-        for (const auto& [name, bySize] : m_times) {
-            const auto small = bySize.find("10000"), large = bySize.find("100000");
-            if (small != bySize.end() && large != bySize.end() && small->second > 0) {
-                const double ratio = large->second / small->second;
-                std::printf("  %-22s %6.1f %s\n", name.c_str(), ratio, ratio <= 15.0 ? "ok" : "TOO SLOW");
-            }
-        }
-        const auto copy = m_times.find("BM_CopyFileBytes");
+// The ratios, and the two file benchmarks against a plain copy of the file.
+class ModelRatioReporter final : public quillet::bench::RatioReporter {
+protected:
+    void printExtra() override {
+        const auto copy = times().find("BM_CopyFileBytes");
         for (const char* name : {"BM_ReadDrawing", "BM_WriteDrawing"}) {
-            const auto it = m_times.find(name);
-            if (copy != m_times.end() && it != m_times.end()) {
+            const auto it = times().find(name);
+            if (copy != times().end() && it != times().end()) {
                 std::printf("  %-22s %6.1f times a plain copy of the file at 100000 objects\n", name,
                             it->second.at("100000") / copy->second.at("100000"));
             }
         }
     }
-
-private:
-    std::map<std::string, std::map<std::string, double>> m_times;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    ModelRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,0 +1,95 @@
+// Editing benchmarks at 10,000 and 100,000 mixed objects: a marquee that takes every object, a
+// group move of the whole selection, one Shift-click, Clear of everything and the Undo of that.
+// After the run the program prints, for each, the ratio of its 100,000-object time to its
+// 10,000-object time (linear = 10; the bound is 15).
+
+#include "EditFixture.h"
+#include "RatioReporter.h"
+#include "edit/ObjectInsertion.h"
+#include "edit/Selection.h"
+#include "edit/Undo.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace quillet::model;
+using namespace quillet::edit;
+using quillet::bench::EditFixture;
+
+namespace {
+
+std::size_t Count(const benchmark::State& state) {
+    return static_cast<std::size_t>(state.range(0));
+}
+
+// The press on empty space deselects; the release selects every object the rectangle touches.
+void BM_MarqueeSelectAll(benchmark::State& state) {
+    EditFixture f(Count(state));
+    const Rect marquee{0, 0, 15840, 15840};
+    for (auto _ : state) {
+        quillet::bench::MarqueeSelect(f.view, marquee);
+        benchmark::DoNotOptimize(f.doc->selectionBounds);
+    }
+}
+
+// The release of a group move: every selected object by the same offset (there and back).
+void BM_GroupMoveAll(benchmark::State& state) {
+    EditFixture f(Count(state));
+    int d = 90;
+    for (auto _ : state) {
+        quillet::bench::MoveSelection(f.view, d);
+        d = -d;
+    }
+}
+
+// A Shift-click on one object of a drawing where everything is selected: off, then on again.
+void BM_ShiftClick(benchmark::State& state) {
+    EditFixture f(Count(state));
+    DrawObject& middle = f.doc->objects.at(Count(state) / 2);
+    for (auto _ : state) {
+        SetSelected(f.view, middle, false);
+        SetSelected(f.view, middle, true);
+        SelectGroupMembers(f.view, middle);
+    }
+}
+
+// Clear of the whole selection (with its undo snapshot); the Undo between runs is not timed.
+void BM_ClearAll(benchmark::State& state) {
+    EditFixture f(Count(state));
+    for (auto _ : state) {
+        ClearSelection(f.view);
+        state.PauseTiming();
+        UndoCommand(f.view);
+        state.ResumeTiming();
+    }
+}
+
+// Undo of a Clear of everything: every object read back in front, selected.
+void BM_UndoClearAll(benchmark::State& state) {
+    EditFixture f(Count(state));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearSelection(f.view);
+        state.ResumeTiming();
+        UndoCommand(f.view);
+    }
+    if (f.doc->objects.size() != Count(state) || CountSelected(*f.doc) != Count(state)) {
+        state.SkipWithError("the undo did not restore every object");
+    }
+}
+
+#define QUILLET_SIZES ->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_MarqueeSelectAll) QUILLET_SIZES;
+BENCHMARK(BM_GroupMoveAll) QUILLET_SIZES;
+BENCHMARK(BM_ShiftClick) QUILLET_SIZES;
+BENCHMARK(BM_ClearAll) QUILLET_SIZES;
+BENCHMARK(BM_UndoClearAll) QUILLET_SIZES;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    quillet::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

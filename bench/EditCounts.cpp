@@ -1,0 +1,46 @@
+// One editing operation at a given size, for counting instructions under callgrind
+// (bench/edit_instruction_ratios.sh): edit_counts OP N RUN, where RUN 0 only builds the drawing.
+// OP: marquee, move, click, clear, undo.
+
+#include "EditFixture.h"
+#include "edit/ObjectInsertion.h"
+#include "edit/Undo.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: edit_counts marquee|move|click|clear|undo N RUN\n");
+        return 2;
+    }
+    const std::string op = argv[1];
+    const std::size_t n = std::strtoul(argv[2], nullptr, 10);
+    const bool run = std::string(argv[3]) != "0";
+    quillet::bench::EditFixture f(n);
+    if (op == "undo") {
+        quillet::edit::ClearSelection(f.view); // part of the setup
+    }
+    if (!run) {
+        return 0;
+    }
+    if (op == "marquee") {
+        quillet::bench::MarqueeSelect(f.view, {0, 0, 15840, 15840});
+    } else if (op == "move") {
+        quillet::bench::MoveSelection(f.view, 90);
+    } else if (op == "click") {
+        quillet::model::DrawObject& middle = f.doc->objects.at(n / 2);
+        quillet::edit::SetSelected(f.view, middle, false);
+        quillet::edit::SetSelected(f.view, middle, true);
+        quillet::edit::SelectGroupMembers(f.view, middle);
+    } else if (op == "clear") {
+        quillet::edit::ClearSelection(f.view);
+    } else if (op == "undo") {
+        quillet::edit::UndoCommand(f.view);
+    } else {
+        std::fprintf(stderr, "unknown operation %s\n", op.c_str());
+        return 2;
+    }
+    return 0;
+}

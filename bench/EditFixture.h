@@ -1,0 +1,93 @@
+#pragma once
+// The drawing and the view that the editing benchmarks and instruction counts work on, and the
+// operations as the Pointer tool performs them.
+
+#include "GeneratedDrawing.h"
+#include "edit/EditView.h"
+#include "edit/Selection.h"
+#include "model/DrawObject.h"
+#include "model/ObjectOperations.h"
+#include "model/SharedStyles.h"
+#include "platform/Prompter.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace quillet::bench {
+
+using namespace quillet::model;
+using namespace quillet::edit;
+
+// Every question is a fault here: nothing in these runs may fail.
+class SilentPrompter final : public quillet::platform::Prompter {
+public:
+    quillet::platform::PromptAnswer ask(const std::string&, const std::string& text,
+                                        quillet::platform::PromptButtons,
+                                        quillet::platform::PromptIcon) override {
+        std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
+        std::abort();
+    }
+    void beep() override {}
+};
+
+// A view that shows nothing.
+class NullEditView final : public EditView {
+public:
+    explicit NullEditView(DrawingDocument& d) : m_doc(d) {}
+    DrawingDocument& document() override { return m_doc; }
+    void invalidateObjectArea(const DrawObject&) override {}
+    void invalidateSelectionHandles(const Rect&) override {}
+    void documentChanged() override {}
+    void invalidateObjectHandles(const DrawObject&) override {}
+    void invalidateArea(Point, Point) override {}
+    UndoRecord& undoRecord() override { return m_record; }
+    quillet::platform::Prompter& prompter() override { return m_prompter; }
+
+private:
+    DrawingDocument& m_doc;
+    UndoRecord m_record;
+    SilentPrompter m_prompter;
+};
+
+struct EditFixture {
+    NullRealiser realiser;
+    SharedStyles shared{realiser};
+    std::unique_ptr<DrawingDocument> doc = NewDrawingDocument(shared);
+    NullEditView view{*doc};
+    explicit EditFixture(std::size_t n) {
+        shared.openDocuments.add(*doc);
+        quillet::bench::FillMixed(*doc, n, n / 4);
+        SelectionBatch batch(view); // make the selection state agree with the flags
+        for (DrawObject& o : doc->objects) {
+            batch.set(o, true);
+        }
+    }
+    ~EditFixture() { shared.openDocuments.remove(*doc); }
+};
+
+// The press on empty space deselects; the release selects every object the rectangle touches.
+inline void MarqueeSelect(EditView& view, const Rect& marquee) {
+    DeselectAll(view);
+    SelectionBatch batch(view);
+    for (DrawObject& o : view.document().objects) {
+        const Rect r = ObjectBounds(o);
+        if (r.left <= marquee.right && marquee.left <= r.right && r.top <= marquee.bottom &&
+            marquee.top <= r.bottom) {
+            batch.set(o, true);
+        }
+    }
+    batch.finish();
+}
+
+// The release of a group move: every selected object by the same offset.
+inline void MoveSelection(EditView& view, int d) {
+    for (DrawObject& o : view.document().objects) {
+        if (o.selected != 0) {
+            MoveObjectBy(view, o, d, d);
+        }
+    }
+}
+
+} // namespace quillet::bench
