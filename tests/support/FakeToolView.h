@@ -1,0 +1,87 @@
+#pragma once
+// A tool view for tests of the tools: a fresh document at 96 pixels per inch, a white pixel
+// surface standing for the view's screen (feedback is drawn into it through a raster context, so
+// a test can see a band and that it went away), recorded invalidations and change
+// notifications, a real undo record and a scripted prompter.
+//
+//     FakeToolView view;
+//     tool.leftDown(view, At(view, 1000, 1000));
+//     EXPECT_EQ(view.surface, view.blankSurface());
+
+#include "model/DrawingDocument.h"
+#include "model/SharedStyles.h"
+#include "platform/RasterDc.h"
+#include "support/FakeRealiser.h"
+#include "support/ScriptedPrompter.h"
+#include "tools/ToolView.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace quillet::testing {
+
+class FakeToolView final : public tools::ToolView {
+public:
+    test_support::FakeRealiser realiser;
+    model::SharedStyles shared{realiser};
+    std::unique_ptr<model::DrawingDocument> doc = model::NewDrawingDocument(shared);
+    edit::UndoRecord record;
+    ScriptedPrompter prompts;
+
+    platform::Rect client{0, 0, 840, 1080}; // the whole page at 15 units per pixel
+    QImage surface;
+
+    std::vector<const model::DrawObject*> objectAreas;
+    std::vector<model::Rect> selectionHandles;
+    int changes = 0;
+    int posted = 0;
+    bool captured = false;
+    tools::CursorKind cursor = tools::CursorKind::Arrow;
+    tools::ToolId active = tools::ToolId::Pointer;
+
+    FakeToolView() {
+        shared.openDocuments.add(*doc);
+        doc->rulerShown = 0;
+        doc->snapToGrid = 0;
+        surface = blankSurface();
+    }
+    ~FakeToolView() override { shared.openDocuments.remove(*doc); }
+
+    QImage blankSurface() const {
+        QImage image(client.right, client.bottom, QImage::Format_RGB32);
+        image.fill(0xFFFFFFu);
+        return image;
+    }
+
+    model::DrawingDocument& document() override { return *doc; }
+    void invalidateObjectArea(const model::DrawObject& o) override { objectAreas.push_back(&o); }
+    void invalidateSelectionHandles(const model::Rect& r) override { selectionHandles.push_back(r); }
+    void documentChanged() override { ++changes; }
+    void invalidateObjectHandles(const model::DrawObject&) override {}
+    void invalidateArea(model::Point, model::Point) override {}
+    edit::UndoRecord& undoRecord() override { return record; }
+    platform::Prompter& prompter() override { return prompts; }
+
+    render::ViewMapping mapping() const override { return render::ViewMapping::Of(*doc, 96, 96); }
+    platform::Rect clientRect() const override { return client; }
+    int pageWidth() const override { return 12240; }
+    int pageHeight() const override { return 15840; }
+    std::unique_ptr<platform::Dc> feedbackDc() override {
+        return std::make_unique<platform::RasterDc>(surface);
+    }
+    void updateNow() override {}
+    // The whole page is in view, so nothing ever scrolls.
+    bool scrollBy(tools::ScrollAxis, int) override { return false; }
+    void postMouseMove() override { ++posted; }
+    void setCapture(bool c) override { captured = c; }
+    void setCursor(tools::CursorKind c) override { cursor = c; }
+    void hideRulerMarks() override {}
+    void showRulerMarks() override {}
+    void selectTool(tools::ToolId tool) override { active = tool; }
+    tools::ToolId activeTool() const override { return active; }
+};
+
+} // namespace quillet::testing
