@@ -1,11 +1,16 @@
 #include "shell/DrawingWindow.h"
 
+#include "edit/ObjectInsertion.h"
+#include "edit/Undo.h"
 #include "model/DrawingDocument.h"
 #include "model/ObjectOperations.h"
 #include "model/StyleTables.h"
+#include "shell/DrawingToolView.h"
 #include "shell/FrameWindow.h"
+#include "shell/ToolPalette.h"
 #include "view/DrawingView.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QStyle>
 
@@ -15,13 +20,11 @@ DrawingWindow::DrawingWindow(FrameWindow& frame, std::unique_ptr<model::DrawingD
     : DocumentWindow(frame), m_document(std::move(document)) {
     setObjectName("Quillet.FrameClass");
     frame.app().shared.openDocuments.add(*m_document);
-    // The tool palette joins with the tools; until then its place along the left edge is empty.
-    m_palette = new QWidget(this);
-    m_palette->setObjectName("2");
-    m_palette->setAutoFillBackground(true);
-    m_palette->setPalette(QPalette(Qt::white));
+    m_palette = new ToolPalette(this);
     m_view = new view::DrawingView(*this, frame.app().environment, m_document.get(), this);
     m_view->setObjectName("1");
+    m_toolView =
+        std::make_unique<DrawingToolView>(*m_view, *m_palette, frame.app().environment, frame.app().prompter);
     setFocusProxy(m_view);
     resize(640, 480);
 }
@@ -31,6 +34,7 @@ DrawingWindow::~DrawingWindow() {
     if (environment.focusedView == m_view) {
         environment.focusedView = nullptr;
     }
+    m_toolView.reset();
     delete m_view;
     m_view = nullptr;
     app().shared.openDocuments.remove(*m_document);
@@ -39,6 +43,50 @@ DrawingWindow::~DrawingWindow() {
 
 bool DrawingWindow::isChanged() const {
     return m_document->modified != 0;
+}
+
+int DrawingWindow::undoKind() const {
+    return static_cast<int>(edit::UndoKindOf(*m_toolView));
+}
+
+void DrawingWindow::routeMouse(view::DrawingView& view, const view::MouseMessage& message) {
+    static_cast<void>(view);
+    tools::MouseEvent kind = tools::MouseEvent::Move;
+    switch (message.kind) {
+    case view::MouseKind::Move:
+        kind = tools::MouseEvent::Move;
+        break;
+    case view::MouseKind::LeftDown:
+        kind = tools::MouseEvent::LeftDown;
+        break;
+    case view::MouseKind::LeftUp:
+        kind = tools::MouseEvent::LeftUp;
+        break;
+    case view::MouseKind::LeftDoubleClick:
+        kind = tools::MouseEvent::LeftDoubleClick;
+        break;
+    case view::MouseKind::RightDown:
+        kind = tools::MouseEvent::RightDown;
+        break;
+    case view::MouseKind::RightUp:
+        kind = tools::MouseEvent::RightUp;
+        break;
+    case view::MouseKind::RightDoubleClick:
+        kind = tools::MouseEvent::RightDoubleClick;
+        break;
+    case view::MouseKind::MiddleDown:
+    case view::MouseKind::MiddleUp:
+    case view::MouseKind::MiddleDoubleClick:
+        return; // the middle button means nothing to the tools
+    }
+    if (kind == tools::MouseEvent::LeftDown) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != this && !isAncestorOf(focus)) {
+            setFocus(Qt::MouseFocusReason);
+        }
+    }
+    tools::RouteViewMouse(*m_toolView, m_tools,
+                          {kind, message.point, message.shift, message.control, message.left});
 }
 
 void DrawingWindow::rebuildFonts() {
@@ -85,10 +133,13 @@ void DrawingWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageDown:
         m_view->pageDown();
         return;
+    case Qt::Key_Delete:
+        edit::ClearSelection(*m_toolView);
+        return;
     default:
         break;
     }
-    // Delete (clear) and Ctrl+D (duplicate) reach the selection commands once they exist.
+    // Ctrl+D (duplicate) reaches the clipboard commands once they exist.
     DocumentWindow::keyPressEvent(event);
 }
 

@@ -5,11 +5,15 @@
 
 #include "model/DrawingDocument.h"
 #include "shell/DocumentWindow.h"
+#include "tools/MouseRouting.h"
 #include "view/ViewHost.h"
 
 #include <memory>
 
 namespace quillet::shell {
+
+class DrawingToolView;
+class ToolPalette;
 
 class DrawingWindow final : public DocumentWindow, public view::ViewHost {
     Q_OBJECT
@@ -22,6 +26,11 @@ public:
     view::DrawingView* view() override { return m_view; }
     bool isViewLocked() const override { return false; }
     bool isChanged() const override;
+    int undoKind() const override;
+
+    ToolPalette& palette() const { return *m_palette; }
+    // The view as the tools and the editing commands work on it.
+    DrawingToolView& toolView() const { return *m_toolView; }
 
     // A fresh drawing's font table is rebuilt at once, which makes its current font Helv 10.
     void rebuildFonts();
@@ -34,6 +43,9 @@ public:
 
     // view::ViewHost
     void documentChanged() override {}
+    // Hands the message to the palette's active tool; a left press first gives this window the
+    // focus.
+    void routeMouse(view::DrawingView& view, const view::MouseMessage& message) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -41,8 +53,10 @@ protected:
 
 private:
     std::unique_ptr<model::DrawingDocument> m_document;
-    QWidget* m_palette = nullptr;
+    ToolPalette* m_palette = nullptr;
     view::DrawingView* m_view = nullptr;
+    std::unique_ptr<DrawingToolView> m_toolView;
+    tools::ToolController m_tools;
 };
 
 } // namespace quillet::shell

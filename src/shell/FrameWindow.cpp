@@ -1,9 +1,13 @@
 #include "shell/FrameWindow.h"
 
+#include "edit/ObjectInsertion.h"
+#include "edit/Undo.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
 #include "shell/DialogRunner.h"
 #include "shell/DocumentWindow.h"
+#include "shell/DrawingToolView.h"
+#include "shell/DrawingWindow.h"
 #include "shell/FileCommands.h"
 #include "shell/HelpWindow.h"
 #include "shell/MenuLayout.h"
@@ -276,6 +280,16 @@ int FrameWindow::dispatchCommand(CommandId id) {
             CloseDocumentWindow(*this, *child);
         }
         break;
+    case C::Undo:
+        if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
+            edit::UndoCommand(drawing->toolView());
+        }
+        break;
+    case C::Clear:
+        if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
+            edit::ClearSelection(drawing->toolView());
+        }
+        break;
     case C::About:
         m_app.dialogs.about(this);
         break;
@@ -323,7 +337,7 @@ int FrameWindow::dispatchCommand(CommandId id) {
                 m_mdi->setActiveSubWindow(list[static_cast<qsizetype>(index)]);
             }
         }
-        // Printing, export, the clipboard, undo, arrange, style and font commands are carried out
+        // Printing, export, the rest of the clipboard, arrange, style and font commands are carried out
         // by their own parts of the program as they join it; until then they do nothing.
         break;
     }

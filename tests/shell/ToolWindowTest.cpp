@@ -1,0 +1,180 @@
+// A real drawing window driven with the mouse and keys as a user drives it: the palette's rows,
+// mouse messages routed from the view to the active tool, Delete, Clear and Edit > Undo.
+#include "edit/Selection.h"
+#include "model/DrawObject.h"
+#include "model/DrawingDocument.h"
+#include "model/ObjectOperations.h"
+#include "shell/AppContext.h"
+#include "shell/DialogRunner.h"
+#include "shell/DrawingToolView.h"
+#include "shell/DrawingWindow.h"
+#include "shell/FrameWindow.h"
+#include "shell/ToolIcons.h"
+#include "shell/ToolPalette.h"
+#include "support/ScriptedPrompter.h"
+#include "view/DrawingView.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace quillet;
+using namespace quillet::shell;
+using tools::ToolId;
+
+namespace {
+
+class NoDialogs final : public DialogRunner {
+public:
+    std::optional<std::string> openFile(QWidget*, const std::string&, const std::string&) override {
+        ADD_FAILURE() << "unexpected dialog";
+        return std::nullopt;
+    }
+    std::optional<std::string> saveFile(QWidget*, const std::string&, const std::string&) override {
+        ADD_FAILURE() << "unexpected dialog";
+        return std::nullopt;
+    }
+    int newFile(QWidget*) override { return kNewDrawing; }
+    void about(QWidget*) override {}
+};
+
+class ToolWindowTest : public ::testing::Test {
+protected:
+    quillet::testing::ScriptedPrompter prompter;
+    NoDialogs dialogs;
+    AppContext app{prompter, dialogs, 96, 96};
+    std::unique_ptr<FrameWindow> frame;
+    DrawingWindow* window = nullptr;
+
+    void SetUp() override {
+        frame = std::make_unique<FrameWindow>(app);
+        frame->resize(900, 700);
+        frame->show();
+        frame->dispatchCommand(CommandId::New);
+        QApplication::processEvents();
+        window = qobject_cast<DrawingWindow*>(frame->activeChild());
+        ASSERT_NE(window, nullptr);
+        doc().rulerShown = 0;
+        window->view()->invalidateAll();
+    }
+    void TearDown() override {
+        for (DocumentWindow* w : frame->documentWindows()) {
+            w->closeWithoutAsking();
+        }
+        QApplication::processEvents();
+        frame.reset();
+        EXPECT_TRUE(prompter.scriptUsedUp());
+    }
+    model::DrawingDocument& doc() { return *window->viewDocument(); }
+    view::DrawingView& view() { return *window->view(); }
+    ToolPalette& palette() { return window->palette(); }
+    // The device point of a logical point in the view.
+    QPoint At(int x, int y) {
+        const render::DevicePoint d = view().mapping().LogicalToDevice(x, y);
+        return {d.x, d.y};
+    }
+    model::DrawObject& AddRectangle(int left, int top, int right, int bottom) {
+        model::DrawObject* object = model::CreateObject(doc(), model::ObjectType::Rectangle);
+        object->as<model::BoxGeometry>().box = {
+            static_cast<std::int16_t>(left), static_cast<std::int16_t>(top), static_cast<std::int16_t>(right),
+            static_cast<std::int16_t>(bottom)};
+        return *object;
+    }
+    bool Enabled(CommandId id) {
+        frame->updateMenuState();
+        return frame->action(id)->isEnabled();
+    }
+};
+
+TEST_F(ToolWindowTest, ThePaletteShowsEveryToolAndInvertsTheActiveOne) {
+    ASSERT_GE(palette().surface().height(), 14 * 32); // a tall window shows every row
+    EXPECT_EQ(palette().scrollBar()->maximum(), 0);
+    const QImage& s = palette().surface();
+    // The active Pointer's cell is inverted: the picture's white ground shows black.
+    EXPECT_EQ(s.pixel(1, 1) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(s.pixel(1, 32 + 1) & 0xFFFFFFu, 0xFFFFFFu);
+    // Every tool has a picture of its own.
+    for (int a = 0; a < tools::kToolCount; ++a) {
+        for (int b = a + 1; b < tools::kToolCount; ++b) {
+            EXPECT_NE(ToolIcon(static_cast<ToolId>(a)), ToolIcon(static_cast<ToolId>(b))) << a << " " << b;
+        }
+    }
+}
+
+TEST_F(ToolWindowTest, ClickingARowSelectsItsToolAndDraggingMovesTheSelection) {
+    const QPoint rectangleRow(ToolPalette::kBorder + 16, ToolPalette::kBorder + 3 * 32 + 10);
+    QTest::mouseClick(&palette(), Qt::LeftButton, {}, rectangleRow);
+    EXPECT_EQ(palette().activeTool(), ToolId::Rectangle);
+    const QImage& s = palette().surface();
+    EXPECT_EQ(s.pixel(1, 3 * 32 + 1) & 0xFFFFFFu, 0u); // now inverted
+    EXPECT_EQ(s.pixel(1, 1) & 0xFFFFFFu, 0xFFFFFFu);   // no longer
+    QTest::mousePress(&palette(), Qt::LeftButton, {}, {17, 1 + 5});
+    QTest::mouseMove(&palette(), {17, 1 + 6 * 32 + 4});
+    EXPECT_EQ(palette().activeTool(), ToolId::Arc);
+    QTest::mouseRelease(&palette(), Qt::LeftButton, {}, {17, 1 + 6 * 32 + 4});
+    QTest::mouseMove(&palette(), {17, 1 + 9 * 32});
+    EXPECT_EQ(palette().activeTool(), ToolId::Arc); // the release ended the drag
+
+    // A second window keeps its own active tool.
+    frame->dispatchCommand(CommandId::New);
+    QApplication::processEvents();
+    auto* second = qobject_cast<DrawingWindow*>(frame->activeChild());
+    ASSERT_NE(second, window);
+    EXPECT_EQ(second->palette().activeTool(), ToolId::Pointer);
+    EXPECT_EQ(window->palette().activeTool(), ToolId::Arc);
+}
+
+TEST_F(ToolWindowTest, ASmallPaletteScrollsByRowsAndFollowsTheSelection) {
+    palette().resize(palette().width(), 4 * 32 + 2);
+    EXPECT_EQ(palette().scrollBar()->maximum(), 10);
+    palette().selectTool(ToolId::ClosedCurve);
+    EXPECT_EQ(palette().scrollPosition(), 9);
+    EXPECT_EQ(palette().scrollBar()->value(), 9);
+    palette().scrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(palette().scrollPosition(), 10);
+    palette().scrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(palette().scrollPosition(), 7);
+    // Row 0 now shows tool 7; tool 12, active, lies in the last row.
+    QTest::mouseClick(&palette(), Qt::LeftButton, {}, {17, 1 + 10});
+    EXPECT_EQ(palette().activeTool(), ToolId::Pie);
+}
+
+TEST_F(ToolWindowTest, TheViewRoutesItsMouseToTheActiveTool) {
+    // A move with no button held, exactly at the pixel.
+    QMouseEvent move(QEvent::MouseMove, At(1500, 2250), view().mapToGlobal(At(1500, 2250)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view(), &move);
+    // A new drawing snaps to the grid: the marks stand at the snapped point.
+    EXPECT_EQ(doc().rulerMarkX, 1530);
+    EXPECT_EQ(doc().rulerMarkY, 2250);
+    palette().selectTool(ToolId::Segment);
+    QTest::mouseClick(&view(), Qt::RightButton, {}, At(1500, 2250));
+    EXPECT_EQ(palette().activeTool(), ToolId::Pointer);
+}
+
+TEST_F(ToolWindowTest, DeleteClearsTheSelectionAndUndoBringsItBack) {
+    model::DrawObject& object = AddRectangle(1440, 1440, 2880, 2880);
+    AddRectangle(4000, 4000, 5000, 5000);
+    edit::SetSelected(window->toolView(), object, true);
+    EXPECT_FALSE(Enabled(CommandId::Undo));
+    QTest::keyClick(&view(), Qt::Key_Delete);
+    ASSERT_EQ(doc().objects.size(), 1u);
+    EXPECT_TRUE(Enabled(CommandId::Undo));
+    frame->dispatchCommand(CommandId::Undo);
+    ASSERT_EQ(doc().objects.size(), 2u);
+    EXPECT_EQ(doc().selectionState, model::SelectionState::One);
+    EXPECT_EQ(doc().objects.front().as<model::BoxGeometry>().box, (model::Rect{1440, 1440, 2880, 2880}));
+    // Undo again deletes it again; Clear does what Delete does.
+    frame->dispatchCommand(CommandId::Undo);
+    EXPECT_EQ(doc().objects.size(), 1u);
+    frame->dispatchCommand(CommandId::Undo);
+    ASSERT_EQ(doc().objects.size(), 2u);
+    EXPECT_TRUE(Enabled(CommandId::Clear));
+    frame->dispatchCommand(CommandId::Clear);
+    EXPECT_EQ(doc().objects.size(), 1u);
+    EXPECT_FALSE(Enabled(CommandId::Clear));
+}
+
+} // namespace
