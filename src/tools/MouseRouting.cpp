@@ -1,6 +1,7 @@
 #include "tools/MouseRouting.h"
 
 #include "model/DrawingDocument.h"
+#include "tools/PointerTool.h"
 #include "tools/ToolView.h"
 
 #include <algorithm>
@@ -72,7 +73,9 @@ bool RightPressSelectsPointer(ToolId tool, bool dragActive) {
     return !dragActive;
 }
 
-ToolController::ToolController() = default;
+ToolController::ToolController() {
+    m_tools[Index(ToolId::Pointer)] = std::make_unique<PointerTool>();
+}
 ToolController::~ToolController() = default;
 
 Tool* ToolController::tool(ToolId id) const {

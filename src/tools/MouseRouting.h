@@ -46,8 +46,8 @@ ToolPoints PointsForTool(ToolId tool, const ToolPoints& points);
 // no drag holds the capture, the ArrowHandle tool always, the Pointer tool never.
 bool RightPressSelectsPointer(ToolId tool, bool dragActive);
 
-// One instance of each tool for one window; tools that have not joined the program are null and
-// receive nothing.
+// One instance of each tool for one window, made with it; tools that have not joined the program
+// are null and receive nothing (the right button still takes the window back to the Pointer).
 class ToolController {
 public:
     ToolController();

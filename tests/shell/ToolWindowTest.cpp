@@ -12,6 +12,7 @@
 #include "shell/ToolIcons.h"
 #include "shell/ToolPalette.h"
 #include "support/ScriptedPrompter.h"
+#include "tools/Tool.h"
 #include "view/DrawingView.h"
 
 #include <QApplication>
@@ -175,6 +176,31 @@ TEST_F(ToolWindowTest, DeleteClearsTheSelectionAndUndoBringsItBack) {
     frame->dispatchCommand(CommandId::Clear);
     EXPECT_EQ(doc().objects.size(), 1u);
     EXPECT_FALSE(Enabled(CommandId::Clear));
+}
+
+TEST_F(ToolWindowTest, ThePointerSelectsByClickAndDeleteAndUndoWorkOnIt) {
+    AddRectangle(1440, 1440, 2880, 2880);
+    AddRectangle(4320, 4320, 5760, 5760);
+    view().updateNow();
+    ASSERT_EQ(palette().activeTool(), ToolId::Pointer);
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, At(2000, 2000));
+    ASSERT_EQ(doc().selectionState, model::SelectionState::One);
+    const model::DrawObject* picked = doc().selectedObject;
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->as<model::BoxGeometry>().box, (model::Rect{1440, 1440, 2880, 2880}));
+    EXPECT_FALSE(tools::ToolDragActive()); // the click's operation is over
+
+    QTest::keyClick(&view(), Qt::Key_Delete);
+    ASSERT_EQ(doc().objects.size(), 1u);
+    EXPECT_EQ(doc().objects.front().as<model::BoxGeometry>().box, (model::Rect{4320, 4320, 5760, 5760}));
+    frame->dispatchCommand(CommandId::Undo);
+    ASSERT_EQ(doc().objects.size(), 2u);
+    EXPECT_EQ(doc().selectionState, model::SelectionState::One);
+    EXPECT_EQ(doc().selectedObject->as<model::BoxGeometry>().box, (model::Rect{1440, 1440, 2880, 2880}));
+
+    // A click on empty paper deselects.
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, At(9000, 9000));
+    EXPECT_EQ(doc().selectionState, model::SelectionState::None);
 }
 
 } // namespace
