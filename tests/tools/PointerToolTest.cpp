@@ -434,5 +434,19 @@ TEST_F(PointerToolTest, ADoubleClickOpensWhatFitsTheObject) {
     EXPECT_EQ(opened, std::vector<std::string>{"polygon"});
 }
 
+TEST_F(PointerToolTest, AHundredThousandObjectsAreSelectedByMarqueeAndMovedInOnePass) {
+    constexpr int kCount = 100000;
+    for (int i = 0; i < kCount; ++i) {
+        const auto x = I16(1000 + i % 300 * 20);
+        const auto y = I16(1000 + i / 300 * 20);
+        box(ObjectType::Rectangle, {x, y, I16(x + 10), I16(y + 10)});
+    }
+    drag({500, 500}, {9000, 9000});
+    ASSERT_EQ(edit::CountSelected(doc()), static_cast<std::size_t>(kCount));
+    drag({3005, 3005}, {3105, 3205});
+    EXPECT_EQ(model::ObjectBounds(doc().objects.back()), (Rect{1100, 1200, 1110, 1210}));
+    EXPECT_EQ(doc().selectionBounds, (Rect{1100, 1200, 7090, 7870}));
+}
+
 } // namespace
 } // namespace quillet::tools
