@@ -171,40 +171,33 @@ void WriteStyles(JsonWriter& json, const DrawingDocument& d) {
         json.endObject();
     }
     json.endArray();
-    json.beginArray("brushes");
-    for (std::size_t i = 0; i < d.brushTable.size(); ++i) {
-        const BrushEntry& e = d.brushTable[i];
-        if (!e.inUse) {
-            continue;
+    // Brush and pen entries share their layout but for two words; indexes are 1-based.
+    auto colourEntries = [&json](std::string_view key, const auto& table, const char* first,
+                                 const char* second, auto firstOf, auto secondOf) {
+        json.beginArray(key);
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const auto& e = table[i];
+            if (!e.inUse) {
+                continue;
+            }
+            json.beginObject();
+            json.number("index", static_cast<std::int64_t>(i + 1));
+            json.number("red", e.red);
+            json.number("green", e.green);
+            json.number("blue", e.blue);
+            json.number(first, firstOf(e));
+            json.number(second, secondOf(e));
+            json.number("useCount", e.useCount);
+            json.endObject();
         }
-        json.beginObject();
-        json.number("index", static_cast<std::int64_t>(i + 1));
-        json.number("red", e.red);
-        json.number("green", e.green);
-        json.number("blue", e.blue);
-        json.number("hatch", e.hatch);
-        json.number("transparent", e.transparent);
-        json.number("useCount", e.useCount);
-        json.endObject();
-    }
-    json.endArray();
-    json.beginArray("pens");
-    for (std::size_t i = 0; i < d.penTable.size(); ++i) {
-        const PenEntry& e = d.penTable[i];
-        if (!e.inUse) {
-            continue;
-        }
-        json.beginObject();
-        json.number("index", static_cast<std::int64_t>(i + 1));
-        json.number("red", e.red);
-        json.number("green", e.green);
-        json.number("blue", e.blue);
-        json.number("dash", e.dash);
-        json.number("width", e.width);
-        json.number("useCount", e.useCount);
-        json.endObject();
-    }
-    json.endArray();
+        json.endArray();
+    };
+    colourEntries(
+        "brushes", d.brushTable, "hatch", "transparent", [](const BrushEntry& e) { return e.hatch; },
+        [](const BrushEntry& e) { return e.transparent; });
+    colourEntries(
+        "pens", d.penTable, "dash", "width", [](const PenEntry& e) { return e.dash; },
+        [](const PenEntry& e) { return e.width; });
 }
 
 } // namespace
