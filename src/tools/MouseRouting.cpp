@@ -1,7 +1,9 @@
 #include "tools/MouseRouting.h"
 
 #include "model/DrawingDocument.h"
+#include "tools/ArrowHandleTool.h"
 #include "tools/PointerTool.h"
+#include "tools/PolygonTools.h"
 #include "tools/ToolView.h"
 
 #include <algorithm>
@@ -75,6 +77,12 @@ bool RightPressSelectsPointer(ToolId tool, bool dragActive) {
 
 ToolController::ToolController() {
     m_tools[Index(ToolId::Pointer)] = std::make_unique<PointerTool>();
+    m_tools[Index(ToolId::Polygon)] = std::make_unique<PolygonClickTool>(model::ObjectType::Polygon);
+    m_tools[Index(ToolId::Segment)] = std::make_unique<PolygonClickTool>(model::ObjectType::Segment);
+    m_tools[Index(ToolId::Bezier)] = std::make_unique<PolygonClickTool>(model::ObjectType::Bezier);
+    m_tools[Index(ToolId::OpenCurve)] = std::make_unique<FreehandTool>(model::ObjectType::OpenCurve);
+    m_tools[Index(ToolId::ClosedCurve)] = std::make_unique<FreehandTool>(model::ObjectType::ClosedCurve);
+    m_tools[Index(ToolId::ArrowHandle)] = std::make_unique<ArrowHandleTool>();
 }
 ToolController::~ToolController() = default;
 

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quillet::testing {
@@ -36,6 +37,7 @@ public:
 
     std::vector<const model::DrawObject*> objectAreas;
     std::vector<model::Rect> selectionHandles;
+    std::vector<std::pair<model::Point, model::Point>> areas; // invalidateArea corners
     int changes = 0;
     int posted = 0;
     bool captured = false;
@@ -61,7 +63,7 @@ public:
     void invalidateSelectionHandles(const model::Rect& r) override { selectionHandles.push_back(r); }
     void documentChanged() override { ++changes; }
     void invalidateObjectHandles(const model::DrawObject&) override {}
-    void invalidateArea(model::Point, model::Point) override {}
+    void invalidateArea(model::Point a, model::Point b) override { areas.emplace_back(a, b); }
     edit::UndoRecord& undoRecord() override { return record; }
     platform::Prompter& prompter() override { return prompts; }
 

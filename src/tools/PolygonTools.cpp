@@ -1,0 +1,235 @@
+#include "tools/PolygonTools.h"
+
+#include "edit/Selection.h"
+#include "edit/Undo.h"
+#include "model/DrawObject.h"
+#include "model/DrawingDocument.h"
+#include "model/GeometryBlocks.h"
+#include "model/ObjectOperations.h"
+#include "platform/Prompter.h"
+#include "render/MappedPrimitives.h"
+#include "tools/MouseRouting.h"
+#include "tools/ToolView.h"
+
+#include <algorithm>
+#include <new>
+
+namespace quillet::tools {
+
+using model::Point;
+
+namespace {
+
+// The drawing area of the view: right of and below the rulers, to the client's edges.
+void ClipToDrawingArea(ToolView& view, platform::Dc& dc) {
+    const render::ViewMapping m = view.mapping();
+    const platform::Rect client = view.clientRect();
+    dc.intersectClipRect({m.RulerPixelsX() + 1, m.RulerPixelsY() + 1, client.right, client.bottom});
+}
+
+// An inverting one-pixel line from a to b; drawn a second time it goes away.
+void DrawLineBand(ToolView& view, Point a, Point b) {
+    auto dc = view.feedbackDc();
+    ClipToDrawingArea(view, *dc);
+    dc->setRasterOp(platform::RasterOp::Not);
+    dc->selectPen(platform::Pen{platform::PenStyle::Solid, 0, platform::kBlack});
+    dc->selectBrush(platform::Brush::hollow());
+    const render::ViewMapping m = view.mapping();
+    render::MappedMoveTo(m, *dc, a.x, a.y);
+    render::MappedLineTo(m, *dc, b.x, b.y);
+}
+
+// Whether the logical point lies outside the client area once mapped to device pixels; the ruler
+// strips count as inside.
+bool OutsideClient(ToolView& view, Point p) {
+    const render::DevicePoint d = view.mapping().LogicalToDevice(p);
+    const platform::Rect c = view.clientRect();
+    return d.x < c.left || d.x >= c.right || d.y < c.top || d.y >= c.bottom;
+}
+
+void ShowOutOfMemory(ToolView& view) {
+    view.prompter().ask("Quillet", "Out Of Memory", platform::PromptButtons::Ok, platform::PromptIcon::Stop);
+}
+
+// The collection of a press: empty, or holding the press point. False when memory is exhausted.
+bool StartCollection(std::vector<Point>& points, const Point* first) {
+    points.clear();
+    try {
+        points.reserve(64);
+        if (first) {
+            points.push_back(*first);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void FreeCollection(std::vector<Point>& points) {
+    std::vector<Point>().swap(points);
+}
+
+} // namespace
+
+model::Rect PointListBounds(const std::vector<Point>& points) {
+    model::Rect r{points.front().x, points.front().y, points.front().x, points.front().y};
+    for (const Point& p : points) {
+        r.left = std::min(r.left, p.x);
+        r.top = std::min(r.top, p.y);
+        r.right = std::max(r.right, p.x);
+        r.bottom = std::max(r.bottom, p.y);
+    }
+    return r;
+}
+
+bool AppendCollectedPoint(ToolView& view, std::vector<Point>& points, Point p) {
+    if (points.size() >= model::kMaxPointCount) {
+        view.prompter().beep();
+        return false;
+    }
+    try {
+        points.push_back(p);
+    } catch (const std::bad_alloc&) {
+        view.prompter().beep();
+        return false;
+    }
+    return true;
+}
+
+void CreatePointListObject(ToolView& view, model::ObjectType type, const std::vector<Point>& points) {
+    if (points.empty()) {
+        return;
+    }
+    const model::Rect bounds = PointListBounds(points);
+    if (points.size() < 2) {
+        // Nothing is made; the bands drawn go away with the repaint.
+        view.invalidateArea({bounds.left, bounds.top}, {bounds.right, bounds.bottom});
+        return;
+    }
+    model::PointListGeometry geometry;
+    try {
+        geometry.points = points;
+    } catch (const std::bad_alloc&) {
+        ShowOutOfMemory(view);
+        return;
+    }
+    geometry.box = bounds;
+    model::DrawingDocument& document = view.document();
+    model::DrawObject* object = model::CreateObject(document, type);
+    if (!object) {
+        ShowOutOfMemory(view);
+        return;
+    }
+    object->geometry = std::move(geometry);
+    object->fill = document.currentFill;
+    object->pen = document.currentPen;
+    view.invalidateObjectArea(*object);
+    edit::SetSelected(view, *object, true);
+    model::MarkChanged(view);
+    edit::RecordCreated(view, *object);
+}
+
+// ---- Polygon, Segment, Bezier ----
+
+void PolygonClickTool::mouseMove(ToolView& view, const ToolPoints& p) {
+    if (ToolDragActive() && m_state != State::Idle) {
+        DrawLineBand(view, m_anchor, m_current);
+        m_current = p.snapped;
+        AutoScrollToPoint(view, m_current);
+        DrawLineBand(view, m_anchor, m_current);
+    }
+    view.setCursor(CursorKind::Cross);
+}
+
+void PolygonClickTool::leftDown(ToolView& view, const ToolPoints& p) {
+    if (m_state != State::Idle) {
+        return; // vertices are added on releases
+    }
+    edit::DeselectAll(view);
+    if (!StartCollection(m_points, nullptr)) {
+        view.prompter().beep();
+        return;
+    }
+    SetToolDragActive(true);
+    m_first = m_anchor = m_current = p.snapped;
+    view.setCapture(true);
+    m_state = State::FirstSegment;
+    DrawLineBand(view, m_anchor, m_current);
+}
+
+void PolygonClickTool::leftUp(ToolView& view, const ToolPoints& p) {
+    release(view, p, false);
+}
+
+void PolygonClickTool::leftDoubleClick(ToolView& view, const ToolPoints& p) {
+    release(view, p, true);
+}
+
+void PolygonClickTool::release(ToolView& view, const ToolPoints& p, bool doubleClick) {
+    if (m_state == State::Idle || !ToolDragActive()) {
+        return;
+    }
+    m_state = State::Collecting;
+    const bool outside = OutsideClient(view, p.unclamped);
+    if (outside) {
+        DrawLineBand(view, m_anchor, m_current);
+    }
+    // A vertex dropped at the bound still lets the ending clicks end the object: the collection
+    // would otherwise never finish.
+    AppendCollectedPoint(view, m_points, m_anchor);
+    if (m_current == m_first || outside || doubleClick) {
+        view.setCapture(false);
+        SetToolDragActive(false);
+        m_state = State::Idle;
+        CreatePointListObject(view, m_type, m_points);
+        FreeCollection(m_points);
+        return;
+    }
+    m_anchor = m_current;
+    DrawLineBand(view, m_anchor, m_current);
+}
+
+// ---- OpenCurve, ClosedCurve ----
+
+void FreehandTool::mouseMove(ToolView& view, const ToolPoints& p) {
+    if (m_state == State::Drawing && ToolDragActive() && p.snapped != m_current) {
+        if (AppendCollectedPoint(view, m_points, p.snapped)) {
+            const Point from = m_current;
+            m_current = p.snapped;
+            AutoScrollToPoint(view, m_current);
+            // Not erased: the bands are the stroke on the screen.
+            DrawLineBand(view, from, m_current);
+        }
+    }
+    view.setCursor(CursorKind::Cross);
+}
+
+void FreehandTool::leftDown(ToolView& view, const ToolPoints& p) {
+    if (m_state != State::Idle) {
+        return;
+    }
+    edit::DeselectAll(view);
+    m_current = p.snapped;
+    if (!StartCollection(m_points, &m_current)) {
+        view.prompter().beep();
+        return;
+    }
+    SetToolDragActive(true);
+    view.setCapture(true);
+    m_state = State::Drawing;
+    DrawLineBand(view, m_current, m_current);
+}
+
+void FreehandTool::leftUp(ToolView& view, const ToolPoints& p) {
+    static_cast<void>(p);
+    if (m_state != State::Drawing || !ToolDragActive()) {
+        return;
+    }
+    view.setCapture(false);
+    SetToolDragActive(false);
+    m_state = State::Idle;
+    CreatePointListObject(view, m_type, m_points);
+    FreeCollection(m_points);
+}
+
+} // namespace quillet::tools
