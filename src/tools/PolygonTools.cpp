@@ -96,7 +96,8 @@ bool AppendCollectedPoint(ToolView& view, std::vector<Point>& points, Point p) {
     return true;
 }
 
-void CreatePointListObject(ToolView& view, model::ObjectType type, const std::vector<Point>& points) {
+void CreatePointListObject(ToolView& view, model::ObjectType type, const std::vector<Point>& points,
+                           ObjectCreator create) {
     if (points.empty()) {
         return;
     }
@@ -115,7 +116,7 @@ void CreatePointListObject(ToolView& view, model::ObjectType type, const std::ve
     }
     geometry.box = bounds;
     model::DrawingDocument& document = view.document();
-    model::DrawObject* object = model::CreateObject(document, type);
+    model::DrawObject* object = create(document, type);
     if (!object) {
         ShowOutOfMemory(view);
         return;
@@ -181,7 +182,7 @@ void PolygonClickTool::release(ToolView& view, const ToolPoints& p, bool doubleC
         view.setCapture(false);
         SetToolDragActive(false);
         m_state = State::Idle;
-        CreatePointListObject(view, m_type, m_points);
+        CreatePointListObject(view, m_type, m_points, m_create);
         FreeCollection(m_points);
         return;
     }
@@ -228,7 +229,7 @@ void FreehandTool::leftUp(ToolView& view, const ToolPoints& p) {
     view.setCapture(false);
     SetToolDragActive(false);
     m_state = State::Idle;
-    CreatePointListObject(view, m_type, m_points);
+    CreatePointListObject(view, m_type, m_points, m_create);
     FreeCollection(m_points);
 }
 

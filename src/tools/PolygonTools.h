@@ -5,12 +5,17 @@
 // new object's area is repainted.
 
 #include "model/Geometry.h"
+#include "model/ObjectOperations.h"
 #include "model/ObjectType.h"
 #include "tools/Tool.h"
 
 #include <vector>
 
 namespace quillet::tools {
+
+// How a tool makes the object it finishes; model::CreateObject in the program. Null means memory
+// is exhausted.
+using ObjectCreator = model::DrawObject* (*)(model::DrawingDocument& document, model::ObjectType type);
 
 // The smallest rectangle holding every point, edges included; points is not empty.
 model::Rect PointListBounds(const std::vector<model::Point>& points);
@@ -25,7 +30,8 @@ bool AppendCollectedPoint(ToolView& view, std::vector<model::Point>& points, mod
 // repaints its area, makes it the single selection, marks the document changed and records the
 // creation for Undo. With fewer, repaints the area the bands covered and makes nothing. When the
 // object cannot be made, shows "Out Of Memory" and leaves the document unchanged.
-void CreatePointListObject(ToolView& view, model::ObjectType type, const std::vector<model::Point>& points);
+void CreatePointListObject(ToolView& view, model::ObjectType type, const std::vector<model::Point>& points,
+                           ObjectCreator create = &model::CreateObject);
 
 // Polygon, Segment and Bezier: the press starts the first segment, its release fixes the first
 // vertex, and every further click fixes the vertex before it. A double click ends with its own
@@ -37,7 +43,8 @@ public:
     enum class State { Idle, FirstSegment, Collecting };
 
     // type is Polygon, Segment or Bezier.
-    explicit PolygonClickTool(model::ObjectType type) : m_type(type) {}
+    explicit PolygonClickTool(model::ObjectType type, ObjectCreator create = &model::CreateObject)
+        : m_type(type), m_create(create) {}
 
     void mouseMove(ToolView& view, const ToolPoints& p) override;
     void leftDown(ToolView& view, const ToolPoints& p) override;
@@ -50,6 +57,7 @@ private:
     void release(ToolView& view, const ToolPoints& p, bool doubleClick);
 
     model::ObjectType m_type;
+    ObjectCreator m_create;
     State m_state = State::Idle;
     std::vector<model::Point> m_points;
     model::Point m_first;   // F
@@ -64,7 +72,8 @@ public:
     enum class State { Idle, Drawing };
 
     // type is OpenCurve or ClosedCurve.
-    explicit FreehandTool(model::ObjectType type) : m_type(type) {}
+    explicit FreehandTool(model::ObjectType type, ObjectCreator create = &model::CreateObject)
+        : m_type(type), m_create(create) {}
 
     void mouseMove(ToolView& view, const ToolPoints& p) override;
     void leftDown(ToolView& view, const ToolPoints& p) override;
@@ -74,6 +83,7 @@ public:
 
 private:
     model::ObjectType m_type;
+    ObjectCreator m_create;
     State m_state = State::Idle;
     std::vector<model::Point> m_points;
     model::Point m_current;

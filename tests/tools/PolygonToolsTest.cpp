@@ -12,11 +12,13 @@
 #include "model/DrawingDocument.h"
 #include "model/ObjectOperations.h"
 #include "model/StyleTables.h"
+#include "platform/Prompter.h"
 #include "support/FakeToolView.h"
 #include "tools/MouseRouting.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -301,6 +303,51 @@ TEST_F(PolygonToolsTest, UndoTakesTheCreationBackAndGivenAgainRedoesIt) {
     EXPECT_EQ(front().fill, doc().currentFill);
     EXPECT_EQ(front().pen, doc().currentPen);
 }
+
+DrawObject* NoMemory(model::DrawingDocument&, ObjectType) {
+    return nullptr;
+}
+
+struct MemoryCase {
+    std::string name;
+    ToolId tool;
+    std::unique_ptr<Tool> (*make)();
+    std::vector<Step> steps;
+};
+
+class OutOfMemoryTest : public PolygonToolsTest, public ::testing::WithParamInterface<MemoryCase> {};
+
+TEST_P(OutOfMemoryTest, SaysSoAndLeavesTheDocumentUnchanged) {
+    const MemoryCase& c = GetParam();
+    tools.setTool(c.tool, c.make());
+    view.prompts.answer(platform::PromptAnswer::Ok);
+    run(c.tool, c.steps);
+    ASSERT_EQ(view.prompts.questions().size(), 1u);
+    const auto& q = view.prompts.questions()[0];
+    EXPECT_EQ(q.caption, "Quillet");
+    EXPECT_EQ(q.text, "Out Of Memory");
+    EXPECT_EQ(q.icon, platform::PromptIcon::Stop);
+    EXPECT_EQ(objectCount(), 0u);
+    EXPECT_EQ(view.changes, 0);
+    EXPECT_EQ(doc().modified, 0);
+    EXPECT_EQ(view.record.kind, edit::UndoKind::None);
+    EXPECT_FALSE(view.captured);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, OutOfMemoryTest,
+                         ::testing::Values(MemoryCase{"Polygon", ToolId::Polygon,
+                                                      []() -> std::unique_ptr<Tool> {
+                                                          return std::make_unique<PolygonClickTool>(
+                                                              ObjectType::Polygon, &NoMemory);
+                                                      },
+                                                      Then(TwoSegments(), DoubleClick(0, 900))},
+                                           MemoryCase{"OpenCurve", ToolId::OpenCurve,
+                                                      []() -> std::unique_ptr<Tool> {
+                                                          return std::make_unique<FreehandTool>(
+                                                              ObjectType::OpenCurve, &NoMemory);
+                                                      },
+                                                      FreehandMoves(3)}),
+                         [](const ::testing::TestParamInfo<MemoryCase>& row) { return row.param.name; });
 
 // ---- ArrowHandle ----
 
