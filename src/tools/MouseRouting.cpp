@@ -3,6 +3,7 @@
 #include "model/DrawingDocument.h"
 #include "tools/ArrowHandleTool.h"
 #include "tools/PointerTool.h"
+#include "tools/ShapeTools.h"
 #include "tools/PolygonTools.h"
 #include "tools/ToolView.h"
 
@@ -77,6 +78,12 @@ bool RightPressSelectsPointer(ToolId tool, bool dragActive) {
 
 ToolController::ToolController() {
     m_tools[Index(ToolId::Pointer)] = std::make_unique<PointerTool>();
+    m_tools[Index(ToolId::Line)] = std::make_unique<LineTool>();
+    m_tools[Index(ToolId::Rectangle)] = std::make_unique<RectangleTool>();
+    m_tools[Index(ToolId::RoundedRect)] = std::make_unique<RoundedRectTool>();
+    m_tools[Index(ToolId::Circle)] = std::make_unique<CircleTool>();
+    m_tools[Index(ToolId::Arc)] = std::make_unique<ArcTool>(model::ObjectType::Arc);
+    m_tools[Index(ToolId::Pie)] = std::make_unique<ArcTool>(model::ObjectType::Pie);
     m_tools[Index(ToolId::Polygon)] = std::make_unique<PolygonClickTool>(model::ObjectType::Polygon);
     m_tools[Index(ToolId::Segment)] = std::make_unique<PolygonClickTool>(model::ObjectType::Segment);
     m_tools[Index(ToolId::Bezier)] = std::make_unique<PolygonClickTool>(model::ObjectType::Bezier);

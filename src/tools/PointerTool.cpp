@@ -10,6 +10,7 @@
 #include "platform/Rasteriser.h"
 #include "render/Handles.h"
 #include "render/MappedPrimitives.h"
+#include "tools/Feedback.h"
 #include "tools/MouseRouting.h"
 #include "tools/ToolView.h"
 
@@ -78,21 +79,6 @@ bool LinePixelIn(const render::ViewMapping& m, const model::LineGeometry& line,
     platform::forEachLinePixel(platform::Point{a.x, a.y}, platform::Point{b.x, b.y}, pixels,
                                [&](int, int, long long) { found = true; });
     return found;
-}
-
-// The drawing area of the view: right of and below the rulers, to the client's edges.
-void ClipToDrawingArea(ToolView& view, platform::Dc& dc) {
-    const render::ViewMapping m = view.mapping();
-    const platform::Rect client = view.clientRect();
-    dc.intersectClipRect({m.RulerPixelsX() + 1, m.RulerPixelsY() + 1, client.right, client.bottom});
-}
-
-// The inverting one-pixel outline of the rubber bands.
-void PrepareBand(ToolView& view, platform::Dc& dc) {
-    ClipToDrawingArea(view, dc);
-    dc.setRasterOp(platform::RasterOp::Not);
-    dc.selectPen(platform::Pen{platform::PenStyle::Solid, 0, platform::kBlack});
-    dc.selectBrush(platform::Brush::hollow());
 }
 
 render::LogicalRect Normalised(Point a, Point b) {

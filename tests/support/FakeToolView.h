@@ -75,8 +75,17 @@ public:
         return std::make_unique<platform::RasterDc>(surface);
     }
     void updateNow() override {}
-    // The whole page is in view, so nothing ever scrolls.
-    bool scrollBy(tools::ScrollAxis, int) override { return false; }
+    // Scrolls asked for, in order; none of them moves the view, so a shown band stays in place.
+    struct Scroll {
+        tools::ScrollAxis axis;
+        int delta;
+        friend bool operator==(const Scroll&, const Scroll&) = default;
+    };
+    std::vector<Scroll> scrolls;
+    bool scrollBy(tools::ScrollAxis axis, int delta) override {
+        scrolls.push_back({axis, delta});
+        return false;
+    }
     void postMouseMove() override { ++posted; }
     void setCapture(bool c) override { captured = c; }
     void setCursor(tools::CursorKind c) override { cursor = c; }
