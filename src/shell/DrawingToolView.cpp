@@ -1,5 +1,6 @@
 #include "shell/DrawingToolView.h"
 
+#include "shell/TextEditFrame.h"
 #include "shell/ToolIcons.h"
 #include "shell/ToolPalette.h"
 #include "tools/Tool.h"
@@ -228,6 +229,22 @@ void DrawingToolView::selectTool(tools::ToolId tool) {
 
 tools::ToolId DrawingToolView::activeTool() const {
     return m_palette.activeTool();
+}
+
+bool DrawingToolView::undoTextEdit() {
+    if (!IsTextEditActive()) {
+        return false;
+    }
+    EditUndo();
+    return true;
+}
+
+void DrawingToolView::endTextEdit() {
+    EndTextEdit();
+}
+
+bool DrawingToolView::beginTextEdit(model::DrawObject& object, std::optional<render::DevicePoint> click) {
+    return BeginTextEdit(m_view, object, click);
 }
 
 } // namespace quillet::shell

@@ -29,6 +29,8 @@ public:
     void invalidateArea(model::Point a, model::Point b) override;
     edit::UndoRecord& undoRecord() override { return m_undo; }
     platform::Prompter& prompter() override { return m_prompter; }
+    // While a text is edited in place, anywhere in the program, Undo goes to its edit box.
+    bool undoTextEdit() override;
 
     // tools::ToolView
     render::ViewMapping mapping() const override;
@@ -49,6 +51,8 @@ public:
     void showRulerMarks() override;
     void selectTool(tools::ToolId tool) override;
     tools::ToolId activeTool() const override;
+    void endTextEdit() override;
+    bool beginTextEdit(model::DrawObject& object, std::optional<render::DevicePoint> click) override;
 
 private:
     view::DrawingView& m_view;

@@ -7,7 +7,9 @@
 #include "model/StyleTables.h"
 #include "shell/DrawingToolView.h"
 #include "shell/FrameWindow.h"
+#include "shell/TextEditFrame.h"
 #include "shell/ToolPalette.h"
+#include "tools/PointerTool.h"
 #include "view/DrawingView.h"
 
 #include <QApplication>
@@ -26,6 +28,14 @@ DrawingWindow::DrawingWindow(FrameWindow& frame, std::unique_ptr<model::DrawingD
     m_toolView =
         std::make_unique<DrawingToolView>(*m_view, *m_palette, frame.app().environment, frame.app().prompter);
     setFocusProxy(m_view);
+    // A double click on a Text with the Pointer opens it for editing, the caret where it was clicked.
+    if (auto* pointer = dynamic_cast<tools::PointerTool*>(m_tools.tool(tools::ToolId::Pointer))) {
+        tools::PointerTool::DoubleClickActions actions;
+        actions.editText = [](tools::ToolView& view, model::DrawObject& object, render::DevicePoint click) {
+            view.beginTextEdit(object, click);
+        };
+        pointer->setDoubleClickActions(std::move(actions));
+    }
     resize(640, 480);
 }
 
@@ -34,6 +44,7 @@ DrawingWindow::~DrawingWindow() {
     if (environment.focusedView == m_view) {
         environment.focusedView = nullptr;
     }
+    AbandonTextEditIn(*m_view);
     m_toolView.reset();
     delete m_view;
     m_view = nullptr;
@@ -87,6 +98,14 @@ void DrawingWindow::routeMouse(view::DrawingView& view, const view::MouseMessage
     }
     tools::RouteViewMouse(*m_toolView, m_tools,
                           {kind, message.point, message.shift, message.control, message.left});
+}
+
+void DrawingWindow::endTextEdit() {
+    EndTextEdit();
+}
+
+const model::DrawObject* DrawingWindow::editedTextObject() const {
+    return EditedTextObject();
 }
 
 void DrawingWindow::rebuildFonts() {

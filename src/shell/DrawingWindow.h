@@ -46,6 +46,9 @@ public:
     // Hands the message to the palette's active tool; a left press first gives this window the
     // focus.
     void routeMouse(view::DrawingView& view, const view::MouseMessage& message) override;
+    // The in-place text edit, wherever it is open, ends before this view scrolls.
+    void endTextEdit() override;
+    const model::DrawObject* editedTextObject() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

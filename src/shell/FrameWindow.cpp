@@ -12,6 +12,7 @@
 #include "shell/HelpWindow.h"
 #include "shell/MenuLayout.h"
 #include "shell/PrinterProbe.h"
+#include "shell/TextEditFrame.h"
 #include "shell/Strings.h"
 #include "view/DrawingView.h"
 
@@ -217,17 +218,28 @@ void FrameWindow::updateMenuState() {
         for (const C id : {C::Print, C::PrinterSetup, C::PrintPreview}) {
             enable(id, m_app.printerAvailable);
         }
-        const bool any = AnySelected(*doc);
-        for (const C id : {C::Cut, C::Copy, C::Clear}) {
-            enable(id, any && !locked);
+        if (IsTextEditActive()) {
+            // The edit box's own state; Rotate Left and Right keep theirs.
+            enable(C::Undo, EditCanUndo());
+            for (const C id : {C::Cut, C::Copy, C::Clear}) {
+                enable(id, EditHasSelection());
+            }
+            const QMimeData* clip = QApplication::clipboard()->mimeData();
+            enable(C::Paste, clip && clip->hasText());
+            enable(C::PasteSpecial, false);
+        } else {
+            const bool any = AnySelected(*doc);
+            for (const C id : {C::Cut, C::Copy, C::Clear}) {
+                enable(id, any && !locked);
+            }
+            enable(C::Paste, !locked && ClipboardHasPasteable());
+            enable(C::PasteSpecial, !locked && ClipboardStartsWithSymbol());
+            enable(C::Undo, child->undoKind() != 0 && !locked);
+            const bool oneBitmap = doc->selectionState == model::SelectionState::One && doc->selectedObject &&
+                                   doc->selectedObject->type == model::ObjectType::Bitmap;
+            enable(C::RotateLeft, !locked && !oneBitmap);
+            enable(C::RotateRight, !locked && !oneBitmap);
         }
-        enable(C::Paste, !locked && ClipboardHasPasteable());
-        enable(C::PasteSpecial, !locked && ClipboardStartsWithSymbol());
-        enable(C::Undo, child->undoKind() != 0 && !locked);
-        const bool oneBitmap = doc->selectionState == model::SelectionState::One && doc->selectedObject &&
-                               doc->selectedObject->type == model::ObjectType::Bitmap;
-        enable(C::RotateLeft, !locked && !oneBitmap);
-        enable(C::RotateRight, !locked && !oneBitmap);
         const std::uint16_t style = doc->currentFont.styleBits;
         check(C::Plain, style == 0);
         check(C::Bold, style != 0 && (style & model::kFontBold) != 0);
@@ -286,8 +298,18 @@ int FrameWindow::dispatchCommand(CommandId id) {
         }
         break;
     case C::Clear:
-        if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
+        if (IsTextEditActive()) {
+            EditClear();
+        } else if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
             edit::ClearSelection(drawing->toolView());
+        }
+        break;
+    case C::Cut:
+    case C::Copy:
+    case C::Paste:
+        // The clipboard commands on objects come later; while a text is edited they are the box's.
+        if (IsTextEditActive()) {
+            id == C::Cut ? EditCut() : id == C::Copy ? EditCopy() : EditPaste();
         }
         break;
     case C::About:

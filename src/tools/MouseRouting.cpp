@@ -3,6 +3,7 @@
 #include "model/DrawingDocument.h"
 #include "tools/ArrowHandleTool.h"
 #include "tools/PointerTool.h"
+#include "tools/TextTool.h"
 #include "tools/ShapeTools.h"
 #include "tools/PolygonTools.h"
 #include "tools/ToolView.h"
@@ -78,6 +79,7 @@ bool RightPressSelectsPointer(ToolId tool, bool dragActive) {
 
 ToolController::ToolController() {
     m_tools[Index(ToolId::Pointer)] = std::make_unique<PointerTool>();
+    m_tools[Index(ToolId::Text)] = std::make_unique<TextTool>();
     m_tools[Index(ToolId::Line)] = std::make_unique<LineTool>();
     m_tools[Index(ToolId::Rectangle)] = std::make_unique<RectangleTool>();
     m_tools[Index(ToolId::RoundedRect)] = std::make_unique<RoundedRectTool>();

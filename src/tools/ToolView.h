@@ -10,6 +10,7 @@
 #include "tools/ToolId.h"
 
 #include <memory>
+#include <optional>
 
 namespace quillet::tools {
 
@@ -50,6 +51,13 @@ public:
     virtual ToolId activeTool() const = 0;
     // Ends an in-place text edit, if one is going on.
     virtual void endTextEdit() {}
+    // Opens the in-place edit box over a Text object of the view's document, with the caret at the
+    // character under click (client pixels) when one is given. False when no box was opened; the
+    // object is then unchanged.
+    virtual bool beginTextEdit(model::DrawObject& object, std::optional<render::DevicePoint> click) {
+        static_cast<void>(object), static_cast<void>(click);
+        return false;
+    }
 };
 
 } // namespace quillet::tools
