@@ -1,18 +1,18 @@
 #include "tools/PolygonTools.h"
 
 #include "edit/Selection.h"
-#include "edit/Undo.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
 #include "model/GeometryBlocks.h"
 #include "model/ObjectOperations.h"
 #include "platform/Prompter.h"
-#include "render/MappedPrimitives.h"
+#include "tools/Feedback.h"
 #include "tools/MouseRouting.h"
 #include "tools/ToolView.h"
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace quillet::tools {
 
@@ -20,23 +20,11 @@ using model::Point;
 
 namespace {
 
-// The drawing area of the view: right of and below the rulers, to the client's edges.
-void ClipToDrawingArea(ToolView& view, platform::Dc& dc) {
-    const render::ViewMapping m = view.mapping();
-    const platform::Rect client = view.clientRect();
-    dc.intersectClipRect({m.RulerPixelsX() + 1, m.RulerPixelsY() + 1, client.right, client.bottom});
-}
-
 // An inverting one-pixel line from a to b; drawn a second time it goes away.
-void DrawLineBand(ToolView& view, Point a, Point b) {
+void ShowLineBand(ToolView& view, Point a, Point b) {
     auto dc = view.feedbackDc();
-    ClipToDrawingArea(view, *dc);
-    dc->setRasterOp(platform::RasterOp::Not);
-    dc->selectPen(platform::Pen{platform::PenStyle::Solid, 0, platform::kBlack});
-    dc->selectBrush(platform::Brush::hollow());
-    const render::ViewMapping m = view.mapping();
-    render::MappedMoveTo(m, *dc, a.x, a.y);
-    render::MappedLineTo(m, *dc, b.x, b.y);
+    PrepareBand(view, *dc);
+    DrawLineBand(view.mapping(), *dc, a, b);
 }
 
 // Whether the logical point lies outside the client area once mapped to device pixels; the ruler
@@ -45,10 +33,6 @@ bool OutsideClient(ToolView& view, Point p) {
     const render::DevicePoint d = view.mapping().LogicalToDevice(p);
     const platform::Rect c = view.clientRect();
     return d.x < c.left || d.x >= c.right || d.y < c.top || d.y >= c.bottom;
-}
-
-void ShowOutOfMemory(ToolView& view) {
-    view.prompter().ask("Quillet", "Out Of Memory", platform::PromptButtons::Ok, platform::PromptIcon::Stop);
 }
 
 // The collection of a press: empty, or holding the press point. False when memory is exhausted.
@@ -96,7 +80,7 @@ bool AppendCollectedPoint(ToolView& view, std::vector<Point>& points, Point p) {
     return true;
 }
 
-void CreatePointListObject(ToolView& view, model::ObjectType type, const std::vector<Point>& points,
+void CreatePointListObject(ToolView& view, model::ObjectType type, std::vector<Point> points,
                            ObjectCreator create) {
     if (points.empty()) {
         return;
@@ -108,36 +92,19 @@ void CreatePointListObject(ToolView& view, model::ObjectType type, const std::ve
         return;
     }
     model::PointListGeometry geometry;
-    try {
-        geometry.points = points;
-    } catch (const std::bad_alloc&) {
-        ShowOutOfMemory(view);
-        return;
-    }
+    geometry.points = std::move(points);
     geometry.box = bounds;
-    model::DrawingDocument& document = view.document();
-    model::DrawObject* object = create(document, type);
-    if (!object) {
-        ShowOutOfMemory(view);
-        return;
-    }
-    object->geometry = std::move(geometry);
-    object->fill = document.currentFill;
-    object->pen = document.currentPen;
-    view.invalidateObjectArea(*object);
-    edit::SetSelected(view, *object, true);
-    model::MarkChanged(view);
-    edit::RecordCreated(view, *object);
+    CreateShape(view, create, type, std::move(geometry));
 }
 
 // ---- Polygon, Segment, Bezier ----
 
 void PolygonClickTool::mouseMove(ToolView& view, const ToolPoints& p) {
     if (ToolDragActive() && m_state != State::Idle) {
-        DrawLineBand(view, m_anchor, m_current);
+        ShowLineBand(view, m_anchor, m_current);
         m_current = p.snapped;
         AutoScrollToPoint(view, m_current);
-        DrawLineBand(view, m_anchor, m_current);
+        ShowLineBand(view, m_anchor, m_current);
     }
     view.setCursor(CursorKind::Cross);
 }
@@ -155,7 +122,7 @@ void PolygonClickTool::leftDown(ToolView& view, const ToolPoints& p) {
     m_first = m_anchor = m_current = p.snapped;
     view.setCapture(true);
     m_state = State::FirstSegment;
-    DrawLineBand(view, m_anchor, m_current);
+    ShowLineBand(view, m_anchor, m_current);
 }
 
 void PolygonClickTool::leftUp(ToolView& view, const ToolPoints& p) {
@@ -173,7 +140,7 @@ void PolygonClickTool::release(ToolView& view, const ToolPoints& p, bool doubleC
     m_state = State::Collecting;
     const bool outside = OutsideClient(view, p.unclamped);
     if (outside) {
-        DrawLineBand(view, m_anchor, m_current);
+        ShowLineBand(view, m_anchor, m_current);
     }
     // A vertex dropped at the bound still lets the ending clicks end the object: the collection
     // would otherwise never finish.
@@ -182,12 +149,12 @@ void PolygonClickTool::release(ToolView& view, const ToolPoints& p, bool doubleC
         view.setCapture(false);
         SetToolDragActive(false);
         m_state = State::Idle;
-        CreatePointListObject(view, m_type, m_points, m_create);
+        CreatePointListObject(view, m_type, std::move(m_points), m_create);
         FreeCollection(m_points);
         return;
     }
     m_anchor = m_current;
-    DrawLineBand(view, m_anchor, m_current);
+    ShowLineBand(view, m_anchor, m_current);
 }
 
 // ---- OpenCurve, ClosedCurve ----
@@ -199,7 +166,7 @@ void FreehandTool::mouseMove(ToolView& view, const ToolPoints& p) {
             m_current = p.snapped;
             AutoScrollToPoint(view, m_current);
             // Not erased: the bands are the stroke on the screen.
-            DrawLineBand(view, from, m_current);
+            ShowLineBand(view, from, m_current);
         }
     }
     view.setCursor(CursorKind::Cross);
@@ -218,7 +185,7 @@ void FreehandTool::leftDown(ToolView& view, const ToolPoints& p) {
     SetToolDragActive(true);
     view.setCapture(true);
     m_state = State::Drawing;
-    DrawLineBand(view, m_current, m_current);
+    ShowLineBand(view, m_current, m_current);
 }
 
 void FreehandTool::leftUp(ToolView& view, const ToolPoints& p) {
@@ -229,7 +196,7 @@ void FreehandTool::leftUp(ToolView& view, const ToolPoints& p) {
     view.setCapture(false);
     SetToolDragActive(false);
     m_state = State::Idle;
-    CreatePointListObject(view, m_type, m_points, m_create);
+    CreatePointListObject(view, m_type, std::move(m_points), m_create);
     FreeCollection(m_points);
 }
 

@@ -7,15 +7,12 @@
 #include "model/Geometry.h"
 #include "model/ObjectOperations.h"
 #include "model/ObjectType.h"
+#include "tools/ShapeTool.h"
 #include "tools/Tool.h"
 
 #include <vector>
 
 namespace quillet::tools {
-
-// How a tool makes the object it finishes; model::CreateObject in the program. Null means memory
-// is exhausted.
-using ObjectCreator = model::DrawObject* (*)(model::DrawingDocument& document, model::ObjectType type);
 
 // The smallest rectangle holding every point, edges included; points is not empty.
 model::Rect PointListBounds(const std::vector<model::Point>& points);
@@ -30,7 +27,7 @@ bool AppendCollectedPoint(ToolView& view, std::vector<model::Point>& points, mod
 // repaints its area, makes it the single selection, marks the document changed and records the
 // creation for Undo. With fewer, repaints the area the bands covered and makes nothing. When the
 // object cannot be made, shows "Out Of Memory" and leaves the document unchanged.
-void CreatePointListObject(ToolView& view, model::ObjectType type, const std::vector<model::Point>& points,
+void CreatePointListObject(ToolView& view, model::ObjectType type, std::vector<model::Point> points,
                            ObjectCreator create = &model::CreateObject);
 
 // Polygon, Segment and Bezier: the press starts the first segment, its release fixes the first
