@@ -1,6 +1,7 @@
 // The Pointer tool and Undo in a real drawing window: mouse messages in device pixels (96 pixels per
 // inch, 15 LogicalUnits a pixel, snapping off) go into the view, Delete and Edit > Undo through the
 // frame, and the document and the view's pixels are checked afterwards.
+#include "DrawingWindowTest.h"
 #include "edit/Selection.h"
 #include "edit/Undo.h"
 #include "model/DrawObject.h"
@@ -12,7 +13,6 @@
 #include "shell/DrawingToolView.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FrameWindow.h"
-#include "support/ScriptedPrompter.h"
 #include "tools/Tool.h"
 #include "view/DrawingView.h"
 
@@ -37,20 +37,6 @@ namespace {
 constexpr std::int16_t I16(int v) {
     return static_cast<std::int16_t>(v);
 }
-
-class NoDialogs final : public DialogRunner {
-public:
-    std::optional<std::string> openFile(QWidget*, const std::string&, const std::string&) override {
-        ADD_FAILURE() << "unexpected dialog";
-        return std::nullopt;
-    }
-    std::optional<std::string> saveFile(QWidget*, const std::string&, const std::string&) override {
-        ADD_FAILURE() << "unexpected dialog";
-        return std::nullopt;
-    }
-    int newFile(QWidget*) override { return kNewDrawing; }
-    void about(QWidget*) override {}
-};
 
 struct Rgb {
     std::uint8_t r = 0;
@@ -108,74 +94,8 @@ Expected WithBox(Expected e, Rect box) {
     return e;
 }
 
-class PointerWindowTest : public ::testing::Test {
+class PointerWindowTest : public quillet::testing::DrawingWindowTest {
 public: // the tables' actions drive the window too
-    quillet::testing::ScriptedPrompter prompter;
-    NoDialogs dialogs;
-    AppContext app{prompter, dialogs, 96, 96};
-    std::unique_ptr<FrameWindow> frame;
-    DrawingWindow* window = nullptr;
-
-    void SetUp() override {
-        frame = std::make_unique<FrameWindow>(app);
-        frame->resize(1200, 1300); // the whole page fits: no drag has to scroll
-        frame->show();
-        frame->dispatchCommand(CommandId::New);
-        QApplication::processEvents();
-        window = qobject_cast<DrawingWindow*>(frame->activeChild());
-        ASSERT_NE(window, nullptr);
-        window->showMaximized();
-        QApplication::processEvents();
-        doc().rulerShown = 0;
-        doc().snapToGrid = 0; // every device pixel is a press point of its own
-        view().updateScrollBars();
-        view().invalidateAll();
-        view().updateNow();
-        ASSERT_GT(view().clientSize().width(), 860);
-        ASSERT_GT(view().clientSize().height(), 1060);
-        ASSERT_EQ(doc().originX, 0);
-        ASSERT_EQ(doc().originY, 0);
-    }
-    void TearDown() override {
-        EXPECT_FALSE(tools::ToolDragActive());
-        for (DocumentWindow* w : frame->documentWindows()) {
-            w->closeWithoutAsking();
-        }
-        QApplication::processEvents();
-        frame.reset();
-        EXPECT_TRUE(prompter.scriptUsedUp());
-    }
-
-    model::DrawingDocument& doc() { return *window->viewDocument(); }
-    view::DrawingView& view() { return *window->view(); }
-    edit::EditView& editView() { return window->toolView(); }
-
-    QPoint At(int x, int y) {
-        const render::DevicePoint d = view().mapping().LogicalToDevice(x, y);
-        return {d.x, d.y};
-    }
-    // Every press is preceded by the move that brings the mouse there, as with a real mouse: the
-    // hover finds the handle the press acts on.
-    void moveTo(QPoint device, Qt::KeyboardModifiers keys = {}) {
-        QTest::mouseEvent(QTest::MouseMove, &view(), Qt::NoButton, keys, device);
-    }
-    void press(QPoint device, Qt::KeyboardModifiers keys = {}) {
-        moveTo(device, keys);
-        QTest::mousePress(&view(), Qt::LeftButton, keys, device);
-    }
-    void release(QPoint device, Qt::KeyboardModifiers keys = {}) {
-        QTest::mouseRelease(&view(), Qt::LeftButton, keys, device);
-    }
-    void click(QPoint device, Qt::KeyboardModifiers keys = {}) {
-        press(device, keys);
-        release(device, keys);
-    }
-    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = {}) {
-        press(from, keys);
-        moveTo(to, keys);
-        release(to, keys);
-    }
-
     DrawObject& add(const Expected& e) {
         DrawObject& o = *model::CreateObject(doc(), e.type);
         VisitGeometry(o, [&](auto& g) {
