@@ -127,10 +127,14 @@ void DragShapeTool::leftUp(ToolView& view, const ToolPoints&) {
     SetToolDragActive(false);
     view.setCapture(false);
     drawBand(view);
-    if (m_last == m_anchor) {
+    finish(view, m_anchor, m_last);
+}
+
+void DragShapeTool::finish(ToolView& view, Point anchor, Point last) {
+    if (last == anchor) {
         return; // a click: nothing is made, and the press left nothing selected
     }
-    CreateShape(view, m_create, objectType(), geometry(m_anchor, m_last));
+    CreateShape(view, m_create, objectType(), geometry(anchor, last));
 }
 
 } // namespace quillet::tools

@@ -58,6 +58,9 @@ public:
     State state() const { return m_state; }
 
 private:
+    // After the band is erased at the release: makes the object from the drag (a click makes
+    // nothing).
+    virtual void finish(ToolView& view, model::Point anchor, model::Point last);
     virtual model::ObjectType objectType() const = 0;
     // Applies the tool's Shift constraint to point against anchor.
     virtual void constrain(model::Point anchor, model::Point& point, bool shift) const = 0;

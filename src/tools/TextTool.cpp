@@ -1,56 +1,25 @@
 #include "tools/TextTool.h"
 
-#include "edit/Selection.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
 #include "model/ObjectOperations.h"
 #include "model/StyleTables.h"
 #include "platform/Prompter.h"
-#include "render/MappedPrimitives.h"
-#include "tools/MouseRouting.h"
 #include "tools/ToolView.h"
-
-#include <algorithm>
 
 namespace quillet::tools {
 
-namespace {
-
-model::Rect NormalisedBox(model::Point a, model::Point b) {
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+void TextTool::drawShape(const render::ViewMapping& m, platform::Dc& dc, model::Point anchor,
+                         model::Point last) const {
+    DrawBoxBand(m, dc, NormalisedBox(anchor, last));
 }
 
-} // namespace
-
-void TextTool::leftDown(ToolView& view, const ToolPoints& p) {
-    edit::DeselectAll(view);
-    m_state = State::Dragging;
-    SetToolDragActive(true);
-    m_anchor = m_last = p.snapped;
-    view.setCapture(true);
-    drawBand(view);
+model::Geometry TextTool::geometry(model::Point anchor, model::Point last) const {
+    return model::TextGeometry{NormalisedBox(anchor, last), {}};
 }
 
-void TextTool::mouseMove(ToolView& view, const ToolPoints& p) {
-    if (m_state == State::Dragging && ToolDragActive() && p.snapped != m_last) {
-        drawBand(view);
-        AutoScrollToPoint(view, p.snapped);
-        m_last = p.snapped;
-        drawBand(view);
-    }
-    view.setCursor(CursorKind::Cross);
-}
-
-void TextTool::leftUp(ToolView& view, const ToolPoints& p) {
-    static_cast<void>(p); // the box ends at the last point a move stored
-    if (m_state != State::Dragging) {
-        return;
-    }
-    m_state = State::Idle;
-    SetToolDragActive(false);
-    view.setCapture(false);
-    drawBand(view);
-    const model::Rect box = NormalisedBox(m_anchor, m_last);
+void TextTool::finish(ToolView& view, model::Point anchor, model::Point last) {
+    const model::Rect box = NormalisedBox(anchor, last);
     if (box.left == box.right || box.top == box.bottom) {
         return;
     }
@@ -67,23 +36,10 @@ void TextTool::leftUp(ToolView& view, const ToolPoints& p) {
         return;
     }
     object->pen = *index;
-    object->geometry = model::TextGeometry{box, {}};
+    object->geometry = geometry(anchor, last);
     view.beginTextEdit(*object, std::nullopt);
     model::ReclaimFonts(document);
     model::MarkChanged(view);
-}
-
-// The box band: R2_NOT, a one-pixel black pen and the hollow brush, drawn again to erase it.
-void TextTool::drawBand(ToolView& view) const {
-    auto dc = view.feedbackDc();
-    const render::ViewMapping m = view.mapping();
-    const platform::Rect client = view.clientRect();
-    dc->intersectClipRect({m.RulerPixelsX() + 1, m.RulerPixelsY() + 1, client.right, client.bottom});
-    dc->setRasterOp(platform::RasterOp::Not);
-    dc->selectPen(platform::Pen{platform::PenStyle::Solid, 0, platform::kBlack});
-    dc->selectBrush(platform::Brush::hollow());
-    const model::Rect box = NormalisedBox(m_anchor, m_last);
-    render::MappedRectangle(m, *dc, {box.left, box.top, box.right, box.bottom});
 }
 
 } // namespace quillet::tools

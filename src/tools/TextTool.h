@@ -1,31 +1,24 @@
 #pragma once
-// The Text tool: a press and drag spans the box of a new text object with an inverting band; the
-// release makes an empty Text object in the document's current font over the box and opens the
-// in-place edit box on it (through ToolView::beginTextEdit). A box without width or height makes
-// nothing. The new object is not selected and no undo record is made: the press discarded the
-// previous one.
+// The Text tool: a box dragged with the inverting band becomes an empty Text object in the
+// document's current font, and its text is then typed in place in an edit box over it.
 
-#include "model/Geometry.h"
-#include "tools/Tool.h"
+#include "tools/ShapeTool.h"
 
 namespace quillet::tools {
 
-class TextTool final : public Tool {
+class TextTool final : public DragShapeTool {
 public:
-    enum class State { Idle, Dragging };
-
-    void mouseMove(ToolView& view, const ToolPoints& p) override;
-    void leftDown(ToolView& view, const ToolPoints& p) override;
-    void leftUp(ToolView& view, const ToolPoints& p) override;
-
-    State state() const { return m_state; }
+    using DragShapeTool::DragShapeTool;
 
 private:
-    void drawBand(ToolView& view) const;
-
-    State m_state = State::Idle;
-    model::Point m_anchor;
-    model::Point m_last;
+    // A box without width or height makes nothing; otherwise the empty text is made and editing
+    // begins. It is not selected and not recorded for Undo.
+    void finish(ToolView& view, model::Point anchor, model::Point last) override;
+    model::ObjectType objectType() const override { return model::ObjectType::Text; }
+    void constrain(model::Point, model::Point&, bool) const override {}
+    void drawShape(const render::ViewMapping& m, platform::Dc& dc, model::Point anchor,
+                   model::Point last) const override;
+    model::Geometry geometry(model::Point anchor, model::Point last) const override;
 };
 
 } // namespace quillet::tools
