@@ -1,4 +1,4 @@
-// Dialogs need an application object with widgets: one for the whole run.
+// Widgets need one application object with widgets for the whole run of a test program.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ class WidgetApplication final : public ::testing::Environment {
 public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "shell_dialog_tests";
+        static char name[] = "quillet_tests";
         static char* argv[] = {name, nullptr};
         m_app = std::make_unique<QApplication>(argc, argv);
     }
