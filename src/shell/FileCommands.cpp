@@ -10,6 +10,7 @@
 #include "shell/FileDialogPrompts.h"
 #include "shell/FrameWindow.h"
 #include "shell/Strings.h"
+#include "shell/TextEditFrame.h"
 #include "shell/WaitCursor.h"
 
 #include <QFileInfo>
@@ -133,7 +134,16 @@ int OpenCommand(FrameWindow& frame, const std::optional<std::string>& given) {
     return 1;
 }
 
+// A text typed in place belongs to the drawing before it is saved or the save question is asked:
+// otherwise closing would throw the typing away without a word.
+void StoreTextBeingEdited() {
+    if (IsTextEditActive()) {
+        EndTextEdit();
+    }
+}
+
 int SaveCommand(FrameWindow& frame, DocumentWindow& window) {
+    StoreTextBeingEdited();
     if (window.kind() != WindowKind::Drawing) {
         return 0;
     }
@@ -168,6 +178,7 @@ int SaveAsCommand(FrameWindow& frame, DocumentWindow& window) {
 }
 
 PromptAnswer SaveChangesPrompt(FrameWindow& frame, DocumentWindow& window) {
+    StoreTextBeingEdited();
     if (!window.isChanged()) {
         return PromptAnswer::Ok;
     }

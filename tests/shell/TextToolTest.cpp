@@ -296,4 +296,25 @@ TEST_F(TextToolTest, ADoubleClickWithThePointerOpensTheTextWithTheCaretAtTheClic
     EXPECT_EQ(Control().textCursor().position(), 3);
 }
 
+// Closing a drawing while a text is typed into it stores the text first, so the save question
+// is asked even when nothing else had changed, and Yes saves the typing.
+TEST_F(TextToolTest, ClosingWhileATextIsEditedAsksAndKeepsTheTyping) {
+    model::DrawObject* text = model::CreateObject(doc(), model::ObjectType::Text);
+    const model::CurrentFont& f = doc().currentFont;
+    text->pen = *model::FindOrAddFont(doc(), model::FaceNameString(f.faceName), f.pointSize, f.styleBits,
+                                      f.pitchAndFamily, f.charSet);
+    text->geometry = model::TextGeometry{{1440, 1440, 5760, 2880}, "old"};
+    doc().modified = 0;
+    ASSERT_TRUE(BeginTextEdit(view(), *text, std::nullopt));
+    QTest::keyClicks(&Control(), "new ");
+    ASSERT_EQ(doc().modified, 0);
+    prompter.answer(platform::PromptAnswer::Cancel);
+    frame->dispatchCommand(CommandId::Close);
+    ASSERT_EQ(prompter.questions().size(), 1u);
+    EXPECT_EQ(prompter.questions()[0].text, "Save Drawing1?");
+    EXPECT_FALSE(IsTextEditActive());
+    EXPECT_NE(TextOf(*text).text.find("new"), std::string::npos);
+    EXPECT_EQ(frame->documentWindows().size(), 1u);
+}
+
 } // namespace
