@@ -27,7 +27,7 @@ struct DirectoryEntry {
 
 struct DirectoryListing {
     QString directory; // the new current directory, absolute
-    QString pattern;   // the spec without its directory
+    QString pattern;   // the typed pattern without its directory
     // Matching files, then every subdirectory with the parent first, then the root; files and
     // subdirectories each in case-insensitive order. Names beginning with "." are left out,
     // except files when the pattern begins with "." as well.
