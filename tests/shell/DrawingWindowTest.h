@@ -3,6 +3,7 @@
 // one new drawing maximized so the whole page fits, rulers and snapping off (every device pixel is
 // a press point of its own, 15 LogicalUnits at 96 pixels per inch), and mouse messages in device
 // pixels into its view.
+#include "NoDialogs.h"
 #include "model/DrawingDocument.h"
 #include "shell/AppContext.h"
 #include "shell/DialogRunner.h"
@@ -22,20 +23,6 @@
 #include <string>
 
 namespace quillet::testing {
-
-class NoDialogs final : public shell::DialogRunner {
-public:
-    std::optional<std::string> openFile(QWidget*, const std::string&, const std::string&) override {
-        ADD_FAILURE() << "unexpected dialog";
-        return std::nullopt;
-    }
-    std::optional<std::string> saveFile(QWidget*, const std::string&, const std::string&) override {
-        ADD_FAILURE() << "unexpected dialog";
-        return std::nullopt;
-    }
-    int newFile(QWidget*) override { return shell::kNewDrawing; }
-    void about(QWidget*) override {}
-};
 
 class DrawingWindowTest : public ::testing::Test {
 public: // the tables' actions drive the window too

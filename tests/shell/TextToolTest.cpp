@@ -1,6 +1,7 @@
 // Text typed in place in a real drawing window: the Text tool's box, the edit box over the object,
 // its frame, its font, the end of editing by a press in any view, and the Edit menu while a text is
 // edited.
+#include "NoDialogs.h"
 #include "edit/Selection.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
@@ -32,19 +33,7 @@ using tools::ToolId;
 
 namespace {
 
-class NoDialogs final : public DialogRunner {
-public:
-    std::optional<std::string> openFile(QWidget*, const std::string&, const std::string&) override {
-        ADD_FAILURE() << "unexpected dialog";
-        return std::nullopt;
-    }
-    std::optional<std::string> saveFile(QWidget*, const std::string&, const std::string&) override {
-        ADD_FAILURE() << "unexpected dialog";
-        return std::nullopt;
-    }
-    int newFile(QWidget*) override { return kNewDrawing; }
-    void about(QWidget*) override {}
-};
+using quillet::testing::NoDialogs;
 
 class TextToolTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // A real drawing window driven with the mouse and keys as a user drives it: the palette's rows,
 // mouse messages routed from the view to the active tool, Delete, Clear and Edit > Undo.
+#include "NoDialogs.h"
 #include "edit/Selection.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
@@ -27,19 +28,7 @@ using tools::ToolId;
 
 namespace {
 
-class NoDialogs final : public DialogRunner {
-public:
-    std::optional<std::string> openFile(QWidget*, const std::string&, const std::string&) override {
-        ADD_FAILURE() << "unexpected dialog";
-        return std::nullopt;
-    }
-    std::optional<std::string> saveFile(QWidget*, const std::string&, const std::string&) override {
-        ADD_FAILURE() << "unexpected dialog";
-        return std::nullopt;
-    }
-    int newFile(QWidget*) override { return kNewDrawing; }
-    void about(QWidget*) override {}
-};
+using quillet::testing::NoDialogs;
 
 class ToolWindowTest : public ::testing::Test {
 protected:

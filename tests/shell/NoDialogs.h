@@ -1,0 +1,26 @@
+#pragma once
+// Dialogs for window tests: New makes a drawing; any file dialog is a test failure.
+#include "shell/DialogRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace quillet::testing {
+
+class NoDialogs final : public shell::DialogRunner {
+public:
+    std::optional<std::string> openFile(QWidget*, const std::string&, const std::string&) override {
+        ADD_FAILURE() << "unexpected dialog";
+        return std::nullopt;
+    }
+    std::optional<std::string> saveFile(QWidget*, const std::string&, const std::string&) override {
+        ADD_FAILURE() << "unexpected dialog";
+        return std::nullopt;
+    }
+    int newFile(QWidget*) override { return shell::kNewDrawing; }
+    void about(QWidget*) override {}
+};
+
+} // namespace quillet::testing
