@@ -12,8 +12,8 @@
 #include "shell/HelpWindow.h"
 #include "shell/MenuLayout.h"
 #include "shell/PrinterProbe.h"
-#include "shell/TextEditFrame.h"
 #include "shell/Strings.h"
+#include "shell/TextEditFrame.h"
 #include "view/DrawingView.h"
 
 #include <QApplication>

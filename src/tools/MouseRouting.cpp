@@ -3,9 +3,9 @@
 #include "model/DrawingDocument.h"
 #include "tools/ArrowHandleTool.h"
 #include "tools/PointerTool.h"
-#include "tools/TextTool.h"
-#include "tools/ShapeTools.h"
 #include "tools/PolygonTools.h"
+#include "tools/ShapeTools.h"
+#include "tools/TextTool.h"
 #include "tools/ToolView.h"
 
 #include <algorithm>

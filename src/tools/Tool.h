@@ -22,13 +22,21 @@ struct ToolPoints {
 class Tool {
 public:
     virtual ~Tool() = default;
-    virtual void mouseMove(ToolView& view, const ToolPoints& p) { static_cast<void>(view), static_cast<void>(p); }
-    virtual void leftDown(ToolView& view, const ToolPoints& p) { static_cast<void>(view), static_cast<void>(p); }
-    virtual void leftUp(ToolView& view, const ToolPoints& p) { static_cast<void>(view), static_cast<void>(p); }
+    virtual void mouseMove(ToolView& view, const ToolPoints& p) {
+        static_cast<void>(view), static_cast<void>(p);
+    }
+    virtual void leftDown(ToolView& view, const ToolPoints& p) {
+        static_cast<void>(view), static_cast<void>(p);
+    }
+    virtual void leftUp(ToolView& view, const ToolPoints& p) {
+        static_cast<void>(view), static_cast<void>(p);
+    }
     virtual void leftDoubleClick(ToolView& view, const ToolPoints& p) {
         static_cast<void>(view), static_cast<void>(p);
     }
-    virtual void rightDown(ToolView& view, const ToolPoints& p) { static_cast<void>(view), static_cast<void>(p); }
+    virtual void rightDown(ToolView& view, const ToolPoints& p) {
+        static_cast<void>(view), static_cast<void>(p);
+    }
 };
 
 // Set while a tool holds the mouse capture for an operation; one for the whole program.

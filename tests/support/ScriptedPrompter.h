@@ -26,8 +26,8 @@ public:
     int beeps() const { return m_beeps; }
     bool scriptUsedUp() const { return m_script.empty(); }
 
-    platform::PromptAnswer ask(const std::string& caption, const std::string& text, platform::PromptButtons buttons,
-                               platform::PromptIcon icon) override {
+    platform::PromptAnswer ask(const std::string& caption, const std::string& text,
+                               platform::PromptButtons buttons, platform::PromptIcon icon) override {
         m_questions.push_back({caption, text, buttons, icon});
         if (m_script.empty()) {
             ADD_FAILURE() << "unexpected question: " << text;
