@@ -33,6 +33,16 @@ template <typename Control> Control* ControlById(const QWidget& dialog, const ch
     return control;
 }
 
+// The one question asked was the "Invalid File Path" error box.
+inline void ExpectInvalidFilePathBox(const ScriptedPrompter& prompter) {
+    ASSERT_EQ(prompter.questions().size(), 1u);
+    const auto& q = prompter.questions().front();
+    EXPECT_EQ(q.caption, "Quillet");
+    EXPECT_EQ(q.text, "Invalid File Path");
+    EXPECT_EQ(q.buttons, platform::PromptButtons::Ok);
+    EXPECT_EQ(q.icon, platform::PromptIcon::Exclamation);
+}
+
 inline QStringList ListTexts(const QListWidget& list) {
     QStringList texts;
     for (int row = 0; row < list.count(); ++row)

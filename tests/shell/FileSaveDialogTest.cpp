@@ -128,12 +128,10 @@ TEST_P(FileSaveDialogInvalid, AnUnusableNameGetsInvalidFilePathAndCreatesNothing
     const QStringList before = tree();
     m_prompter.answer(PromptAnswer::Ok);
     typeAndSave(*dialog, GetParam().typed);
-    ASSERT_EQ(m_prompter.questions().size(), 1u);
-    const auto& q = m_prompter.questions().front();
-    EXPECT_EQ(q.caption, "Quillet");
-    EXPECT_EQ(q.text, "Invalid File Path");
-    EXPECT_EQ(q.buttons, PromptButtons::Ok);
-    EXPECT_EQ(q.icon, PromptIcon::Exclamation);
+    ExpectInvalidFilePathBox(m_prompter);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), 0);
     EXPECT_EQ(tree(), before);
