@@ -54,6 +54,9 @@ struct DeviceBitmap {
     std::uint8_t bitsPerPixel = 1;
     std::uint32_t bitsPointer = 0;  // as stored; meaningless
     std::vector<std::uint8_t> bits; // scan lines top to bottom, one plane after another
+    // The picture decoded for drawing, kept by the renderer so that a repaint does not decode the
+    // bits again; it notes which description and bits it was made from. Opaque to the model.
+    mutable std::shared_ptr<const void> decodedCache;
 
     // widthBytes × planes × height, the number of bytes the description asks for.
     std::size_t BitByteCount() const;

@@ -310,17 +310,17 @@ TEST_F(RendererPixelTest, DamagedPicturesDrawNothingAndTheirNeighboursStillDraw)
     } cases[] = {
         {"bitmap bits missing",
          [](DrawObject& o) {
-             o.as<BitmapGeometry>().bitmap = {0, 16, 16, 2, 1, 1, 0, std::vector<std::uint8_t>(10, 0)};
+             o.as<BitmapGeometry>().bitmap = {0, 16, 16, 2, 1, 1, 0, std::vector<std::uint8_t>(10, 0), {}};
          },
          ObjectType::Bitmap},
         {"bitmap widthBytes odd",
          [](DrawObject& o) {
-             o.as<BitmapGeometry>().bitmap = {0, 8, 2, 1, 1, 1, 0, {0, 0}};
+             o.as<BitmapGeometry>().bitmap = {0, 8, 2, 1, 1, 1, 0, {0, 0}, {}};
          },
          ObjectType::Bitmap},
         {"bitmap without size",
          [](DrawObject& o) {
-             o.as<BitmapGeometry>().bitmap = {0, 0, 0, 2, 1, 1, 0, {0, 0}};
+             o.as<BitmapGeometry>().bitmap = {0, 0, 0, 2, 1, 1, 0, {0, 0}, {}};
          },
          ObjectType::Bitmap},
         {"metafile record cut short",
@@ -418,7 +418,7 @@ TEST_F(RendererPixelTest, HostileGeometryPaintsAndLeavesTheRestOfTheDrawingIntac
                                      p->start = {box.left, box.top};
                                      p->end = {box.right, box.bottom};
                                  } else if (auto* b = o.tryAs<BitmapGeometry>()) {
-                                     b->bitmap = {0, 8, 1, 2, 1, 1, 0, {0xAA, 0}};
+                                     b->bitmap = {0, 8, 1, 2, 1, 1, 0, {0xAA, 0}, {}};
                                  } else if (auto* m = o.tryAs<MetafileGeometry>()) {
                                      m->picture.mappingMode = 8;
                                      m->picture.bits = quillet::testing::MetafileBuilder()

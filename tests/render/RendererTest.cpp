@@ -277,4 +277,25 @@ TEST_F(TextLayoutTest, BreaksAsTheLayoutRulesSay) {
     }
 }
 
+TEST_F(RendererTest, ABitmapIsDecodedOnceUntilItsBitsAreReplaced) {
+    DrawObject& o = Add(ObjectType::Bitmap, {0, 0, 1440, 1440});
+    DeviceBitmap& b = o.as<BitmapGeometry>().bitmap;
+    b.width = 16;
+    b.height = 2;
+    b.widthBytes = 2;
+    b.bits.assign(4, 0xF0);
+    EXPECT_EQ(Paint(), Paint());
+    const void* decoded = b.decodedCache.get();
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(b.decodedCache.get(), decoded); // the second paint used the same picture
+    b.width = 8;
+    b.height = 4;
+    b.widthBytes = 2;
+    b.bits = std::vector<std::uint8_t>(8, 0x0F);
+    Paint();
+    EXPECT_NE(b.decodedCache.get(), decoded);
+    ASSERT_EQ(Only("StretchBlt").size(), 1u);
+    EXPECT_NE(Only("StretchBlt").front().find("image 8x4"), std::string::npos) << Only("StretchBlt").front();
+}
+
 } // namespace
