@@ -1,5 +1,6 @@
-// Feeds raw bytes to the object-stream reader in each paste method; a stream that reads is
-// written again and must read again.
+// Feeds raw bytes to the object-stream reader in each paste method; a stream that reads into
+// objects is written again and must read again. (Dissolving symbols without members reads into no
+// objects at all, and no objects write no stream.)
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
 #include "model/DrawingDocument.h"
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.pasteMethod = static_cast<PasteMethod>(data[0] % 3);
     ByteReader in(std::span(data + 1, size - 1));
     auto list = ReadObjectStream(in, *document, options);
-    if (list) {
+    if (list && !list.value().empty()) {
         std::vector<std::uint8_t> bytes;
         ByteWriter out(bytes);
         WriteObjectStream(out, *document, true, 0, 0, list.value());

@@ -200,6 +200,19 @@ TEST_F(ObjectStreamTest, SeparateObjectsDissolvesSymbols) {
               (std::vector{ObjectType::Pie, ObjectType::Rectangle, ObjectType::Circle, ObjectType::Line}));
 }
 
+// A symbol without members dissolves into nothing: the read succeeds with no objects, and no
+// objects write no stream.
+TEST_F(ObjectStreamTest, DissolvingAnEmptySymbolReadsNoObjects) {
+    Add(ObjectType::Symbol);
+    auto list = ReadInto(*target, Stream(), {1, PasteMethod::SeparateObjects});
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list.value().empty());
+    std::vector<std::uint8_t> bytes;
+    ByteWriter out(bytes);
+    WriteObjectStream(out, *target, true, 0, 0, list.value());
+    EXPECT_TRUE(bytes.empty());
+}
+
 class RefuseSymbols final : public SymbolStreamHooks {
 public:
     int accepted = 0;
