@@ -1,4 +1,5 @@
 #include "model/FileBytes.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,24 @@ TEST_F(FileBytesTest, FailuresNameTheFileAndLeaveWhatWasThere) {
     std::vector<std::uint8_t> bytes;
     EXPECT_TRUE(ReadFileBytes(missing, bytes));
     EXPECT_TRUE(ReadFileBytes(dir.string(), bytes)); // not a regular file
+}
+
+// A write that stops part way (the disk is full) leaves the old file whole and no temporary file.
+TEST_F(FileBytesTest, AWriteThatStopsPartWayKeepsTheOldFile) {
+    const std::string path = (dir / "kept.qlp").string();
+    ASSERT_FALSE(WriteFileAtomically(path, {1, 2, 3}));
+    std::optional<FileError> error;
+    {
+        quillet::testing::FileSizeLimit limit(1000);
+        error = WriteFileAtomically(path, std::vector<std::uint8_t>(5000, 7));
+    }
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->message.find(path), std::string::npos);
+    EXPECT_NE(error->message.find("File too large"), std::string::npos);
+    std::vector<std::uint8_t> back;
+    ASSERT_FALSE(ReadFileBytes(path, back));
+    EXPECT_EQ(back, (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(Entries(), 1u);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "shell/FrameWindow.h"
 #include "shell/HelpWindow.h"
 #include "support/DrawingFixtures.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QAction>
@@ -247,23 +248,18 @@ TEST_F(FrameTest, AFailedSaveSaysWhyAndKeepsTheModifiedMark) {
 }
 
 TEST_F(FrameTest, AFailedSaveKeepsTheOldFile) {
-    const std::string sub = Path("locked");
-    std::filesystem::create_directory(sub);
-    const std::string path = sub + "/kept.qlp";
+    const std::string path = Path("kept.qlp");
     NewDrawingWindow(*frame);
     SetDocumentTitle(Active(), path);
     Run(CommandId::Save);
     const auto before = ReadFile(path);
     model::CreateObject(*Active().viewDocument(), model::ObjectType::Circle);
     Active().viewDocument()->modified = 1;
-    ::chmod(sub.c_str(), 0500); // the directory refuses the temporary file
-    if (::access(sub.c_str(), W_OK) == 0) {
-        ::chmod(sub.c_str(), 0700);
-        GTEST_SKIP() << "running as a user whom no directory refuses";
-    }
     prompter.answer(PromptAnswer::Ok);
-    Run(CommandId::Save);
-    ::chmod(sub.c_str(), 0700);
+    {
+        quillet::testing::FileSizeLimit diskFull(1000); // less than the record alone
+        Run(CommandId::Save);
+    }
     ASSERT_EQ(prompter.questions().size(), 1u);
     EXPECT_NE(prompter.questions()[0].text.find(path), std::string::npos);
     EXPECT_EQ(ReadFile(path), before);
