@@ -102,7 +102,6 @@ FrameWindow::FrameWindow(AppContext& app) : m_app(app) {
             now->setActive(true);
         }
         m_lastActive = now;
-        updateTitle();
         updateMenuState();
     });
     updateMenuState();
@@ -175,9 +174,9 @@ std::vector<DocumentWindow*> FrameWindow::documentWindows() const {
 void FrameWindow::addDocumentWindow(DocumentWindow* window, bool maximized) {
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // While the window is maximized the MDI area shows this title in the frame's caption itself,
+    // as "Quillet - [title]"; setting the frame's title here as well would name it twice.
     sub->setWindowTitle(window->windowTitle());
-    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this] { updateTitle(); });
-    connect(sub, &QWidget::windowTitleChanged, this, [this] { updateTitle(); });
     if (maximized) {
         sub->showMaximized();
     } else {
@@ -186,16 +185,6 @@ void FrameWindow::addDocumentWindow(DocumentWindow* window, bool maximized) {
     m_mdi->setActiveSubWindow(sub);
     window->setFocus();
     updateMenuState();
-}
-
-// A maximized document window shows its title in the frame's caption, as MDI frames do.
-void FrameWindow::updateTitle() {
-    QMdiSubWindow* sub = m_mdi->activeSubWindow();
-    if (sub && sub->isMaximized()) {
-        setWindowTitle(QString(strings::kFrameTitle) + " - " + sub->windowTitle());
-    } else {
-        setWindowTitle(strings::kFrameTitle);
-    }
 }
 
 void FrameWindow::updateMenuState() {

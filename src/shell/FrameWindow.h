@@ -55,7 +55,6 @@ protected:
 
 private:
     void buildMenus();
-    void updateTitle();
     void addShortcut(const QKeySequence& keys, CommandId id);
     void fillWindowMenu();
     void toggleViewFlag(CommandId id);

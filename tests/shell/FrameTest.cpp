@@ -138,6 +138,22 @@ TEST_F(FrameTest, NewWindowsAreNumberedAndOnlyTheFirstIsMaximized) {
     EXPECT_EQ(Active().viewDocument()->currentFont.pointSize, 10);
 }
 
+// The frame's caption names a maximized drawing once, follows its title, and is the bare frame
+// title when no drawing is maximized.
+TEST_F(FrameTest, TheCaptionNamesTheMaximizedDrawingOnce) {
+    dialogs.newAnswers = {kNewDrawing};
+    Run(CommandId::New);
+    QMdiSubWindow* sub = frame->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(sub && sub->isMaximized());
+    EXPECT_EQ(frame->windowTitle().toStdString(), "Quillet - [Drawing1]");
+    SetDocumentTitle(Active(), "/tmp/house.qlp");
+    QApplication::processEvents();
+    EXPECT_EQ(frame->windowTitle().toStdString(), "Quillet - [/tmp/house.qlp]");
+    sub->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->windowTitle().toStdString(), "Quillet");
+}
+
 TEST_F(FrameTest, MenuStatesWithAndWithoutAWindow) {
     for (const CommandId id : {CommandId::Save, CommandId::SaveAs, CommandId::Close, CommandId::PrinterSetup,
                                CommandId::Undo, CommandId::Cut, CommandId::Paste, CommandId::ShowRuler,
