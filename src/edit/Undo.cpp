@@ -81,6 +81,8 @@ void Reinsert(EditView& view, const std::vector<std::uint8_t>& buffer) {
     if (count > 1) {
         document.selectionBounds = *bounds;
         document.selectionState = model::SelectionState::Several;
+        // The group handles sit at the corners of the union, outside every object's area.
+        view.invalidateSelectionHandles(*bounds);
     } else if (count == 1) {
         document.selectionState = model::SelectionState::One;
         document.selectedObject = &document.objects.front();

@@ -163,12 +163,15 @@ TEST_F(UndoTest, ClearUndoneRestoresObjectsInFrontWithSelectionAndStyles) {
     ReclaimBrushes(*doc);
 
     doc->modified = 0;
+    view.selectionHandles.clear();
     UndoCommand(view);
     EXPECT_EQ(Boxes(), (std::vector<Rect>{R(-40, 20, 0, 30), R(100, 50, 120, 60), R(0, 0, 10, 10),
                                           R(500, 500, 510, 510)}));
     EXPECT_EQ(Flags(), (std::vector<int>{1, 1, 1, 0}));
     EXPECT_EQ(doc->selectionState, SelectionState::Several);
     EXPECT_EQ(doc->selectionBounds, R(-40, 0, 120, 60));
+    // The group handles at the corners of the union lie outside every object; they are repainted.
+    EXPECT_EQ(view.selectionHandles, std::vector<Rect>{R(-40, 0, 120, 60)});
     EXPECT_EQ(doc->modified, 1);
     const std::uint8_t reds[] = {4, 2, 1};
     for (std::size_t i = 0; i < 3; ++i) {
