@@ -7,6 +7,7 @@
 #include "shell/FrameWindow.h"
 #include "shell/PrinterProbe.h"
 #include "shell/QtPrompter.h"
+#include "shell/WindowIcons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,6 +98,7 @@ int RunApplication(int& argc, char** argv, const std::optional<std::string>& fil
                   << '\n';
         return 0;
     }
+    QApplication::setWindowIcon(MainIcon()); // the dialogs and message boxes show it too
     QScreen* screen = QGuiApplication::primaryScreen();
     const int ppiX = screen ? ScreenPixelsPerInch(screen->logicalDotsPerInchX()) : 96;
     const int ppiY = screen ? ScreenPixelsPerInch(screen->logicalDotsPerInchY()) : 96;

@@ -9,6 +9,7 @@
 #include "shell/FrameWindow.h"
 #include "shell/TextEditFrame.h"
 #include "shell/ToolPalette.h"
+#include "shell/WindowIcons.h"
 #include "tools/PointerTool.h"
 #include "view/DrawingView.h"
 
@@ -21,6 +22,7 @@ namespace quillet::shell {
 DrawingWindow::DrawingWindow(FrameWindow& frame, std::unique_ptr<model::DrawingDocument> document)
     : DocumentWindow(frame), m_document(std::move(document)) {
     setObjectName("Quillet.FrameClass");
+    setWindowIcon(DrawingIcon());
     frame.app().shared.openDocuments.add(*m_document);
     m_palette = new ToolPalette(this);
     m_view = new view::DrawingView(*this, frame.app().environment, m_document.get(), this);

@@ -14,6 +14,7 @@
 #include "shell/PrinterProbe.h"
 #include "shell/Strings.h"
 #include "shell/TextEditFrame.h"
+#include "shell/WindowIcons.h"
 #include "view/DrawingView.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ bool ClipboardStartsWithSymbol() {
 
 FrameWindow::FrameWindow(AppContext& app) : m_app(app) {
     setWindowTitle(strings::kFrameTitle);
+    setWindowIcon(MainIcon());
     setObjectName("Quillet.MainClass");
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName("3244");
@@ -177,6 +179,7 @@ void FrameWindow::addDocumentWindow(DocumentWindow* window, bool maximized) {
     // While the window is maximized the MDI area shows this title in the frame's caption itself,
     // as "Quillet - [title]"; setting the frame's title here as well would name it twice.
     sub->setWindowTitle(window->windowTitle());
+    sub->setWindowIcon(window->windowIcon());
     if (maximized) {
         sub->showMaximized();
     } else {

@@ -1,0 +1,90 @@
+#include "shell/WindowIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <functional>
+
+namespace quillet::shell {
+
+namespace {
+
+constexpr int kDesign = 32; // the pictures are drawn on a 32 × 32 grid and scaled
+
+// A sheet of paper with a folded top-right corner, filling most of the grid.
+void Sheet(QPainter& p) {
+    QPainterPath sheet;
+    sheet.moveTo(6, 2);
+    sheet.lineTo(21, 2);
+    sheet.lineTo(27, 8);
+    sheet.lineTo(27, 30);
+    sheet.lineTo(6, 30);
+    sheet.closeSubpath();
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+    p.setBrush(Qt::white);
+    p.drawPath(sheet);
+    QPainterPath fold;
+    fold.moveTo(21, 2);
+    fold.lineTo(21, 8);
+    fold.lineTo(27, 8);
+    p.setBrush(QColor(210, 210, 210));
+    p.drawPath(fold);
+}
+
+void PaintMain(QPainter& p) {
+    Sheet(p);
+    // Two written lines, and the quill whose point ends the second.
+    p.setPen(QPen(QColor(30, 60, 150), 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9, 13), QPointF(22, 13));
+    p.drawLine(QPointF(9, 18), QPointF(15, 18));
+    QPainterPath feather;
+    feather.moveTo(15.5, 24);
+    feather.cubicTo(17, 16, 24, 8, 31, 3);
+    feather.cubicTo(29, 11, 23, 18, 15.5, 24);
+    p.setPen(QPen(QColor(90, 50, 20), 1));
+    p.setBrush(QColor(235, 200, 120));
+    p.drawPath(feather);
+    p.drawLine(QPointF(15.5, 24), QPointF(14, 27));
+}
+
+void PaintDrawing(QPainter& p) {
+    Sheet(p);
+    p.setPen(QPen(QColor(150, 30, 30), 1.5));
+    p.setBrush(QColor(250, 210, 200));
+    p.drawRect(QRectF(9, 10, 9, 7));
+    p.setPen(QPen(QColor(30, 60, 150), 1.5));
+    p.setBrush(QColor(200, 215, 250));
+    p.drawEllipse(QRectF(14, 16, 10, 10));
+    p.setPen(QPen(QColor(30, 110, 40), 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9, 27), QPointF(20, 21));
+}
+
+QIcon Render(const std::function<void(QPainter&)>& paint) {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(static_cast<double>(size) / kDesign, static_cast<double>(size) / kDesign);
+        paint(p);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
+
+const QIcon& MainIcon() {
+    static const QIcon icon = Render(PaintMain);
+    return icon;
+}
+
+const QIcon& DrawingIcon() {
+    static const QIcon icon = Render(PaintDrawing);
+    return icon;
+}
+
+} // namespace quillet::shell

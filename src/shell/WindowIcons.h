@@ -1,0 +1,13 @@
+#pragma once
+// The pictures of the program's windows: the frame's ("MainIcon": a quill writing on a sheet)
+// and a drawing window's ("DrawDoc": a sheet with a few shapes on it). Drawn by our own code at
+// the sizes desktops ask for, once, on first use.
+
+#include <QIcon>
+
+namespace quillet::shell {
+
+const QIcon& MainIcon();
+const QIcon& DrawingIcon();
+
+} // namespace quillet::shell
