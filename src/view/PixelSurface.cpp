@@ -89,8 +89,12 @@ QRegion PixelSurface::scroll(const QRect& rect, int dx, int dy) {
         }
     }
 
+    // Everything between where the rectangle was and where it went that the moved pixels do not
+    // cover needs painting: the strip they left, and, when they moved further than the part of
+    // the rectangle inside the image, the band between the two.
+    const QRect swept = rect.united(rect.translated(dx, dy)).intersected(m_image.rect());
     const QRegion before = takePending();
-    const QRegion uncovered = QRegion(source) - QRegion(target);
+    const QRegion uncovered = QRegion(swept) - QRegion(target);
     const QRegion next =
         (before - QRegion(rect)) + ((before & QRegion(rect)).translated(dx, dy) & target) + uncovered;
     for (const QRect& r : next) {

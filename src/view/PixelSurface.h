@@ -34,8 +34,9 @@ public:
     QRegion takePending();
 
     // Moves the pixels within rect by (dx, dy); they may land outside rect but not outside the
-    // surface. The pending part of rect moves with them, and the part of rect that no moved pixel
-    // covers becomes pending. Returns the region whose pixels changed.
+    // surface. The pending part of rect moves with them, and whatever part of rect and of its
+    // destination no moved pixel covers becomes pending (for moves along one axis). Returns the
+    // region whose pixels changed.
     QRegion scroll(const QRect& rect, int dx, int dy);
 
 private:

@@ -186,6 +186,28 @@ TEST_F(ViewScroll, ScrollViewByMovesThePixelsAndRepaintsOnlyTheStrip) {
     }
 }
 
+// A page moves the picture by more than half the view: the pixels that land leave a band between
+// themselves and the strip they came from, and that band is repainted as well.
+TEST_F(ViewScroll, APageScrollLeavesNoStalePixels) {
+    for (int i = 0; i < 12; ++i) {
+        const auto at = static_cast<std::int16_t>(300 + i * 1200);
+        AddRectangle({200, at, 8000, static_cast<std::int16_t>(at + 700)});
+    }
+    Repainted();
+    for (const auto action : {QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderPageStepAdd,
+                              QAbstractSlider::SliderPageStepSub}) {
+        const int before = doc->originY;
+        Bar(Axis::Vertical).triggerAction(action);
+        ASSERT_GT(std::abs(doc->originY - before), 5640 / 2) << "more than half the view";
+        const QImage scrolled = Painted().copy();
+        const QImage fresh = Repainted();
+        // Below the top ruler, which a vertical scroll neither moves nor repaints.
+        const QRect area(0, 25, 664, 375);
+        EXPECT_TRUE(scrolled.copy(area) == fresh.copy(area))
+            << doc->originY << ": " << Difference(scrolled.copy(area), fresh.copy(area));
+    }
+}
+
 TEST_F(ViewScroll, AViewWithoutADocumentIgnoresEverything) {
     view->setDocument(nullptr);
     SetClientSize(1000, 400);
