@@ -15,6 +15,8 @@ public:
     // window.
     void showPage(const QString& page);
     QString currentPage() const;
+    // The title of the page shown, empty when it could not be loaded.
+    QString pageTitle() const;
 
 private:
     QTextBrowser* m_browser;

@@ -324,8 +324,10 @@ TEST_F(FrameTest, HelpOpensTheManualPages) {
     Run(CommandId::HelpIndex);
     ASSERT_NE(frame->helpWindow(), nullptr);
     EXPECT_EQ(frame->helpWindow()->currentPage().toStdString(), "index.html");
+    EXPECT_EQ(frame->helpWindow()->pageTitle().toStdString(), "Quillet Help") << "the page was loaded";
     Run(CommandId::HelpKeyboard);
     EXPECT_EQ(frame->helpWindow()->currentPage().toStdString(), "keys.html");
+    EXPECT_EQ(frame->helpWindow()->pageTitle().toStdString(), "Keyboard");
     Run(CommandId::About);
     EXPECT_EQ(dialogs.abouts, 1);
 }
