@@ -386,8 +386,10 @@ void FrameWindow::fillWindowMenu() {
         QAction* a = m_windowMenu->addAction(QString("&%1 %2").arg(i + 1).arg(list[i]->windowTitle()));
         const auto id = static_cast<CommandId>(static_cast<int>(C::FirstChildWindow) + static_cast<int>(i));
         a->setData(static_cast<int>(id));
-        a->setCheckable(true);
-        a->setChecked(list[i] == m_mdi->activeSubWindow());
+        // Only the active window's item carries a check; the others show no empty box.
+        const bool active = list[i] == m_mdi->activeSubWindow();
+        a->setCheckable(active);
+        a->setChecked(active);
         connect(a, &QAction::triggered, this, [this, id] { dispatchCommand(id); });
         m_windowListActions.push_back(a);
     }
