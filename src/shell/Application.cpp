@@ -40,20 +40,33 @@ QString HandOverPath() {
     return LockPath() + ".socket";
 }
 
-// A second copy gives its file, if any, to the first and exits.
-void HandOver(const std::optional<std::string>& file) {
+// The first copy's answer to a path it has read and is about to open.
+constexpr char kHandOverTaken[] = "taken";
+
+// A second copy gives its file, if any, to the first and exits. The first acknowledges each path
+// as soon as it has read it; false when no copy took the file.
+bool HandOver(const std::optional<std::string>& file) {
     if (!file) {
-        return;
+        return true;
     }
     QLocalSocket socket;
     socket.connectToServer(HandOverPath());
     if (!socket.waitForConnected(2000)) {
-        return;
+        return false;
     }
     const QString path = QFileInfo(QString::fromStdString(*file)).absoluteFilePath();
     socket.write(path.toUtf8() + '\n');
-    socket.waitForBytesWritten(2000);
+    if (!socket.waitForBytesWritten(2000)) {
+        return false;
+    }
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(3000)) {
+            return false;
+        }
+    }
+    const bool taken = socket.readLine().trimmed() == kHandOverTaken;
     socket.disconnectFromServer();
+    return taken;
 }
 
 // Files handed over by later copies are opened as the Open command opens them.
@@ -70,6 +83,9 @@ void ListenForHandOvers(QLocalServer& server, FrameWindow& frame) {
                 while (socket->canReadLine()) {
                     const QByteArray line = socket->readLine().trimmed();
                     if (!line.isEmpty()) {
+                        // Answer before opening: opening may wait on a message box.
+                        socket->write(QByteArray(kHandOverTaken) + '\n');
+                        socket->flush();
                         OpenCommand(frame, line.toStdString());
                         frame.raise();
                         frame.activateWindow();
@@ -93,10 +109,13 @@ int RunApplication(int& argc, char** argv, const std::optional<std::string>& fil
     QLockFile lock(LockPath());
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
-        HandOver(file);
-        std::cerr << "quillet: Quillet is already running" << (file ? "; the file was handed to it" : "")
+        const bool handed = HandOver(file);
+        std::cerr << "quillet: Quillet is already running"
+                  << (!file    ? ""
+                      : handed ? "; the file was handed to it"
+                               : "; it did not confirm taking the file")
                   << '\n';
-        return 0;
+        return handed ? 0 : 1;
     }
     QApplication::setWindowIcon(MainIcon()); // the dialogs and message boxes show it too
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under a real X server: started with a drawing on the command line it shows a
 # window titled with the drawing's path, a second copy started meanwhile hands its file over and
-# exits at once, and
+# exits at once, one whose hand-over is not answered says so and fails, and
 # File > Exit with OK quits it cleanly.
 # usage: window_e2e.sh QUILLET DRAWING
 set -euo pipefail
@@ -35,6 +35,15 @@ second=\$?
 if [ \$second -ne 0 ] || ! kill -0 \$pid 2>/dev/null || ! grep -q "handed" "$work/second.log"; then
   echo "the second copy did not leave the first alone (exit \$second)"; cat "$work/second.log"; kill \$pid; exit 1
 fi
+# A first copy that does not answer (stopped here) leaves the second saying so, with a failure.
+kill -STOP \$pid
+timeout 20 "$quillet" "$drawing" >"$work/third.log" 2>&1
+third=\$?
+kill -CONT \$pid
+if [ \$third -ne 1 ] || ! grep -q "did not confirm" "$work/third.log"; then
+  echo "an unanswered hand-over was not reported (exit \$third)"; cat "$work/third.log"; kill \$pid; exit 1
+fi
+sleep 0.5
 xdotool windowfocus --sync "\$window"
 xdotool key --clearmodifiers alt+f
 sleep 0.5
