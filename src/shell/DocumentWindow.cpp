@@ -4,6 +4,7 @@
 #include "shell/FrameWindow.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace quillet::shell {
@@ -29,6 +30,16 @@ void DocumentWindow::setTitle(const std::string& title) {
     if (QMdiSubWindow* sub = subWindow()) {
         sub->setWindowTitle(text);
     }
+}
+
+QSize DocumentWindow::sizeHint() const {
+    if (const QMdiArea* area = m_frame.mdiArea()) {
+        const QSize client = area->viewport()->size();
+        if (!client.isEmpty()) {
+            return client * 3 / 4;
+        }
+    }
+    return {640, 480};
 }
 
 void DocumentWindow::closeWithoutAsking() {

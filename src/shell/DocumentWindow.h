@@ -59,6 +59,10 @@ public:
     // Closes and destroys the window; the save question has been asked already.
     void closeWithoutAsking();
 
+    // Three quarters of the frame's client area: the size of a new window that is not maximized
+    // and of each window that Cascade lays out.
+    QSize sizeHint() const override;
+
 protected:
     // Closing the window any other way (its close button, the system menu) asks the save
     // question first.

@@ -154,6 +154,26 @@ TEST_F(FrameTest, TheCaptionNamesTheMaximizedDrawingOnce) {
     EXPECT_EQ(frame->windowTitle().toStdString(), "Quillet");
 }
 
+// Cascade lays the windows over one another, each a good part of the frame's client area rather
+// than its title bar alone, each further down and to the right.
+TEST_F(FrameTest, CascadedWindowsKeepAUsableSize) {
+    dialogs.newAnswers = {kNewDrawing, kNewDrawing, kNewDrawing};
+    for (int i = 0; i < 3; ++i) {
+        Run(CommandId::New);
+    }
+    Run(CommandId::Cascade);
+    const QSize area = frame->mdiArea()->viewport()->size();
+    QPoint previous(-1, -1);
+    for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList(QMdiArea::StackingOrder)) {
+        EXPECT_FALSE(sub->isMaximized());
+        EXPECT_GE(sub->height(), area.height() / 2) << sub->windowTitle().toStdString();
+        EXPECT_GE(sub->width(), area.width() / 2) << sub->windowTitle().toStdString();
+        EXPECT_GT(sub->x(), previous.x());
+        EXPECT_GT(sub->y(), previous.y());
+        previous = sub->pos();
+    }
+}
+
 TEST_F(FrameTest, MenuStatesWithAndWithoutAWindow) {
     for (const CommandId id : {CommandId::Save, CommandId::SaveAs, CommandId::Close, CommandId::PrinterSetup,
                                CommandId::Undo, CommandId::Cut, CommandId::Paste, CommandId::ShowRuler,
