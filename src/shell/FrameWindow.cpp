@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QShortcut>
@@ -180,6 +181,16 @@ void FrameWindow::addDocumentWindow(DocumentWindow* window, bool maximized) {
     // as "Quillet - [title]"; setting the frame's title here as well would name it twice.
     sub->setWindowTitle(window->windowTitle());
     sub->setWindowIcon(window->windowIcon());
+    // The MDI window's system menu gives its Close the desktop's close keys, Ctrl+W among them;
+    // the frame's own Ctrl+W (the Close command, under the menu state) would then be ambiguous
+    // and neither would fire. The system menu keeps Ctrl+F4.
+    const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
+    for (QAction* a : sub->systemMenu()->actions()) {
+        QList<QKeySequence> keys = a->shortcuts();
+        if (keys.removeAll(ctrlW) > 0) {
+            a->setShortcuts(keys);
+        }
+    }
     if (maximized) {
         sub->showMaximized();
     } else {

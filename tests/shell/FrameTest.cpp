@@ -17,12 +17,14 @@
 #include "support/DrawingFixtures.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompter.h"
+#include "view/DrawingView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -172,6 +174,28 @@ TEST_F(FrameTest, CascadedWindowsKeepAUsableSize) {
         EXPECT_GT(sub->y(), previous.y());
         previous = sub->pos();
     }
+}
+
+// The desktop's shortcuts reach their commands from inside a drawing; the MDI window's own Close
+// shortcut must not take Ctrl+W away from the frame's (two owners of a key make it do nothing).
+TEST_F(FrameTest, ShortcutsReachTheirCommandsFromADrawing) {
+    dialogs.newAnswers = {kNewDrawing, kNewDrawing};
+    Run(CommandId::New);
+    Run(CommandId::New);
+    frame->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(Titles().size(), 2u);
+    QTest::keyClick(Active().view(), Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Drawing1"});
+    dialogs.newAnswers = {kNewDrawing};
+    QTest::keyClick(Active().view(), Qt::Key_N, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Titles().size(), 2u);
+    // The system menu's Close keeps the classic Ctrl+F4.
+    QTest::keyClick(Active().view(), Qt::Key_F4, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Titles().size(), 1u);
 }
 
 TEST_F(FrameTest, MenuStatesWithAndWithoutAWindow) {
