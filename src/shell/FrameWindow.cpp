@@ -185,7 +185,9 @@ void FrameWindow::addDocumentWindow(DocumentWindow* window, bool maximized) {
     // the frame's own Ctrl+W (the Close command, under the menu state) would then be ambiguous
     // and neither would fire. The system menu keeps Ctrl+F4.
     const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
-    for (QAction* a : sub->systemMenu()->actions()) {
+    const QList<QAction*> systemActions =
+        sub->systemMenu() ? sub->systemMenu()->actions() : QList<QAction*>();
+    for (QAction* a : systemActions) {
         QList<QKeySequence> keys = a->shortcuts();
         if (keys.removeAll(ctrlW) > 0) {
             a->setShortcuts(keys);
