@@ -164,8 +164,12 @@ void SelectionBatch::set(DrawObject& object, bool selected) {
         }
     }
     // The state is not written before finish(), so this is the selection before the batch.
-    if (m_calls == 0 && document.selectionState == SelectionState::Several) {
-        m_view->invalidateSelectionHandles(document.selectionBounds);
+    if (m_calls == 0) {
+        m_severalBefore = document.selectionState == SelectionState::Several;
+        m_singleBefore = document.selectionState == SelectionState::One ? document.selectedObject : nullptr;
+        if (document.selectionState == SelectionState::Several) {
+            m_view->invalidateSelectionHandles(document.selectionBounds);
+        }
     }
     ++m_calls;
     if (!m_counted) {
@@ -224,10 +228,18 @@ void SelectionBatch::finish() {
             break;
         }
         m_view->invalidateSelectionHandles(now.bounds);
+        // The one object selected before now shows the gray handles of a multiple selection.
+        if (m_singleBefore != nullptr && m_singleBefore->selected != 0) {
+            m_view->invalidateObjectHandles(*m_singleBefore);
+        }
     } else if (now.count == 1) {
         document.selectionState = SelectionState::One;
         document.selectedObject = now.single;
         m_view->invalidateSelectionHandles(model::ObjectBounds(*now.single));
+        // Left alone from a multiple selection, it shows its handles in black again.
+        if (m_severalBefore) {
+            m_view->invalidateObjectHandles(*now.single);
+        }
     } else {
         document.selectionState = SelectionState::None;
         document.selectedObject = nullptr;

@@ -35,8 +35,11 @@ std::size_t CountSelected(const model::DrawingDocument& document);
 // state ends as Several) is that of the same SetSelected calls made one by one, and so are the
 // invalidations, save the handle squares of selections that only existed between two calls and
 // were never painted: the handles of the selection before the batch and of the one after it are
-// invalidated. A batch without set() calls changes and invalidates nothing. At most two walks over
-// the list. The batch must finish before anything else reads or changes the selection.
+// invalidated. The marks of an object whose handles change colour without its flag changing are
+// invalidated as well: the single object of before when the batch ends with several selected, and
+// the single object of after when it began with several. A batch without set() calls changes and
+// invalidates nothing. At most two walks over the list. The batch must finish before anything else
+// reads or changes the selection.
 //
 //     SelectionBatch batch(view);
 //     for (DrawObject& o : document.objects) { if (Touches(o, marquee)) batch.set(o, true); }
@@ -71,6 +74,9 @@ private:
     std::unordered_map<const model::DrawObject*, bool> m_flagsThen;
     model::DrawObject* m_firstObject = nullptr;
     bool m_firstAdded = false;
+    // The selection before the first call: several objects, or the one object alone (else null).
+    bool m_severalBefore = false;
+    model::DrawObject* m_singleBefore = nullptr;
 };
 
 } // namespace quillet::edit

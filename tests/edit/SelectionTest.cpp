@@ -58,17 +58,26 @@ TEST_F(SelectionTest, SetSelectedStepsThroughTheStates) {
         DrawObject* selectedObject;
         Rect bounds; // checked while Several
         std::vector<Rect> handles;
-        bool marks;
+        // Objects whose marks are repainted: the one changed, and one whose handles change
+        // colour between black (alone) and gray (among several).
+        std::vector<const DrawObject*> marks;
     };
     const Step steps[] = {
-        {"select a", &a, true, SelectionState::One, &a, {}, {R(0, 10, 100, 110)}, true},
-        {"add b", &b, true, SelectionState::Several, &a, ab, {ab}, true},
-        {"add c", &c, true, SelectionState::Several, &a, abc, {ab, abc}, true},
-        {"c again", &c, true, SelectionState::Several, &a, abc, {abc, abc}, false},
-        {"drop a", &a, false, SelectionState::Several, &a, bc, {abc, bc}, true},
-        {"drop b", &b, false, SelectionState::One, &c, {}, {bc, R(500, 500, 600, 650)}, true},
-        {"drop c", &c, false, SelectionState::None, nullptr, {}, {}, true},
-        {"drop c again", &c, false, SelectionState::None, nullptr, {}, {}, false},
+        {"select a", &a, true, SelectionState::One, &a, {}, {R(0, 10, 100, 110)}, {&a}},
+        {"add b: a turns gray", &b, true, SelectionState::Several, &a, ab, {ab}, {&b, &a}},
+        {"add c", &c, true, SelectionState::Several, &a, abc, {ab, abc}, {&c}},
+        {"c again", &c, true, SelectionState::Several, &a, abc, {abc, abc}, {}},
+        {"drop a", &a, false, SelectionState::Several, &a, bc, {abc, bc}, {&a}},
+        {"drop b: c turns black",
+         &b,
+         false,
+         SelectionState::One,
+         &c,
+         {},
+         {bc, R(500, 500, 600, 650)},
+         {&b, &c}},
+        {"drop c", &c, false, SelectionState::None, nullptr, {}, {}, {&c}},
+        {"drop c again", &c, false, SelectionState::None, nullptr, {}, {}, {}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -81,8 +90,7 @@ TEST_F(SelectionTest, SetSelectedStepsThroughTheStates) {
             EXPECT_EQ(doc->selectionBounds, s.bounds);
         }
         EXPECT_EQ(view.selectionHandles, s.handles);
-        EXPECT_EQ(view.objectHandles,
-                  s.marks ? std::vector<const DrawObject*>{s.object} : std::vector<const DrawObject*>{});
+        EXPECT_EQ(view.objectHandles, s.marks);
         EXPECT_EQ(view.changes, 0);
     }
     EXPECT_EQ(CountSelected(*doc), 0u);
@@ -185,9 +193,16 @@ TEST_F(SelectionTest, BatchEndsAsTheOneByOneCallsWould) {
         if (ref.state == SelectionState::Several) {
             EXPECT_EQ(doc->selectionBounds, ref.bounds);
         }
+        // Each change repaints the object's marks, and so does a change of its handles' colour:
+        // alone before and among several after, or among several before and alone after.
         std::multiset<const DrawObject*> marks(view.objectHandles.begin(), view.objectHandles.end());
         for (std::size_t i = 0; i < n; ++i) {
-            EXPECT_EQ(marks.count(objects[i]), changed[i]) << "object " << i;
+            const bool grayed = calls > 0 && startState == SelectionState::One &&
+                                startSelected == objects[i] && ref.state == SelectionState::Several &&
+                                ref.flags[i];
+            const bool blackened = calls > 0 && startState == SelectionState::Several &&
+                                   ref.state == SelectionState::One && doc->selectedObject == objects[i];
+            EXPECT_EQ(marks.count(objects[i]), changed[i] + (grayed || blackened ? 1 : 0)) << "object " << i;
         }
         // Every repainted handle rectangle is one the calls would repaint, and the first and last
         // selections' handles are among them.
@@ -243,7 +258,8 @@ TEST_F(SelectionTest, GroupMembersJoinTheSelection) {
     EXPECT_EQ(other.selected, 0);
     EXPECT_EQ(doc->selectionState, SelectionState::Several);
     EXPECT_EQ(doc->selectionBounds, R(10, 20, 950, 950));
-    EXPECT_EQ(view.objectHandles, (std::vector<const DrawObject*>{&near, &far}));
+    // The clicked object was alone; among several its handles turn gray.
+    EXPECT_EQ(view.objectHandles, (std::vector<const DrawObject*>{&near, &far, &clicked}));
     EXPECT_EQ(view.selectionHandles, std::vector<Rect>{R(10, 20, 950, 950)});
 
     // No group: nothing at all happens.
