@@ -38,7 +38,6 @@ DrawingWindow::DrawingWindow(FrameWindow& frame, std::unique_ptr<model::DrawingD
         };
         pointer->setDoubleClickActions(std::move(actions));
     }
-    resize(640, 480);
 }
 
 DrawingWindow::~DrawingWindow() {
