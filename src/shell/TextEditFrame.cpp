@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -127,6 +128,13 @@ void TextEditControl::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Undo)) {
         toggleUndo();
         event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Ends the edit as a click elsewhere does. The box and this control go with it, so not
+        // while the control is still handling its own key.
+        event->accept();
+        QTimer::singleShot(0, this, [] { EndTextEdit(); });
         return;
     }
     const QString text = event->text();
