@@ -53,6 +53,7 @@ void DocumentWindow::closeWithoutAsking() {
 }
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {
+    m_frame.cancelToolDrags();
     if (!m_closing && SaveChangesPrompt(m_frame, *this) == platform::PromptAnswer::Cancel) {
         event->ignore();
         return;

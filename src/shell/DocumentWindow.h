@@ -45,6 +45,8 @@ public:
     virtual int undoKind() const { return 0; }
     // Told by the frame when the window becomes or stops being the active one.
     virtual void setActive(bool active) { static_cast<void>(active); }
+    // Takes back the operation a tool of this window has under way, if any (as Escape does).
+    virtual void cancelToolDrag() {}
 
     // The stored path: empty until the document was opened from or saved to a file.
     const std::string& path() const { return m_path; }
@@ -65,7 +67,8 @@ public:
 
 protected:
     // Closing the window any other way (its close button, the system menu) asks the save
-    // question first.
+    // question first. Any tool operation under way, in any window, is taken back before: the
+    // question holds the mouse, and the window may go.
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -41,6 +41,8 @@ DrawingWindow::DrawingWindow(FrameWindow& frame, std::unique_ptr<model::DrawingD
 }
 
 DrawingWindow::~DrawingWindow() {
+    // A drag must not outlive its window: the capture and the program's drag state go with it.
+    cancelToolDrag();
     view::ViewEnvironment& environment = app().environment;
     if (environment.focusedView == m_view) {
         environment.focusedView = nullptr;
@@ -132,9 +134,17 @@ void DrawingWindow::setActive(bool active) {
     }
 }
 
+void DrawingWindow::cancelToolDrag() {
+    m_tools.cancel(*m_toolView);
+}
+
 // The palette runs down the left edge, the scroll-bar width plus 33 pixels wide; the view takes the
 // rest; both overlap the window's edges by one pixel.
 void DrawingWindow::resizeEvent(QResizeEvent* event) {
+    // The feedback of a drag is drawn for the view as it was; a new size ends the drag first.
+    if (event->size() != event->oldSize()) {
+        cancelToolDrag();
+    }
     DocumentWindow::resizeEvent(event);
     const int v = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const QRect c = rect();
@@ -147,14 +157,22 @@ void DrawingWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F1:
         frame().dispatchCommand(CommandId::HelpIndex);
         return;
-    case Qt::Key_PageUp:
-        m_view->pageUp();
+    case Qt::Key_Escape:
+        cancelToolDrag();
         return;
+    case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        m_view->pageDown();
+        // Scrolling would move the page under the feedback of a drag.
+        if (tools::ToolDragActive()) {
+            app().prompter.beep();
+        } else if (event->key() == Qt::Key_PageUp) {
+            m_view->pageUp();
+        } else {
+            m_view->pageDown();
+        }
         return;
     case Qt::Key_Delete:
-        edit::ClearSelection(*m_toolView);
+        frame().acceleratorCommand(CommandId::Clear);
         return;
     default:
         break;

@@ -40,6 +40,7 @@ public:
     // The window became the active one (true) or stopped being it: the ruler marks of its view
     // are shown while it has the focus.
     void setActive(bool active) override;
+    void cancelToolDrag() override;
 
     // view::ViewHost
     void documentChanged() override {}

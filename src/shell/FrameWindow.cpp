@@ -15,6 +15,7 @@
 #include "shell/Strings.h"
 #include "shell/TextEditFrame.h"
 #include "shell/WindowIcons.h"
+#include "tools/Tool.h"
 #include "view/DrawingView.h"
 
 #include <QApplication>
@@ -47,6 +48,12 @@ bool ClipboardHasPasteable() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     return data && (data->hasFormat(strings::kClipboardMime) || data->hasText() || data->hasImage() ||
                     data->hasFormat(strings::kMetafileMime));
+}
+
+// The commands that may run while a tool holds the mouse: they change no document, no selection
+// and no window, and open no modal dialog that would take the mouse from the drag.
+bool RunsDuringToolDrag(CommandId id) {
+    return id == C::Copy || id == C::HelpIndex || id == C::HelpKeyboard || id == C::HelpUsing;
 }
 
 // The private data starts with a 16-bit object count and the first object's header, whose first
@@ -145,12 +152,24 @@ void FrameWindow::buildMenus() {
 void FrameWindow::addShortcut(const QKeySequence& keys, CommandId id) {
     auto* shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::ApplicationShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this, id] {
-        updateMenuState();
-        if (QAction* a = action(id); a && a->isEnabled()) {
-            dispatchCommand(id);
-        }
-    });
+    connect(shortcut, &QShortcut::activated, this, [this, id] { acceleratorCommand(id); });
+}
+
+void FrameWindow::acceleratorCommand(CommandId id) {
+    updateMenuState();
+    if (tools::ToolDragActive() && !RunsDuringToolDrag(id)) {
+        m_app.prompter.beep();
+        return;
+    }
+    if (QAction* a = action(id); a && a->isEnabled()) {
+        dispatchCommand(id);
+    }
+}
+
+void FrameWindow::cancelToolDrags() {
+    for (DocumentWindow* window : documentWindows()) {
+        window->cancelToolDrag();
+    }
 }
 
 QAction* FrameWindow::action(CommandId id) const {
@@ -214,6 +233,11 @@ void FrameWindow::updateMenuState() {
             a->setChecked(on);
         }
     };
+    // The commands that need no window; a tool's drag greys them for its time.
+    for (const C id : {C::New, C::Open, C::Exit, C::About, C::Tile, C::Cascade, C::ArrangeIcons, C::CloseAll,
+                       C::HelpIndex, C::HelpKeyboard, C::HelpUsing}) {
+        enable(id, true);
+    }
     DocumentWindow* child = activeChild();
     model::DrawingDocument* doc = child ? child->viewDocument() : nullptr;
     bool noWindow = true;
@@ -271,9 +295,20 @@ void FrameWindow::updateMenuState() {
                        C::Endings, C::Font, C::Plain, C::Bold, C::Italic, C::Underline, C::Strikeout}) {
         enable(id, !noWindow && !locked);
     }
+    if (tools::ToolDragActive()) {
+        for (const auto& [id, a] : m_actions) {
+            if (!RunsDuringToolDrag(id)) {
+                a->setEnabled(false);
+            }
+        }
+    }
 }
 
 int FrameWindow::dispatchCommand(CommandId id) {
+    if (tools::ToolDragActive() && !RunsDuringToolDrag(id)) {
+        m_app.prompter.beep();
+        return 0;
+    }
     DocumentWindow* child = activeChild();
     switch (id) {
     case C::New:
@@ -403,6 +438,7 @@ void FrameWindow::fillWindowMenu() {
         const bool active = list[i] == m_mdi->activeSubWindow();
         a->setCheckable(active);
         a->setChecked(active);
+        a->setEnabled(!tools::ToolDragActive());
         connect(a, &QAction::triggered, this, [this, id] { dispatchCommand(id); });
         m_windowListActions.push_back(a);
     }
@@ -450,6 +486,7 @@ bool FrameWindow::quitPrompt() {
 }
 
 void FrameWindow::closeEvent(QCloseEvent* event) {
+    cancelToolDrags(); // the question holds the mouse, and the windows may go
     if (quitPrompt() && CloseAll(*this)) {
         event->accept();
     } else {
@@ -460,6 +497,10 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
 void FrameWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
         dispatchCommand(C::HelpIndex);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        cancelToolDrags();
         return;
     }
     QMainWindow::keyPressEvent(event);

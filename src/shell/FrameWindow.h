@@ -36,11 +36,18 @@ public:
     void addDocumentWindow(DocumentWindow* window, bool maximized);
 
     QAction* action(CommandId id) const;
-    // Runs the command as a menu choice does. Returns 0.
+    // Runs the command as a menu choice does. Returns 0. While a tool holds the mouse, only the
+    // commands that change neither a document, its selection nor the windows run (Copy and the
+    // help pages); any other is refused with a beep, so that no drag outlives what it works on.
     int dispatchCommand(CommandId id);
+    // A command's key: the menu state first; a command the state disables does nothing (a beep
+    // when a tool's drag is what disables it).
+    void acceleratorCommand(CommandId id);
     // Enables, checks and renames the items for the present state (before any menu opens, and
     // before an accelerator is carried out).
     void updateMenuState();
+    // Takes back a tool operation under way in any document window (as Escape does there).
+    void cancelToolDrags();
     // "OK to Quit?"; true when the user chose OK.
     bool quitPrompt();
     // The printer settings may have changed: probe the printer again and, when the page size

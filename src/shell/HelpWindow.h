@@ -18,6 +18,10 @@ public:
     // The title of the page shown, empty when it could not be loaded.
     QString pageTitle() const;
 
+protected:
+    // Escape closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QTextBrowser* m_browser;
 };

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -94,6 +95,28 @@ TextEditControl::TextEditControl(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     document()->setDocumentMargin(0);
+    // Any edit but the toggle's own makes the next Undo take that edit back.
+    connect(document(), &QTextDocument::contentsChange, this, [this] {
+        if (!m_toggling) {
+            m_undone = false;
+        }
+    });
+}
+
+void TextEditControl::toggleUndo() {
+    m_toggling = true;
+    if (m_undone && document()->isRedoAvailable()) {
+        redo();
+        m_undone = false;
+    } else if (document()->isUndoAvailable()) {
+        undo();
+        m_undone = true;
+    }
+    m_toggling = false;
+}
+
+bool TextEditControl::canToggleUndo() const {
+    return m_undone ? document()->isRedoAvailable() : document()->isUndoAvailable();
 }
 
 qsizetype TextEditControl::storedLength() const {
@@ -102,6 +125,18 @@ qsizetype TextEditControl::storedLength() const {
 }
 
 void TextEditControl::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Undo)) {
+        toggleUndo();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Ends the edit as a click elsewhere does. The box and this control go with it, so not
+        // while the control is still handling its own key.
+        event->accept();
+        QTimer::singleShot(0, this, [] { EndTextEdit(); });
+        return;
+    }
     const QString text = event->text();
     const bool inserts = !text.isEmpty() && (text.at(0).isPrint() || event->key() == Qt::Key_Return ||
                                              event->key() == Qt::Key_Enter || event->key() == Qt::Key_Tab);
@@ -400,7 +435,7 @@ void ApplyFontToEditedText(model::DrawingDocument& document) {
 }
 
 bool EditCanUndo() {
-    return IsTextEditActive() && g_editing.box->control().document()->isUndoAvailable();
+    return IsTextEditActive() && g_editing.box->control().canToggleUndo();
 }
 
 bool EditHasSelection() {
@@ -409,7 +444,7 @@ bool EditHasSelection() {
 
 void EditUndo() {
     if (IsTextEditActive()) {
-        g_editing.box->control().undo();
+        g_editing.box->control().toggleUndo();
     }
 }
 

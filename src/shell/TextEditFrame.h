@@ -8,7 +8,7 @@
 // The control takes only what Windows-1252, the object's text encoding, can hold: a typed
 // character outside it is refused with a beep; in pasted or dropped text each such character
 // becomes a visible '?' (with a beep). Text stops growing at the 65535 bytes an object can hold.
-// Line breaks are stored as CR LF.
+// Line breaks are stored as CR LF. Escape ends the edit as a click elsewhere does.
 
 #include "render/ViewMapping.h"
 
@@ -37,11 +37,21 @@ public:
     // The bytes the text takes as an object stores it (a line break is two).
     qsizetype storedLength() const;
 
+    // Undo as everywhere in the program: takes the last edit back and, given again, makes it
+    // again. Ctrl+Z in the control does the same. Whether there is anything to take back or make
+    // again.
+    void toggleUndo();
+    bool canToggleUndo() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    bool m_undone = false;   // the last step taken was an undo, so the next one redoes it
+    bool m_toggling = false; // the document is changing because of toggleUndo itself
 };
 
 // The box: a child of the view (object name "5") whose frame strips, kFrameX by kFrameY pixels,

@@ -30,7 +30,11 @@ tools::PaletteModel::Change Scrolled(int rows) {
 ToolPalette::ToolPalette(QWidget* parent) : QWidget(parent) {
     setObjectName("2");
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The palette shows the hand over its icons; its scroll bar the ordinary arrow, as any
+    // window's bar does.
+    setCursor(Qt::PointingHandCursor);
     m_bar = new QScrollBar(Qt::Vertical, this);
+    m_bar->setCursor(Qt::ArrowCursor);
     m_bar->setSingleStep(1);
     connect(m_bar, &QScrollBar::actionTriggered, this, &ToolPalette::onBarAction);
     connect(m_bar, &QScrollBar::sliderReleased, this, [this] {

@@ -33,6 +33,25 @@ void ArcTool::endOperation(ToolView& view) {
     view.setCapture(false);
 }
 
+void ArcTool::cancel(ToolView& view) {
+    switch (m_stage) {
+    case Stage::Idle:
+        return;
+    case Stage::Ellipse:
+        drawEllipse(view);
+        break;
+    case Stage::StartRadial:
+        drawEllipse(view);
+        drawCentreLine(view);
+        break;
+    case Stage::EndRadial:
+        drawCentreLine(view);
+        drawRadial(view);
+        break;
+    }
+    endOperation(view);
+}
+
 void ArcTool::leftDown(ToolView& view, const ToolPoints& p) {
     if (m_stage != Stage::Idle) {
         return;

@@ -134,6 +134,14 @@ void ToolController::dispatch(ToolId id, ToolView& view, MouseEvent kind, const 
     }
 }
 
+void ToolController::cancel(ToolView& view) const {
+    for (const auto& t : m_tools) {
+        if (t) {
+            t->cancel(view);
+        }
+    }
+}
+
 void RouteViewMouse(ToolView& view, const ToolController& tools, const MouseMessage& message) {
     const ToolPoints points = MapMousePoint(view, message);
     model::DrawingDocument& doc = view.document();

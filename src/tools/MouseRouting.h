@@ -60,6 +60,8 @@ public:
 
     // Hands one already routed message to the tool's handler.
     void dispatch(ToolId id, ToolView& view, MouseEvent kind, const ToolPoints& points) const;
+    // Takes back whatever operation a tool of this window has under way (Tool::cancel).
+    void cancel(ToolView& view) const;
 
 private:
     std::array<std::unique_ptr<Tool>, kToolCount> m_tools;

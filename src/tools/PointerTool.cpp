@@ -635,6 +635,37 @@ void PointerTool::leftUp(ToolView& view, const ToolPoints& p) {
     m_object = nullptr;
 }
 
+void PointerTool::cancel(ToolView& view) {
+    if (m_state == State::Idle) {
+        return;
+    }
+    const State state = m_state;
+    endDrag(view);
+    switch (state) {
+    case State::Idle:
+        break;
+    case State::Marquee:
+        drawFeedbackRectangle(view, NormalisedRect(m_press, m_current));
+        break;
+    case State::MoveResize:
+        if (m_feedbackShown) {
+            drawFeedbackRectangle(view, view.document().dragRect);
+            m_feedbackShown = false;
+        }
+        break;
+    case State::LineEndDrag:
+    case State::VertexDrag:
+        drawLineBands(view);
+        break;
+    case State::RadialDrag:
+        drawRadialBands(view);
+        // The band of the arc as it was, drawn at the press, goes with the repaint.
+        view.invalidateObjectArea(*m_object);
+        break;
+    }
+    m_object = nullptr;
+}
+
 void PointerTool::endDrag(ToolView& view) {
     m_state = State::Idle;
     SetToolDragActive(false);

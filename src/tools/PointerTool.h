@@ -75,6 +75,8 @@ public:
     void leftDown(ToolView& view, const ToolPoints& p) override;
     void leftUp(ToolView& view, const ToolPoints& p) override;
     void leftDoubleClick(ToolView& view, const ToolPoints& p) override;
+    // The undo record stays as the press made it, as after a release that moved nothing.
+    void cancel(ToolView& view) override;
 
     void setDoubleClickActions(DoubleClickActions actions) { m_actions = std::move(actions); }
     State state() const { return m_state; }

@@ -11,6 +11,7 @@
 #include "tools/ToolView.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <new>
 #include <utility>
 
@@ -51,6 +52,23 @@ bool StartCollection(std::vector<Point>& points, const Point* first) {
 
 void FreeCollection(std::vector<Point>& points) {
     std::vector<Point>().swap(points);
+}
+
+// Repaints the area the points and the extra ones span, taking the bands drawn between them away.
+void InvalidateSpan(ToolView& view, const std::vector<Point>& points, std::initializer_list<Point> extra) {
+    Point low = *extra.begin();
+    Point high = low;
+    auto take = [&](Point p) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    };
+    for (const Point p : points) {
+        take(p);
+    }
+    for (const Point p : extra) {
+        take(p);
+    }
+    view.invalidateArea(low, high);
 }
 
 } // namespace
@@ -157,6 +175,18 @@ void PolygonClickTool::release(ToolView& view, const ToolPoints& p, bool doubleC
     ShowLineBand(view, m_anchor, m_current);
 }
 
+void PolygonClickTool::cancel(ToolView& view) {
+    if (m_state == State::Idle) {
+        return;
+    }
+    ShowLineBand(view, m_anchor, m_current);
+    InvalidateSpan(view, m_points, {m_first, m_anchor, m_current});
+    view.setCapture(false);
+    SetToolDragActive(false);
+    m_state = State::Idle;
+    FreeCollection(m_points);
+}
+
 // ---- OpenCurve, ClosedCurve ----
 
 void FreehandTool::mouseMove(ToolView& view, const ToolPoints& p) {
@@ -197,6 +227,17 @@ void FreehandTool::leftUp(ToolView& view, const ToolPoints& p) {
     SetToolDragActive(false);
     m_state = State::Idle;
     CreatePointListObject(view, m_type, std::move(m_points), m_create);
+    FreeCollection(m_points);
+}
+
+void FreehandTool::cancel(ToolView& view) {
+    if (m_state != State::Drawing) {
+        return;
+    }
+    InvalidateSpan(view, m_points, {m_current});
+    view.setCapture(false);
+    SetToolDragActive(false);
+    m_state = State::Idle;
     FreeCollection(m_points);
 }
 

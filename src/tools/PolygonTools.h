@@ -47,6 +47,8 @@ public:
     void leftDown(ToolView& view, const ToolPoints& p) override;
     void leftUp(ToolView& view, const ToolPoints& p) override;
     void leftDoubleClick(ToolView& view, const ToolPoints& p) override;
+    // The segments fixed so far go with the repaint of the area they span.
+    void cancel(ToolView& view) override;
 
     State state() const { return m_state; }
 
@@ -75,6 +77,8 @@ public:
     void mouseMove(ToolView& view, const ToolPoints& p) override;
     void leftDown(ToolView& view, const ToolPoints& p) override;
     void leftUp(ToolView& view, const ToolPoints& p) override;
+    // The stroke goes with the repaint of the area it spans.
+    void cancel(ToolView& view) override;
 
     State state() const { return m_state; }
 

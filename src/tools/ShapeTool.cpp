@@ -130,6 +130,16 @@ void DragShapeTool::leftUp(ToolView& view, const ToolPoints&) {
     finish(view, m_anchor, m_last);
 }
 
+void DragShapeTool::cancel(ToolView& view) {
+    if (m_state != State::Dragging) {
+        return;
+    }
+    m_state = State::Idle;
+    SetToolDragActive(false);
+    view.setCapture(false);
+    drawBand(view);
+}
+
 void DragShapeTool::finish(ToolView& view, Point anchor, Point last) {
     if (last == anchor) {
         return; // a click: nothing is made, and the press left nothing selected

@@ -54,6 +54,7 @@ public:
     void mouseMove(ToolView& view, const ToolPoints& p) override;
     void leftDown(ToolView& view, const ToolPoints& p) override;
     void leftUp(ToolView& view, const ToolPoints& p) override;
+    void cancel(ToolView& view) override;
 
     State state() const { return m_state; }
 

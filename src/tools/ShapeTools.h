@@ -82,6 +82,7 @@ public:
     void leftDown(ToolView& view, const ToolPoints& p) override;
     void leftUp(ToolView& view, const ToolPoints& p) override;
     void leftDoubleClick(ToolView& view, const ToolPoints& p) override { leftDown(view, p); }
+    void cancel(ToolView& view) override;
 
     Stage stage() const { return m_stage; }
     // The centre of the ellipse, once its drag has ended: the box's midpoint, rounded toward the

@@ -37,6 +37,10 @@ public:
     virtual void rightDown(ToolView& view, const ToolPoints& p) {
         static_cast<void>(view), static_cast<void>(p);
     }
+    // Escape, or the window going away: erases the feedback of the operation under way, ends it
+    // and releases the capture, leaving the document as it is. Does nothing while the tool is idle,
+    // so it may be called on every tool.
+    virtual void cancel(ToolView& view) { static_cast<void>(view); }
 };
 
 // Set while a tool holds the mouse capture for an operation; one for the whole program.

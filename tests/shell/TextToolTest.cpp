@@ -26,6 +26,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace quillet;
 using namespace quillet::shell;
 using model::Rect;
@@ -283,6 +285,38 @@ TEST_F(TextToolTest, ADoubleClickWithThePointerOpensTheTextWithTheCaretAtTheClic
     EXPECT_EQ(Control().toPlainText(), "abcdef\nxyz");
     QApplication::processEvents(); // the posted press and release place the caret
     EXPECT_EQ(Control().textCursor().position(), 3);
+}
+
+// Undo in the box takes the last edit back and, given again, makes it again, as Undo does
+// everywhere else: from the Edit menu and from Ctrl+Z in the box alike.
+TEST_F(TextToolTest, UndoInTheBoxTakesTheEditBackAndGivenAgainRedoesIt) {
+    DragTextBox(window, 900, 900, 2700, 1800);
+    ASSERT_TRUE(IsTextEditActive());
+    QTest::keyClicks(&Control(), "abc");
+    FrameWindow* f = frame.get();
+    const struct {
+        const char* name;
+        std::function<void()> undo;
+    } ways[] = {
+        {"Edit > Undo", [f] { f->dispatchCommand(CommandId::Undo); }},
+        {"Ctrl+Z in the box", [] { QTest::keyClick(&Control(), Qt::Key_Z, Qt::ControlModifier); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        for (const char* expected : {"", "abc", "", "abc"}) {
+            ASSERT_TRUE(Enabled(CommandId::Undo));
+            way.undo();
+            EXPECT_EQ(Control().toPlainText(), expected);
+        }
+    }
+    // A new edit is taken back by the next Undo (with the typing it continues) and made again by
+    // the one after.
+    Control().moveCursor(QTextCursor::End);
+    QTest::keyClicks(&Control(), "d");
+    frame->dispatchCommand(CommandId::Undo);
+    EXPECT_NE(Control().toPlainText(), "abcd");
+    frame->dispatchCommand(CommandId::Undo);
+    EXPECT_EQ(Control().toPlainText(), "abcd");
 }
 
 // Closing a drawing while a text is typed into it stores the text first, so the save question

@@ -93,6 +93,11 @@ TEST_F(ToolWindowTest, ThePaletteShowsEveryToolAndInvertsTheActiveOne) {
     }
 }
 
+TEST_F(ToolWindowTest, ThePaletteShowsTheHandCursorAndItsScrollBarTheArrow) {
+    EXPECT_EQ(palette().cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(palette().scrollBar()->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(ToolWindowTest, ClickingARowSelectsItsToolAndDraggingMovesTheSelection) {
     const QPoint rectangleRow(ToolPalette::kBorder + 16, ToolPalette::kBorder + 3 * 32 + 10);
     QTest::mouseClick(&palette(), Qt::LeftButton, {}, rectangleRow);
