@@ -177,6 +177,54 @@ TEST_F(FrameTest, CascadedWindowsKeepAUsableSize) {
     }
 }
 
+// After Tile and the activation of another window, Cascade still leaves every title bar in sight:
+// no window in front of another covers the title bar of the one behind, and the active window is
+// in front of all.
+TEST_F(FrameTest, CascadeKeepsEveryTitleBarVisibleWithTheActiveWindowInFront) {
+    dialogs.newAnswers = {kNewDrawing, kNewDrawing, kNewDrawing, kNewDrawing};
+    for (int i = 0; i < 4; ++i) {
+        Run(CommandId::New);
+    }
+    QMdiArea& area = *frame->mdiArea();
+    for (const int activate : {0, 2}) {
+        SCOPED_TRACE(activate);
+        Run(CommandId::Tile);
+        QMdiSubWindow* chosen = area.subWindowList(QMdiArea::CreationOrder)[activate];
+        area.setActiveSubWindow(chosen);
+        QApplication::processEvents();
+        Run(CommandId::Cascade);
+        const QList<QMdiSubWindow*> stack = area.subWindowList(QMdiArea::StackingOrder); // back first
+        ASSERT_EQ(stack.size(), 4);
+        EXPECT_EQ(stack.back(), chosen) << "the active window is in front";
+        EXPECT_EQ(area.activeSubWindow(), chosen);
+        for (qsizetype i = 0; i < stack.size(); ++i) {
+            const QMdiSubWindow* behind = stack[i];
+            // The title bar: all of the window above its contents.
+            const int titleHeight = behind->widget()->mapTo(behind, QPoint(0, 0)).y();
+            ASSERT_GT(titleHeight, 0);
+            const QRect title(behind->pos(), QSize(behind->width(), titleHeight));
+            EXPECT_TRUE(area.viewport()->rect().contains(title)) << behind->windowTitle().toStdString();
+            for (qsizetype j = i + 1; j < stack.size(); ++j) {
+                EXPECT_FALSE(stack[j]->geometry().intersects(title))
+                    << stack[j]->windowTitle().toStdString() << " covers the title bar of "
+                    << behind->windowTitle().toStdString();
+            }
+        }
+        // The MDI area re-tiles on a resize only while the windows are still tiled.
+        std::vector<QRect> cascaded;
+        for (const QMdiSubWindow* w : stack) {
+            cascaded.push_back(w->geometry());
+        }
+        frame->resize(frame->width() + 40, frame->height() + 30);
+        QApplication::processEvents();
+        for (qsizetype i = 0; i < stack.size(); ++i) {
+            EXPECT_EQ(stack[i]->geometry(), cascaded[static_cast<std::size_t>(i)]) << "stays cascaded";
+        }
+        frame->resize(900, 700);
+        QApplication::processEvents();
+    }
+}
+
 // The desktop's shortcuts reach their commands from inside a drawing; the MDI window's own Close
 // shortcut must not take Ctrl+W away from the frame's (two owners of a key make it do nothing).
 TEST_F(FrameTest, ShortcutsReachTheirCommandsFromADrawing) {
