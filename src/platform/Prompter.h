@@ -13,7 +13,8 @@ enum class PromptAnswer { Ok, Cancel, Yes, No };
 class Prompter {
 public:
     virtual ~Prompter() = default;
-    // Shows a modal message box owned by the active window and returns the button chosen.
+    // Shows a modal message box owned by the active window, centred on the program's frame, and
+    // returns the button chosen.
     virtual PromptAnswer ask(const std::string& caption, const std::string& text, PromptButtons buttons,
                              PromptIcon icon) = 0;
     virtual void beep() = 0;

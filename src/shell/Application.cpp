@@ -128,6 +128,7 @@ int RunApplication(int& argc, char** argv, const std::optional<std::string>& fil
     app.printerAvailable = ProbePrinter(app.page);
 
     FrameWindow frame(app);
+    prompter.setFrame(&frame);
     // The system tells of no printer changes; the settings are looked at again whenever the
     // program becomes active, which is when a change made elsewhere can matter.
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, &frame,

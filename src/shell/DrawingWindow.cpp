@@ -118,7 +118,12 @@ void DrawingWindow::rebuildFonts() {
 void DrawingWindow::documentLoaded() {
     m_view->updateScrollBars();
     m_view->invalidateAll();
-    m_view->showRulerMarks();
+    // Reading cleared the count. The drawing may have been read before this window was activated
+    // or into it afterwards: either way the marks are shown once while the view has the focus,
+    // and the activation's own show is not counted twice.
+    if (m_view->isFocusedView() && m_document->rulerMarkShowCount == 0) {
+        m_view->showRulerMarks();
+    }
 }
 
 void DrawingWindow::setActive(bool active) {

@@ -34,7 +34,8 @@ public:
 
     // A fresh drawing's font table is rebuilt at once, which makes its current font Helv 10.
     void rebuildFonts();
-    // After a drawing was read into this window: scroll bars, a full repaint, the ruler marks.
+    // After a drawing was read into this window: scroll bars, a full repaint, and the ruler marks
+    // shown once if the window is active, whether it became active before or after.
     void documentLoaded();
 
     // The window became the active one (true) or stopped being it: the ruler marks of its view

@@ -4,6 +4,7 @@
 #include "edit/Undo.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
+#include "shell/CascadeWindows.h"
 #include "shell/DialogRunner.h"
 #include "shell/DocumentWindow.h"
 #include "shell/DrawingToolView.h"
@@ -371,7 +372,7 @@ int FrameWindow::dispatchCommand(CommandId id) {
         m_mdi->tileSubWindows();
         break;
     case C::Cascade:
-        m_mdi->cascadeSubWindows();
+        CascadeWindows(*m_mdi);
         break;
     case C::ArrangeIcons:
         arrangeIcons();

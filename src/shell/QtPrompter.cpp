@@ -1,9 +1,27 @@
 #include "shell/QtPrompter.h"
 
+#include "shell/CentreDialog.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
 namespace quillet::shell {
+
+namespace {
+
+// A message box settles its size only as it is shown, so it is centred then, before it is mapped.
+class CentredMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        CentreDialog(this);
+    }
+};
+
+} // namespace
 
 using platform::PromptAnswer;
 using platform::PromptButtons;
@@ -11,7 +29,8 @@ using platform::PromptIcon;
 
 PromptAnswer QtPrompter::ask(const std::string& caption, const std::string& text, PromptButtons buttons,
                              PromptIcon icon) {
-    QMessageBox box(QApplication::activeWindow());
+    QWidget* owner = QApplication::activeWindow();
+    CentredMessageBox box(owner ? owner : m_frame.data());
     box.setWindowTitle(QString::fromStdString(caption));
     box.setText(QString::fromStdString(text));
     switch (icon) {

@@ -107,8 +107,8 @@ public:
     // Moves the origin by delta LogicalUnits, kept on the page; true when it moved. The pixels
     // move and only the uncovered strip is repainted, before this returns.
     bool scrollViewBy(Axis axis, int delta);
-    // Moves the drawing area's pixels (with the ruler strip along the moving axis) by −dx, −dy and
-    // repaints what was uncovered at once.
+    // Moves the drawing area's pixels by −dx, −dy and repaints what was uncovered and the rulers
+    // at once.
     void scrollViewPixels(int dx, int dy);
     // After the page size changed: the scroll bars again, the origin brought back onto the page,
     // everything repainted.

@@ -138,10 +138,12 @@ void DrawingView::scrollViewPixels(int dx, int dy) {
     }
     const render::DevicePoint ruler = mapping().LogicalToDevice(m_document->originX, m_document->originY);
     const QSize client = clientSize();
+    // Only the drawing area's pixels move. The rulers are drawn from the origin with the quotients
+    // taken separately, so ticks and numbers moved along with the drawing would not always be
+    // where a repaint puts them; they are repainted instead (below).
+    const platform::Rect area{ruler.x + 1, ruler.y + 1, client.width(), client.height()};
     if (dx != 0) {
-        // The top ruler strip scrolls with the drawing; the rectangle is placed so that the moved
-        // pixels never reach the left strip.
-        platform::Rect r{ruler.x + 1, 0, client.width(), client.height()};
+        platform::Rect r = area;
         if (dx > 0) {
             r.left += dx;
             r.right += dx;
@@ -153,7 +155,7 @@ void DrawingView::scrollViewPixels(int dx, int dy) {
         }
     }
     if (dy != 0) {
-        platform::Rect r{0, ruler.y + 1, client.width(), client.height()};
+        platform::Rect r = area;
         if (dy > 0) {
             r.top += dy;
             r.bottom += dy;
@@ -164,7 +166,16 @@ void DrawingView::scrollViewPixels(int dx, int dy) {
             scrollWindow(0, -dy, r);
         }
     }
-    if (dx != 0 || dy != 0) {
+    if (dx == 0 && dy == 0) {
+        return;
+    }
+    updateNow();
+    if (m_document->rulerShown != 0) {
+        // Each strip on its own: a repaint's filter is its bounding rectangle, and the two together
+        // would span the whole view.
+        invalidateRect(platform::Rect{0, 0, client.width(), area.top});
+        updateNow();
+        invalidateRect(platform::Rect{0, 0, area.left, client.height()});
         updateNow();
     }
 }

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -176,6 +177,54 @@ TEST_F(FrameTest, CascadedWindowsKeepAUsableSize) {
     }
 }
 
+// After Tile and the activation of another window, Cascade still leaves every title bar in sight:
+// no window in front of another covers the title bar of the one behind, and the active window is
+// in front of all.
+TEST_F(FrameTest, CascadeKeepsEveryTitleBarVisibleWithTheActiveWindowInFront) {
+    dialogs.newAnswers = {kNewDrawing, kNewDrawing, kNewDrawing, kNewDrawing};
+    for (int i = 0; i < 4; ++i) {
+        Run(CommandId::New);
+    }
+    QMdiArea& area = *frame->mdiArea();
+    for (const int activate : {0, 2}) {
+        SCOPED_TRACE(activate);
+        Run(CommandId::Tile);
+        QMdiSubWindow* chosen = area.subWindowList(QMdiArea::CreationOrder)[activate];
+        area.setActiveSubWindow(chosen);
+        QApplication::processEvents();
+        Run(CommandId::Cascade);
+        const QList<QMdiSubWindow*> stack = area.subWindowList(QMdiArea::StackingOrder); // back first
+        ASSERT_EQ(stack.size(), 4);
+        EXPECT_EQ(stack.back(), chosen) << "the active window is in front";
+        EXPECT_EQ(area.activeSubWindow(), chosen);
+        for (qsizetype i = 0; i < stack.size(); ++i) {
+            const QMdiSubWindow* behind = stack[i];
+            // The title bar: all of the window above its contents.
+            const int titleHeight = behind->widget()->mapTo(behind, QPoint(0, 0)).y();
+            ASSERT_GT(titleHeight, 0);
+            const QRect title(behind->pos(), QSize(behind->width(), titleHeight));
+            EXPECT_TRUE(area.viewport()->rect().contains(title)) << behind->windowTitle().toStdString();
+            for (qsizetype j = i + 1; j < stack.size(); ++j) {
+                EXPECT_FALSE(stack[j]->geometry().intersects(title))
+                    << stack[j]->windowTitle().toStdString() << " covers the title bar of "
+                    << behind->windowTitle().toStdString();
+            }
+        }
+        // The MDI area re-tiles on a resize only while the windows are still tiled.
+        std::vector<QRect> cascaded;
+        for (const QMdiSubWindow* w : stack) {
+            cascaded.push_back(w->geometry());
+        }
+        frame->resize(frame->width() + 40, frame->height() + 30);
+        QApplication::processEvents();
+        for (qsizetype i = 0; i < stack.size(); ++i) {
+            EXPECT_EQ(stack[i]->geometry(), cascaded[static_cast<std::size_t>(i)]) << "stays cascaded";
+        }
+        frame->resize(900, 700);
+        QApplication::processEvents();
+    }
+}
+
 // The desktop's shortcuts reach their commands from inside a drawing; the MDI window's own Close
 // shortcut must not take Ctrl+W away from the frame's (two owners of a key make it do nothing).
 TEST_F(FrameTest, ShortcutsReachTheirCommandsFromADrawing) {
@@ -251,6 +300,89 @@ TEST_F(FrameTest, OpenKeepsThePathAndSavesByteForByte) {
             ASSERT_EQ(saved[i], fixture.bytes.data[i]) << "at byte " << i;
         }
     }
+}
+
+// A drawing whose ruler marks stand at 1200 units on both rulers: pixel 104, between ticks and clear
+// of the numbers. The count saved with it is what a session left, and reading clears it.
+std::vector<std::uint8_t> DrawingWithMarksAt1200(model::SharedStyles& shared) {
+    auto document = model::NewDrawingDocument(shared);
+    document->rulerMarkX = 1200;
+    document->rulerMarkY = 1200;
+    document->rulerMarkShowCount = 3;
+    std::vector<std::uint8_t> bytes;
+    model::ByteWriter out(bytes);
+    model::WriteDrawing(out, *document);
+    return bytes;
+}
+
+// The marks are drawn into the rulers inverted with gray: on white they are 0x7F7F7F.
+bool MarksAt(const view::DrawingView& v, int x, int y) {
+    const QImage& s = v.surface();
+    return (s.pixel(x, 2) & 0xFFFFFFu) == 0x7F7F7Fu && (s.pixel(2, y) & 0xFFFFFFu) == 0x7F7F7Fu;
+}
+
+// Whether the window was activated before its drawing was loaded into it or after, the marks are
+// shown once: a hide and show around a move takes them along, and deactivating removes them.
+TEST_F(FrameTest, RulerMarksOfALoadedDrawingAreShownOnceWhicheverComesFirst) {
+    for (const bool activatedFirst : {false, true}) {
+        SCOPED_TRACE(activatedFirst ? "activated, then loaded" : "loaded, then activated");
+        auto document = model::NewDrawingDocument(app.shared);
+        const auto bytes = DrawingWithMarksAt1200(app.shared);
+        model::ByteReader in(bytes);
+        ASSERT_FALSE(model::ReadDrawing(in, *document));
+        DrawingWindow window(*frame, std::move(document));
+        window.resize(500, 400);
+        window.show();
+        QApplication::processEvents();
+        if (activatedFirst) {
+            window.setActive(true);
+            window.documentLoaded();
+        } else {
+            window.documentLoaded();
+            window.setActive(true);
+        }
+        view::DrawingView& v = *window.view();
+        v.updateNow();
+        model::DrawingDocument& d = *window.viewDocument();
+        EXPECT_EQ(d.rulerMarkShowCount, 1);
+        EXPECT_TRUE(MarksAt(v, 104, 104));
+
+        v.hideRulerMarks();
+        d.rulerMarkX = 2700; // pixel 204
+        d.rulerMarkY = 2700;
+        v.showRulerMarks();
+        EXPECT_TRUE(MarksAt(v, 204, 204)) << "the marks follow";
+        EXPECT_FALSE(MarksAt(v, 104, 104)) << "and leave nothing behind";
+
+        window.setActive(false);
+        EXPECT_EQ(d.rulerMarkShowCount, 0);
+        EXPECT_FALSE(MarksAt(v, 204, 204));
+    }
+}
+
+// Opened from a file, the drawing's marks follow the mouse, and saving at once stores the count
+// the marks have while shown.
+TEST_F(FrameTest, AnOpenedDrawingsRulerMarksFollowTheMouseAndSaveTheirShownCount) {
+    const std::string path = Path("marks.qlp");
+    WriteFile(path, DrawingWithMarksAt1200(app.shared));
+    dialogs.openAnswers = {path};
+    Run(CommandId::Open);
+    ASSERT_EQ(Titles(), std::vector<std::string>{path});
+    view::DrawingView& v = *Active().view();
+    v.updateNow();
+    EXPECT_EQ(Active().viewDocument()->rulerMarkShowCount, 1);
+    EXPECT_TRUE(MarksAt(v, 104, 104));
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(204, 204), v.mapToGlobal(QPointF(204, 204)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&v, &move);
+    EXPECT_TRUE(MarksAt(v, 204, 204)) << "the marks follow the mouse";
+    EXPECT_FALSE(MarksAt(v, 104, 104));
+
+    Run(CommandId::Save);
+    const auto saved = ReadFile(path);
+    ASSERT_GE(saved.size(), 28u);
+    EXPECT_EQ(saved[26] | saved[27] << 8, 1) << "rulerMarkShowCount as saved";
 }
 
 TEST_F(FrameTest, FilesThatCannotBeUsedMakeNoWindow) {

@@ -4,13 +4,17 @@
 #include "shell/FileOpenDialog.h"
 #include "shell/FileSaveDialog.h"
 #include "shell/NewDialog.h"
+#include "shell/QtPrompter.h"
 
 #include "shell/DialogTestSupport.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -50,6 +54,96 @@ TEST(CentreDialog, EveryDialogOpensCentred) {
         EXPECT_LE(std::abs(offset.y()), 1);
     }
     EXPECT_EQ(QDir::currentPath(), here);
+}
+
+// A frame that is neither maximized nor centred on the 800 x 800 offscreen screen; with the
+// offscreen frame of 2 pixels on every side it is 506 x 406 at (41, 63).
+class FrameNotMaximized : public ::testing::Test {
+protected:
+    QWidget frame;
+    void SetUp() override {
+        frame.move(41, 63);
+        frame.resize(502, 402);
+        frame.show();
+        ASSERT_EQ(frame.frameGeometry(), QRect(41, 63, 506, 406));
+    }
+    static int Off(const QWidget& w, const QWidget& on) {
+        const QPoint d = w.frameGeometry().center() - on.frameGeometry().center();
+        return std::max(std::abs(d.x()), std::abs(d.y()));
+    }
+};
+
+TEST_F(FrameNotMaximized, ADialogIsCentredOnTheFrameThroughEveryOwner) {
+    struct Case {
+        const char* name;
+        QPoint frameAt;
+        bool ownedByADialog;
+        QPoint expected;
+    };
+    // (506 - 305) / 2 = 100 and (406 - 205) / 2 = 100, truncated.
+    for (const Case c : {Case{"owned by the frame", {41, 63}, false, {141, 163}},
+                         Case{"owned by a dialog of the frame", {41, 63}, true, {141, 163}},
+                         Case{"kept on the screen", {-300, 500}, false, {0, 800 - 205}}}) {
+        SCOPED_TRACE(c.name);
+        frame.move(c.frameAt);
+        QWidget owner(&frame, Qt::Dialog);
+        owner.resize(101, 101);
+        owner.move(600, 600);
+        QWidget dialog(c.ownedByADialog ? &owner : &frame, Qt::Dialog);
+        dialog.resize(301, 201);
+        CentreDialog(&dialog);
+        EXPECT_EQ(dialog.frameGeometry().topLeft(), c.expected);
+        EXPECT_EQ(dialog.size(), QSize(301, 201));
+    }
+}
+
+TEST_F(FrameNotMaximized, EveryDialogOpensCentredOnTheFrame) {
+    testing::ScriptedPrompter prompter;
+    const std::pair<const char*, std::function<std::unique_ptr<QDialog>()>> dialogs[] = {
+        {"open", [&] { return std::make_unique<FileOpenDialog>(&frame, prompter, "*.QL*", ".QL*"); }},
+        {"save", [&] { return std::make_unique<FileSaveDialog>(&frame, prompter, "*.QLP", ".QLP"); }},
+        {"new", [&] { return std::make_unique<NewDialog>(&frame); }},
+        {"about", [&] { return std::make_unique<AboutDialog>(&frame); }},
+    };
+    for (const auto& [name, make] : dialogs) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QDialog> dialog = make();
+        dialog->show();
+        EXPECT_LE(Off(*dialog, frame), 1);
+    }
+}
+
+// The boxes of the real prompter: owned by the active window, or by the frame while none is active,
+// and centred on the frame whichever owns them.
+TEST_F(FrameNotMaximized, MessageBoxesOpenCentredOnTheFrame) {
+    QtPrompter prompter;
+    prompter.setFrame(&frame);
+    QWidget dialog(&frame, Qt::Dialog); // as a file dialog asks "Invalid File Path"
+    dialog.resize(200, 100);
+    dialog.move(300, 350);
+    enum class Active { Frame, DialogOfTheFrame, None };
+    for (const Active active : {Active::Frame, Active::DialogOfTheFrame, Active::None}) {
+        SCOPED_TRACE(static_cast<int>(active));
+        dialog.setVisible(active == Active::DialogOfTheFrame);
+        QApplication::setActiveWindow(active == Active::Frame              ? &frame
+                                      : active == Active::DialogOfTheFrame ? &dialog
+                                                                           : nullptr);
+        QRect box;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen = true;
+                box = b->frameGeometry();
+                b->reject();
+            }
+        });
+        EXPECT_EQ(prompter.ask("Quillet", "Invalid File Path", platform::PromptButtons::OkCancel,
+                               platform::PromptIcon::Exclamation),
+                  platform::PromptAnswer::Cancel);
+        ASSERT_TRUE(seen);
+        const QPoint d = box.center() - frame.frameGeometry().center();
+        EXPECT_LE(std::max(std::abs(d.x()), std::abs(d.y())), 1) << "box at " << box.x() << ", " << box.y();
+    }
 }
 
 TEST(NewDialog, OpensWithTheLastChoiceAndDrawingFirst) {

@@ -84,13 +84,12 @@ TEST_F(RulerMarks, ScrollingTakesThemOffThePixelsBeingMoved) {
     EXPECT_EQ(doc->rulerMarkShowCount, 1);
     const QImage scrolled = view->surface().copy();
     view->hideRulerMarks();
-    // The left ruler did not move; the rest is what a repaint at the new origin gives.
-    const QRect moved(25, 0, 375, 300);
-    const QImage afterHiding = view->surface().copy(moved);
-    const QImage repainted = Repainted().copy(moved);
+    // Hidden again, the picture is what a repaint at the new origin gives.
+    const QImage afterHiding = view->surface().copy();
+    const QImage repainted = Repainted();
     EXPECT_TRUE(afterHiding == repainted)
         << "no mark is carried along with the pixels: " << Difference(afterHiding, repainted);
-    EXPECT_NE(scrolled.copy(moved), afterHiding);
+    EXPECT_NE(scrolled, afterHiding);
 }
 
 // A recording of the invalidated rectangles.

@@ -135,10 +135,10 @@ TEST_F(ViewScroll, RefitBringsTheOriginBackOntoASmallerPage) {
     env.pageHeight = &kDefaultPageHeight;
 }
 
-// Moving by a delta moves the pixels by the difference of the origin quotients and repaints only
-// the uncovered strip: a mark drawn into the pixels moves with them, and apart from it the moved
-// part is what a full repaint gives.
-TEST_F(ViewScroll, ScrollViewByMovesThePixelsAndRepaintsOnlyTheStrip) {
+// Moving by a delta moves the drawing area's pixels by the difference of the origin quotients and
+// repaints only the uncovered strip and the rulers: a mark drawn into the pixels moves with them,
+// and apart from it the picture is what a full repaint gives.
+TEST_F(ViewScroll, ScrollViewByMovesThePixelsAndRepaintsOnlyTheStripAndTheRulers) {
     AddRectangle({1440, 1440, 2880, 2160});
     AddRectangle({6000, 2400, 8000, 4000});
     struct Case {
@@ -162,7 +162,6 @@ TEST_F(ViewScroll, ScrollViewByMovesThePixelsAndRepaintsOnlyTheStrip) {
         const QPoint moved = mark + (horizontal ? QPoint(c.pixels, 0) : QPoint(0, c.pixels));
         auto invert = [&](QPoint p) { (*view->viewDc()).invertRect({p.x(), p.y(), p.x() + 3, p.y() + 3}); };
         invert(mark);
-        const QImage before = view->surface().copy();
 
         EXPECT_TRUE(view->scrollViewBy(c.axis, c.delta));
         EXPECT_EQ(horizontal ? doc->originX : doc->originY, c.start + c.delta);
@@ -174,15 +173,8 @@ TEST_F(ViewScroll, ScrollViewByMovesThePixelsAndRepaintsOnlyTheStrip) {
         undo.setCompositionMode(QPainter::RasterOp_NotDestination);
         undo.fillRect(QRect(moved, QSize(3, 3)), Qt::black);
         undo.end();
-        // The other ruler is neither moved nor repainted. Its ticks are measured from the origin
-        // with the quotients taken separately, so at the new origin a repaint may draw them a
-        // pixel longer: the comparison leaves that strip out.
-        const QRect area = horizontal ? QRect(25, 0, 639, 400) : QRect(0, 25, 664, 375);
-        EXPECT_TRUE(scrolled.copy(area) == fresh.copy(area))
-            << Difference(scrolled.copy(area), fresh.copy(area));
-        const QRect otherRuler = horizontal ? QRect(0, 0, 25, 400) : QRect(0, 0, 664, 25);
-        EXPECT_TRUE(scrolled.copy(otherRuler) == before.copy(otherRuler))
-            << "the other ruler stays as it was";
+        // The rulers are repainted, so apart from the mark the whole picture is a repaint's.
+        EXPECT_TRUE(scrolled == fresh) << Difference(scrolled, fresh);
     }
 }
 
@@ -201,10 +193,7 @@ TEST_F(ViewScroll, APageScrollLeavesNoStalePixels) {
         ASSERT_GT(std::abs(doc->originY - before), 5640 / 2) << "more than half the view";
         const QImage scrolled = Painted().copy();
         const QImage fresh = Repainted();
-        // Below the top ruler, which a vertical scroll neither moves nor repaints.
-        const QRect area(0, 25, 664, 375);
-        EXPECT_TRUE(scrolled.copy(area) == fresh.copy(area))
-            << doc->originY << ": " << Difference(scrolled.copy(area), fresh.copy(area));
+        EXPECT_TRUE(scrolled == fresh) << doc->originY << ": " << Difference(scrolled, fresh);
     }
 }
 
@@ -221,6 +210,68 @@ TEST_F(ViewScroll, AViewWithoutADocumentIgnoresEverything) {
     EXPECT_EQ(s, white);
     EXPECT_EQ(doc->originY, 0);
     EXPECT_EQ(doc->rulerMarkShowCount, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Whatever the scroll code and axis, the pixels after a scroll are those of a full repaint of the
+// same state, rulers, grid and ruler marks included. The start origins are no whole number of
+// pixels, so the rulers' ticks fall differently after every move.
+TEST_F(ViewScroll, EveryScrollCodeLeavesWhatAFullRepaintDraws) {
+    AddRectangle({1440, 1440, 2880, 2160});
+    AddRectangle({200, 4000, 9000, 4500});
+    doc->rulerMarkX = 3000;
+    doc->rulerMarkY = 3000;
+    env.focusedView = view;
+    struct Case {
+        const char* name;
+        Axis axis;
+        std::int16_t start;
+        QAbstractSlider::SliderAction action; // SliderNoAction: the thumb dragged to `thumb`
+        int thumb;
+    };
+    using A = QAbstractSlider::SliderAction;
+    for (const Case c : {
+             Case{"a line down from the top", Axis::Vertical, 0, A::SliderSingleStepAdd, 0},
+             Case{"a line right from the left", Axis::Horizontal, 0, A::SliderSingleStepAdd, 0},
+             Case{"line down", Axis::Vertical, 1000, A::SliderSingleStepAdd, 0},
+             Case{"line up", Axis::Vertical, 1000, A::SliderSingleStepSub, 0},
+             Case{"page down", Axis::Vertical, 1000, A::SliderPageStepAdd, 0},
+             Case{"page up", Axis::Vertical, 6000, A::SliderPageStepSub, 0},
+             Case{"thumb down", Axis::Vertical, 1000, A::SliderNoAction, 40},
+             Case{"thumb up", Axis::Vertical, 6000, A::SliderNoAction, 20},
+             Case{"line right", Axis::Horizontal, 1000, A::SliderSingleStepAdd, 0},
+             Case{"line left", Axis::Horizontal, 1000, A::SliderSingleStepSub, 0},
+             Case{"page right", Axis::Horizontal, 1000, A::SliderPageStepAdd, 0},
+             Case{"page left", Axis::Horizontal, 2000, A::SliderPageStepSub, 0},
+             Case{"thumb right", Axis::Horizontal, 1000, A::SliderNoAction, 70},
+             Case{"thumb left", Axis::Horizontal, 2000, A::SliderNoAction, 10},
+         }) {
+        SCOPED_TRACE(c.name);
+        const bool horizontal = c.axis == Axis::Horizontal;
+        doc->originX = horizontal ? c.start : 500;
+        doc->originY = horizontal ? 500 : c.start;
+        view->updateScrollBars();
+        view->showRulerMarks();
+        Repainted();
+        const int before = horizontal ? doc->originX : doc->originY;
+        QScrollBar& bar = Bar(c.axis);
+        if (c.action == A::SliderNoAction) {
+            bar.setSliderDown(true);
+            bar.setSliderPosition(c.thumb);
+            bar.setSliderDown(false);
+        } else {
+            bar.triggerAction(c.action);
+        }
+        ASSERT_NE(horizontal ? doc->originX : doc->originY, before) << "the view scrolled";
+        ASSERT_TRUE(view->pendingRegion().isEmpty());
+        const QImage scrolled = view->surface().copy();
+        const QImage fresh = Repainted();
+        EXPECT_TRUE(scrolled == fresh) << Difference(scrolled, fresh);
+        view->hideRulerMarks();
+    }
 }
 
 } // namespace
