@@ -4,6 +4,7 @@
 #include "platform/FontRealiser.h"
 #include "platform/Image.h"
 #include "platform/Rasteriser.h"
+#include "platform/SpanUnion.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -358,15 +359,15 @@ void RasterDc::drawSegments(std::span<const Point> device, bool closed) {
                   std::max(extent.bottom, p.y + 1)};
     }
     extent = {extent.left - w, extent.top - w, extent.right + w, extent.bottom + w};
-    PixelMask mask(intersected(extent, bounds));
-    if (mask.bounds().isEmpty()) {
+    SpanUnion band(intersected(extent, bounds));
+    if (band.bounds().isEmpty()) {
         return;
     }
     for (std::size_t i = 0; i < segments; ++i) {
-        fillWideLine(device[i], device[(i + 1) % device.size()], w, mask.bounds(), mask);
+        fillWideLine(device[i], device[(i + 1) % device.size()], w, band.bounds(), band);
     }
     const Paint paint = penPaint();
-    mask.forEachRun([&](int y, int x0, int x1) { m_spans.fill(y, x0, x1, paint); });
+    band.forEachRun([&](int y, int x0, int x1) { m_spans.fill(y, x0, x1, paint); });
 }
 
 PixelMask RasterDc::outlineMask(std::span<const Point> device, std::span<const int> counts) const {
@@ -382,6 +383,11 @@ PixelMask RasterDc::outlineMask(std::span<const Point> device, std::span<const i
     PixelMask mask(intersected({extent.left - w, extent.top - w, extent.right + w, extent.bottom + w},
                                m_spans.clipBounds()));
     const LineStyle style = lineStyle();
+    // Wide outlines overlap themselves; their union is gathered first and set in the mask once.
+    std::optional<SpanUnion> band;
+    if (w > 1) {
+        band.emplace(mask.bounds());
+    }
     std::size_t at = 0;
     for (const int count : counts) {
         if (count < 0 || static_cast<std::size_t>(count) > device.size() - at) {
@@ -392,8 +398,8 @@ PixelMask RasterDc::outlineMask(std::span<const Point> device, std::span<const i
         for (std::size_t i = 0; polygon.size() >= 2 && i < polygon.size(); ++i) {
             const Point a = polygon[i];
             const Point b = polygon[(i + 1) % polygon.size()];
-            if (w > 1) {
-                fillWideLine(a, b, w, mask.bounds(), mask);
+            if (band) {
+                fillWideLine(a, b, w, band->bounds(), *band);
                 continue;
             }
             forEachLinePixel(a, b, mask.bounds(), [&](int x, int y, long long k) {
@@ -405,6 +411,9 @@ PixelMask RasterDc::outlineMask(std::span<const Point> device, std::span<const i
                              std::llabs(static_cast<long long>(b.y) - a.y));
         }
         at += polygon.size();
+    }
+    if (band) {
+        band->forEachRun([&](int y, int x0, int x1) { mask.span(y, x0, x1); });
     }
     return mask;
 }
