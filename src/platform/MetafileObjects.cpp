@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace quillet::platform::metafile {
@@ -135,14 +136,13 @@ Outcome Playback::create(TableEntry entry, ByteReader& in) {
     if (!in.ok()) {
         return Outcome::Played;
     }
-    const auto free = std::find_if(m_objects.begin(), m_objects.end(), [](const TableEntry& e) {
-        return std::holds_alternative<std::monostate>(e);
-    });
-    if (free == m_objects.end()) {
+    if (m_freeSlots.empty()) {
         in.failAt(0, "the object table of " + Number(m_objects.size()) + " entries is full");
         return Outcome::Played;
     }
-    *free = std::move(entry);
+    std::pop_heap(m_freeSlots.begin(), m_freeSlots.end(), std::greater<>());
+    m_objects[m_freeSlots.back()] = std::move(entry);
+    m_freeSlots.pop_back();
     return Outcome::Played;
 }
 
@@ -184,6 +184,8 @@ Outcome Playback::selectObject(ByteReader& in) {
 Outcome Playback::deleteObject(ByteReader& in) {
     if (TableEntry* entry = entryAt(in)) {
         *entry = std::monostate{};
+        m_freeSlots.push_back(static_cast<std::uint32_t>(entry - m_objects.data()));
+        std::push_heap(m_freeSlots.begin(), m_freeSlots.end(), std::greater<>());
     }
     return Outcome::Played;
 }

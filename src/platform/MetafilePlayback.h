@@ -88,6 +88,9 @@ private:
     PlayLimits m_limits;
     std::span<const std::uint8_t> m_record;
     std::vector<TableEntry> m_objects;
+    // The empty slots of m_objects as a min-heap, so a create takes the lowest one without
+    // scanning the table.
+    std::vector<std::uint32_t> m_freeSlots;
     std::size_t m_points = 0;
     std::int64_t m_pixels = 0;
     int m_saveBase = 0;  // the Dc's save level before the metafile's first open save

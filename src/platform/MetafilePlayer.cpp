@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <string>
 
 namespace quillet::platform {
@@ -53,7 +54,10 @@ Rgb ReadColour(ByteReader& in) {
 }
 
 Playback::Playback(Dc& dc, const PlayLimits& limits, std::size_t objectCount)
-    : m_dc(dc), m_limits(limits), m_objects(objectCount) {}
+    : m_dc(dc), m_limits(limits), m_objects(objectCount), m_freeSlots(objectCount) {
+    // Ascending order is already a min-heap.
+    std::iota(m_freeSlots.begin(), m_freeSlots.end(), std::uint32_t{0});
+}
 
 Outcome Playback::play(std::uint16_t function, std::span<const std::uint8_t> record, ByteReader& in,
                        std::uint32_t words) {

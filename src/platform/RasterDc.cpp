@@ -3,7 +3,9 @@
 #include "platform/Cp1252.h"
 #include "platform/FontRealiser.h"
 #include "platform/Image.h"
+#include "platform/OutlinePath.h"
 #include "platform/Rasteriser.h"
+#include "platform/SpanUnion.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -61,7 +63,8 @@ public:
         }
     }
     const Paint* at(long long step) const {
-        if (m_on.empty() || m_on[static_cast<std::size_t>(step % static_cast<long long>(m_on.size()))]) {
+        const auto period = static_cast<long long>(m_on.size());
+        if (m_on.empty() || m_on[static_cast<std::size_t>(((step % period) + period) % period)]) {
             return &m_pen;
         }
         return m_gap ? &*m_gap : nullptr;
@@ -358,15 +361,15 @@ void RasterDc::drawSegments(std::span<const Point> device, bool closed) {
                   std::max(extent.bottom, p.y + 1)};
     }
     extent = {extent.left - w, extent.top - w, extent.right + w, extent.bottom + w};
-    PixelMask mask(intersected(extent, bounds));
-    if (mask.bounds().isEmpty()) {
+    SpanUnion band(intersected(extent, bounds));
+    if (band.bounds().isEmpty()) {
         return;
     }
     for (std::size_t i = 0; i < segments; ++i) {
-        fillWideLine(device[i], device[(i + 1) % device.size()], w, mask.bounds(), mask);
+        fillWideLine(device[i], device[(i + 1) % device.size()], w, band.bounds(), band);
     }
     const Paint paint = penPaint();
-    mask.forEachRun([&](int y, int x0, int x1) { m_spans.fill(y, x0, x1, paint); });
+    band.forEachRun([&](int y, int x0, int x1) { m_spans.fill(y, x0, x1, paint); });
 }
 
 PixelMask RasterDc::outlineMask(std::span<const Point> device, std::span<const int> counts) const {
@@ -382,6 +385,11 @@ PixelMask RasterDc::outlineMask(std::span<const Point> device, std::span<const i
     PixelMask mask(intersected({extent.left - w, extent.top - w, extent.right + w, extent.bottom + w},
                                m_spans.clipBounds()));
     const LineStyle style = lineStyle();
+    // Wide outlines overlap themselves; their union is gathered first and set in the mask once.
+    std::optional<SpanUnion> band;
+    if (w > 1) {
+        band.emplace(mask.bounds());
+    }
     std::size_t at = 0;
     for (const int count : counts) {
         if (count < 0 || static_cast<std::size_t>(count) > device.size() - at) {
@@ -392,8 +400,8 @@ PixelMask RasterDc::outlineMask(std::span<const Point> device, std::span<const i
         for (std::size_t i = 0; polygon.size() >= 2 && i < polygon.size(); ++i) {
             const Point a = polygon[i];
             const Point b = polygon[(i + 1) % polygon.size()];
-            if (w > 1) {
-                fillWideLine(a, b, w, mask.bounds(), mask);
+            if (band) {
+                fillWideLine(a, b, w, band->bounds(), *band);
                 continue;
             }
             forEachLinePixel(a, b, mask.bounds(), [&](int x, int y, long long k) {
@@ -405,6 +413,9 @@ PixelMask RasterDc::outlineMask(std::span<const Point> device, std::span<const i
                              std::llabs(static_cast<long long>(b.y) - a.y));
         }
         at += polygon.size();
+    }
+    if (band) {
+        band->forEachRun([&](int y, int x0, int x1) { mask.span(y, x0, x1); });
     }
     return mask;
 }
@@ -563,25 +574,43 @@ void RasterDc::rectangle(const Rect& box) {
     }
 }
 
-void RasterDc::drawStyledPixels(std::vector<Point> pixels, double cx, double cy, double startAngle) {
-    // Order the outline pixels along the curve, counterclockwise from the start angle.
-    const auto key = [&](Point p) {
-        double a = std::atan2(cy - p.y, p.x - cx) - startAngle;
-        while (a < 0) {
-            a += 2 * std::numbers::pi;
-        }
-        return a;
+void RasterDc::drawStyledOutline(const RoundShape& shape, const std::vector<Point>& curve, Point arcStart,
+                                 Point arcEnd, bool whole, const std::vector<StyledPixel>& edges,
+                                 const Rect& bounds) {
+    // Each pixel's step is its distance along the figure from the figure's own start (the
+    // arc's start radial, or the rightmost point of a closed figure), so any part of the figure
+    // drawn alone shows the pixels the whole figure has there.
+    const OutlinePath path(shape);
+    const double length = path.length();
+    const double start = whole ? 0.0 : path.at(arcStart);
+    const auto along = [&](Point p) {
+        double d = path.at(p) - start;
+        return d < 0 ? d + length : d;
     };
-    std::vector<std::pair<double, Point>> ordered;
-    ordered.reserve(pixels.size());
-    for (const Point p : pixels) {
-        ordered.emplace_back(key(p), p);
-    }
-    std::sort(ordered.begin(), ordered.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    const double arcLength = whole ? length : along(arcEnd);
     const LineStyle style = lineStyle();
-    long long step = 0;
-    for (const auto& [angle, p] : ordered) {
-        plot(style, p.x, p.y, step++);
+    // Pixels of the curve and of the straight edges can coincide: each is painted once, the
+    // curve's step winning.
+    std::optional<PixelMask> painted;
+    if (!edges.empty()) {
+        painted.emplace(bounds);
+    }
+    for (const Point p : curve) {
+        double d = along(p);
+        if (!whole && d > arcLength + (length - arcLength) / 2) {
+            d -= length; // a pixel just before the start radial
+        }
+        plot(style, p.x, p.y, std::llround(std::max(0.0, d)));
+        if (painted) {
+            painted->set(p.x, p.y);
+        }
+    }
+    const auto arcSteps = std::llround(arcLength);
+    for (const StyledPixel& e : edges) {
+        if (!painted->test(e.x, e.y)) {
+            plot(style, e.x, e.y, arcSteps + e.step);
+            painted->set(e.x, e.y);
+        }
     }
 }
 
@@ -627,39 +656,58 @@ void RasterDc::drawShape(const RoundShape& shapeIn, const Rect& box, Curve curve
     const int yFrom = std::max(bounds.top, shape.box.top);
     const int yTo = std::min(bounds.bottom, shape.box.bottom);
 
+    const bool styled = !nullPen && penIsStyled();
+    std::vector<StyledPixel> styledEdges;
     // Pies and chords add straight edges that overlap the arc band: merge them in a mask.
     std::optional<PixelMask> edges;
     if (!nullPen && (curve == Curve::Pie || curve == Curve::Chord) && !whole) {
         edges.emplace(intersected(
             {shape.box.left - w, shape.box.top - w, shape.box.right + w, shape.box.bottom + w}, bounds));
-        const auto addLine = [&](Point a, Point b) {
+        // The outline runs along the arc, then back to its start along the straight edges:
+        // from the arc's end to the centre and on to the start for a pie, straight to the start
+        // for a chord. first is the step at the path's first pixel of the line and the steps
+        // run backwards when the line is drawn from the other end.
+        const auto addLine = [&](Point a, Point b, long long first, bool backwards) {
             if (w == 1) {
-                forEachLinePixel(a, b, edges->bounds(), [&](int x, int y, long long) { edges->set(x, y); });
-                edges->set(b.x, b.y);
+                const long long n = std::max(std::llabs(static_cast<long long>(b.x) - a.x),
+                                             std::llabs(static_cast<long long>(b.y) - a.y));
+                const auto record = [&](int x, int y, long long k) {
+                    edges->set(x, y);
+                    if (styled) {
+                        styledEdges.push_back({x, y, first + (backwards ? n - k : k)});
+                    }
+                };
+                forEachLinePixel(a, b, edges->bounds(), record);
+                const Rect& in = edges->bounds();
+                if (b.x >= in.left && b.x < in.right && b.y >= in.top && b.y < in.bottom) {
+                    record(b.x, b.y, n);
+                }
             } else {
                 fillWideLine(a, b, w, edges->bounds(), *edges);
             }
         };
         if (curve == Curve::Pie) {
             const Point centre{static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy))};
-            addLine(centre, arcStart);
-            addLine(centre, arcEnd);
+            const long long toCentre = std::max(std::llabs(static_cast<long long>(arcEnd.x) - centre.x),
+                                                std::llabs(static_cast<long long>(arcEnd.y) - centre.y));
+            addLine(centre, arcEnd, 0, true);
+            addLine(centre, arcStart, toCentre, false);
         } else {
-            addLine(arcStart, arcEnd);
+            addLine(arcStart, arcEnd, 0, true);
         }
     }
 
-    const bool styled = !nullPen && penIsStyled();
     std::vector<Point> styledPixels;
     const Paint pen = penPaint();
     const auto outlineRun = [&](int y, int x0, int x1) { // [x0, x1)
-        if (edges) {
-            edges->span(y, x0, x1);
-        } else if (styled) {
+        if (styled) {
             for (int x = x0; x < x1; ++x) {
                 styledPixels.push_back({x, y});
             }
-        } else {
+        }
+        if (edges) {
+            edges->span(y, x0, x1);
+        } else if (!styled) {
             m_spans.fill(y, x0, x1, pen);
         }
     };
@@ -729,14 +777,8 @@ void RasterDc::drawShape(const RoundShape& shapeIn, const Rect& box, Curve curve
         }
     }
     if (styled) {
-        if (edges) {
-            edges->forEachRun([&](int y, int x0, int x1) {
-                for (int x = x0; x < x1; ++x) {
-                    styledPixels.push_back({x, y});
-                }
-            });
-        }
-        drawStyledPixels(std::move(styledPixels), cx, cy, partial ? sector.startAngle() : 0.0);
+        drawStyledOutline(shape, styledPixels, arcStart, arcEnd, !partial || whole, styledEdges,
+                          edges ? edges->bounds() : Rect{});
     } else if (edges) {
         edges->forEachRun([&](int y, int x0, int x1) { m_spans.fill(y, x0, x1, pen); });
     }

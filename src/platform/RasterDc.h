@@ -113,7 +113,15 @@ private:
     // The pixels the outlines of polygons (counts[i] device points each) cover.
     PixelMask outlineMask(std::span<const Point> device, std::span<const int> counts) const;
     void drawShape(const RoundShape& shape, const Rect& box, Curve curve, Point start, Point end);
-    void drawStyledPixels(std::vector<Point> pixels, double cx, double cy, double startAngle);
+    struct StyledPixel {
+        int x, y;
+        long long step; // along the straight edges, from the end of the arc
+    };
+    // A one-pixel styled outline: the curve's pixels of shape (from arcStart to arcEnd unless
+    // whole) and the straight edges' pixels after them, each painted once.
+    void drawStyledOutline(const RoundShape& shape, const std::vector<Point>& curve, Point arcStart,
+                           Point arcEnd, bool whole, const std::vector<StyledPixel>& edges,
+                           const Rect& bounds);
     void drawRectangle(const Rect& box);
     void drawText(Point p, std::string_view text, const TextOptions* options, const Rect* rect,
                   std::span<const int> advances);

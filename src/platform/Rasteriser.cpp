@@ -232,24 +232,87 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
 }
 
 void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sink) {
+    if (bounds.isEmpty()) {
+        return;
+    }
     const double half = width / 2.0;
     const double dx = static_cast<double>(b.x) - a.x;
     const double dy = static_cast<double>(b.y) - a.y;
     const double length = std::hypot(dx, dy);
+    // The band's edges, half the width either side of the centre line, oriented downward, with
+    // the direction their corner walk gave them (for the winding rule).
+    struct Edge {
+        double x0, y0, x1, y1;
+        int direction;
+    };
+    Edge edges[4];
+    int edgeCount = 0;
+    double bandTop = 0.0;
+    double bandBottom = 0.0;
     if (length > 0.0) {
-        // The band's corners, half the width either side of the centre line.
         const double nx = -dy / length * half;
         const double ny = dx / length * half;
         const PointF quad[] = {
             {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
-        const int four[] = {4};
-        fillPolygons(quad, four, FillMode::Winding, bounds, sink);
+        bandTop = bandBottom = quad[0].y;
+        for (int i = 0; i < 4; ++i) {
+            PointF p = quad[i];
+            PointF q = quad[(i + 1) % 4];
+            bandTop = std::min(bandTop, p.y);
+            bandBottom = std::max(bandBottom, p.y);
+            if (p.y == q.y) {
+                continue;
+            }
+            int direction = 1;
+            if (p.y > q.y) {
+                std::swap(p, q);
+                direction = -1;
+            }
+            edges[edgeCount++] = {p.x, p.y, q.x, q.y, direction};
+        }
     }
-    for (const Point p : {a, b}) {
-        const int left = p.x - width / 2;
-        const int top = p.y - width / 2;
-        const RoundShape disc = RoundShape::ellipse({left, top, left + width, top + width});
-        for (int y = std::max(top, bounds.top); y < std::min(top + width, bounds.bottom); ++y) {
+    const int r = width / 2;
+    const RoundShape discs[] = {RoundShape::ellipse({a.x - r, a.y - r, a.x - r + width, a.y - r + width}),
+                                RoundShape::ellipse({b.x - r, b.y - r, b.x - r + width, b.y - r + width})};
+    int yFrom = std::min(a.y, b.y) - r;
+    int yTo = std::max(a.y, b.y) - r + width;
+    if (edgeCount > 0) {
+        yFrom = std::min(yFrom, static_cast<int>(std::ceil(bandTop)));
+        yTo = std::max(yTo, static_cast<int>(std::ceil(bandBottom)));
+    }
+    yFrom = std::max(yFrom, bounds.top);
+    yTo = std::min(yTo, bounds.bottom);
+
+    const auto emit = [&](int y, double xa, double xb) {
+        const double from = std::max<double>(bounds.left, std::ceil(xa));
+        const double to = std::min<double>(bounds.right, std::ceil(xb));
+        if (from < to) {
+            sink.span(y, static_cast<int>(from), static_cast<int>(to));
+        }
+    };
+    for (int y = sink.nextOpenRow(yFrom); y < yTo; y = sink.nextOpenRow(y + 1)) {
+        // The band's row, by the polygon rule: pixel centres between the crossings, the winding
+        // rule over the crossings in order.
+        struct Crossing {
+            double x;
+            int direction;
+        } crossings[4];
+        int n = 0;
+        for (int i = 0; i < edgeCount; ++i) {
+            const Edge& e = edges[i];
+            if (e.y0 <= y && e.y1 > y) {
+                crossings[n++] = {e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.direction};
+            }
+        }
+        std::sort(crossings, crossings + n, [](const Crossing& l, const Crossing& m) { return l.x < m.x; });
+        int winding = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            winding += crossings[i].direction;
+            if (winding != 0) {
+                emit(y, crossings[i].x, crossings[i + 1].x);
+            }
+        }
+        for (const RoundShape& disc : discs) {
             int x0 = 0;
             int x1 = 0;
             if (disc.row(y, x0, x1)) {

@@ -17,6 +17,9 @@ namespace quillet::platform {
 class SpanSink {
 public:
     virtual void span(int y, int x0, int x1) = 0;
+    // The first row at or after y where further spans can still change anything; a producer may
+    // pass over the rows before it.
+    virtual int nextOpenRow(int y) { return y; }
 
 protected:
     ~SpanSink() = default;
@@ -89,7 +92,8 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
                   const Rect& bounds, SpanSink& sink);
 
 // A line w pixels wide with round ends, as a polygon and two discs, into sink (which must
-// merge overlaps, as a PixelMask does).
+// merge overlaps, as a PixelMask or a SpanUnion does). The work is a few spans per row of the
+// line within bounds, on the rows the sink leaves open.
 void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sink);
 
 // A set of pixels within bounds, for figures whose parts overlap (pie and chord outlines, wide

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -151,6 +152,49 @@ TEST(MetafilePlayer, ObjectsTakeTheFirstFreeSlotAndAreSelectedAndDeletedByIndex)
         "SelectBrush Solid 4 5 6",
     };
     EXPECT_EQ(calls, expected);
+}
+
+TEST(MetafilePlayer, ACreateAfterDeletesTakesTheLowestFreeSlot) {
+    // Slots 0 to 3 filled, then 3 and 1 freed: the next two creates land in 1, then 3.
+    MetafileBuilder builder(4);
+    for (int i = 0; i < 4; ++i) {
+        builder.add(kCreateBrushIndirect, Params().w(0).d(ColorRef(0, 0, static_cast<std::uint8_t>(i))).w(0));
+    }
+    const auto bytes = builder.add(kDeleteObject, P({3}))
+                           .add(kDeleteObject, P({1}))
+                           .add(kCreateBrushIndirect, Params().w(0).d(ColorRef(9, 0, 0)).w(0))
+                           .add(kCreateBrushIndirect, Params().w(0).d(ColorRef(8, 0, 0)).w(0))
+                           .add(kSelectObject, P({0}))
+                           .add(kSelectObject, P({1}))
+                           .add(kSelectObject, P({2}))
+                           .add(kSelectObject, P({3}))
+                           .bytes();
+    PlayResult result;
+    const auto calls = Play(bytes, &result);
+    ASSERT_TRUE(result.ok()) << result.stop->ToString();
+    const std::vector<std::string> expected = {"SelectBrush Solid 0 0 0", "SelectBrush Solid 9 0 0",
+                                               "SelectBrush Solid 0 0 2", "SelectBrush Solid 8 0 0"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST(MetafilePlayer, FillingTheLargestObjectTableTakesLinearTime) {
+    // 65,535 creates into a table of 65,535 slots: a scan for the free slot on every create made
+    // this seconds of work on every repaint.
+    constexpr int kSlots = 65535;
+    MetafileBuilder builder(kSlots);
+    for (int i = 0; i < kSlots; ++i) {
+        builder.add(kCreateBrushIndirect, Params().w(0).d(ColorRef(1, 2, 3)).w(0));
+    }
+    const auto bytes = builder.add(kSelectObject, P({kSlots - 1})).bytes();
+    const auto start = std::chrono::steady_clock::now();
+    PlayResult result;
+    const auto calls = Play(bytes, &result);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(result.ok()) << result.stop->ToString();
+    EXPECT_EQ(calls, std::vector<std::string>{"SelectBrush Solid 1 2 3"});
+    // Linear work is a few milliseconds, even under the sanitizers; the margin is for a loaded
+    // machine.
+    EXPECT_LT(std::chrono::duration<double>(elapsed).count(), 1.0);
 }
 
 TEST(MetafilePlayer, UnknownRecordsAreSkippedAndPlayingGoesOn) {

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <numbers>
+#include <optional>
 #include <random>
 
 namespace quillet::platform {
@@ -334,6 +338,148 @@ TEST(RasterDcFigures, DashesAndDotsExistOnlyOnePixelWideWithTheirGapsInTheBackgr
                 EXPECT_EQ(rgb(image, x, 10), run % 2 == 0 ? 0u : c.gap) << c.name << " x " << x;
             }
         }
+    }
+}
+
+// A repaint of part of the surface (after a move and Undo, a scroll, an uncovered strip) must
+// give the pixels a whole repaint gives there: the dash pattern runs along the figure from its
+// own start, wherever the repainted area lies.
+TEST(RasterDcFigures, APartialRepaintOfADashedFigureGivesThePixelsOfAWholeOne) {
+    struct Figure {
+        const char* name;
+        Draw draw;
+    };
+    const std::vector<Figure> figures = {
+        {"rectangle",
+         [](Dc& dc) {
+             dc.rectangle({5, 7, 90, 70});
+         }},
+        {"rounded rectangle",
+         [](Dc& dc) {
+             dc.roundRect({5, 7, 90, 70}, {30, 24});
+         }},
+        {"ellipse",
+         [](Dc& dc) {
+             dc.ellipse({5, 7, 90, 70});
+         }},
+        {"circle",
+         [](Dc& dc) {
+             dc.ellipse({10, 2, 82, 74});
+         }},
+        {"arc",
+         [](Dc& dc) {
+             dc.arc({5, 7, 90, 70}, {90, 20}, {10, 70});
+         }},
+        {"pie",
+         [](Dc& dc) {
+             dc.pie({5, 7, 90, 70}, {90, 20}, {10, 70});
+         }},
+        {"chord",
+         [](Dc& dc) {
+             dc.chord({5, 7, 90, 70}, {90, 60}, {10, 10});
+         }},
+        {"polygon",
+         [](Dc& dc) {
+             const Point points[] = {{4, 4}, {88, 12}, {60, 70}, {30, 40}, {8, 66}};
+             dc.polygon(points);
+         }},
+        {"polyline",
+         [](Dc& dc) {
+             const Point points[] = {{4, 4}, {88, 12}, {60, 70}, {30, 40}, {8, 66}};
+             dc.polyline(points);
+         }},
+        {"line chain",
+         [](Dc& dc) {
+             dc.moveTo({3, 70});
+             dc.lineTo({50, 3});
+             dc.lineTo({92, 60});
+             dc.lineTo({20, 50});
+         }},
+    };
+    const PenStyle styles[] = {PenStyle::Dash, PenStyle::Dot, PenStyle::DashDot, PenStyle::DashDotDot};
+    const std::vector<QRegion> areas = {
+        QRegion(0, 0, 96, 30),                          // the top part
+        QRegion(40, 0, 56, 80),                         // the right part
+        QRegion(20, 20, 30, 25),                        // a hole in the middle
+        QRegion(0, 50, 96, 30) + QRegion(70, 0, 26, 80) // an L around a moved object
+    };
+    constexpr int kWidth = 96;
+    constexpr int kHeight = 80;
+    for (const Figure& figure : figures) {
+        for (const PenStyle style : styles) {
+            const auto paint = [&](std::optional<QRegion> area) {
+                QImage image = greySurface(kWidth, kHeight);
+                RasterDc dc(image);
+                dc.setClipLimit(std::move(area));
+                dc.selectPen({style, 1, kBlack});
+                dc.selectBrush(Brush::solid(kRed));
+                figure.draw(dc);
+                return image;
+            };
+            const QImage whole = paint(std::nullopt);
+            for (std::size_t a = 0; a < areas.size(); ++a) {
+                const QImage part = paint(areas[a]);
+                int wrong = 0;
+                for (int y = 0; y < kHeight; ++y) {
+                    for (int x = 0; x < kWidth; ++x) {
+                        const std::uint32_t expected =
+                            areas[a].contains(QPoint(x, y)) ? rgb(whole, x, y) : kGrey;
+                        wrong += rgb(part, x, y) != expected ? 1 : 0;
+                    }
+                }
+                EXPECT_EQ(wrong, 0) << figure.name << ", style " << static_cast<int>(style) << ", area " << a
+                                    << picture(whole) << picture(part);
+            }
+        }
+    }
+}
+
+// Along a large circle the dashes keep their length: each dash spans 18 steps as a straight
+// one-pixel line counts them (the larger of its horizontal and vertical extent), give or take
+// where a step of the curve rounds, wherever on the curve it lies.
+TEST(RasterDcFigures, DashesAlongACurveKeepTheirLength) {
+    const QImage image = drawn(
+        [](Dc& dc) {
+            dc.selectPen({PenStyle::Dash, 1, kBlack}); // the gaps in white
+            dc.selectBrush(Brush::hollow());
+            dc.ellipse({4, 4, 156, 156});
+        },
+        160);
+    // The outline's pixels (black dashes, white gaps) in the order of their angle about the
+    // centre, counterclockwise from the rightmost point, where the pattern starts.
+    struct Pixel {
+        double angle;
+        int x, y;
+        bool on;
+    };
+    std::vector<Pixel> ring;
+    for (int y = 0; y < 160; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            const std::uint32_t p = rgb(image, x, y);
+            if (p == 0 || p == 0xFFFFFF) {
+                const double angle = std::atan2(79.5 - y, x - 79.5);
+                ring.push_back({angle < 0 ? angle + 2 * std::numbers::pi : angle, x, y, p == 0});
+            }
+        }
+    }
+    std::sort(ring.begin(), ring.end(), [](const Pixel& l, const Pixel& r) { return l.angle < r.angle; });
+    // The span of each dash; the last one, cut short where the pattern meets its start again,
+    // is left out.
+    std::vector<int> dashes;
+    const Pixel* first = nullptr;
+    const Pixel* last = nullptr;
+    for (const Pixel& p : ring) {
+        if (p.on) {
+            first = first ? first : &p;
+            last = &p;
+        } else if (first) {
+            dashes.push_back(std::max(std::abs(last->x - first->x), std::abs(last->y - first->y)) + 1);
+            first = nullptr;
+        }
+    }
+    ASSERT_GT(dashes.size(), 10u);
+    for (std::size_t i = 0; i < dashes.size(); ++i) {
+        EXPECT_NEAR(dashes[i], 18, 2) << "dash " << i;
     }
 }
 

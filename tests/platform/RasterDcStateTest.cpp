@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace quillet::platform {
 namespace {
 
@@ -162,6 +164,27 @@ TEST(RasterDcState, AbsurdArgumentsDrawWithinTheSurfaceInBoundedTime) {
     QImage one(1, 1, QImage::Format_RGB32);
     dc.stretchBlt({-kHuge, -kHuge}, {kHuge, kHuge}, Image(one), {0, 0}, {kHuge, -kHuge}, BlitOp::SrcCopy);
     EXPECT_EQ(image.size(), QSize(32, 32));
+}
+
+// A polyline of thousands of points with the widest pen, over a page at 96 pixels per inch:
+// every segment covers the whole page, which used to cost the page's area per segment.
+TEST(RasterDcState, AWidePenPolylineCostsWhatItCoversNotPointsTimesArea) {
+    QImage image = greySurface(816, 1056);
+    RasterDc dc(image);
+    dc.selectPen({PenStyle::Solid, 65535, kBlack});
+    std::vector<Point> points(8500);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        points[i] = {static_cast<int>(i * 97 % 816), static_cast<int>(i * 61 % 1056)};
+    }
+    const auto start = std::chrono::steady_clock::now();
+    dc.polyline(points);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(paintedExtent(image), (Extent{0, 0, 816, 1056}));
+    for (const auto& [x, y] : {std::pair{0, 0}, {815, 0}, {408, 528}, {0, 1055}, {815, 1055}}) {
+        EXPECT_EQ(rgb(image, x, y), 0u) << x << "," << y;
+    }
+    // Tens of milliseconds under the sanitizers; the margin is for a loaded machine.
+    EXPECT_LT(seconds, 1.0);
 }
 
 TEST(RasterDcState, ExtTextOutFillsAndClipsToItsRectangle) {

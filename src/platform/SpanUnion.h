@@ -1,0 +1,40 @@
+#pragma once
+// The union of spans within bounds, kept per row as sorted, disjoint runs. For figures built of
+// many overlapping parts (wide polylines): adding a span costs a search in its row, not its
+// width, and rows already covered from edge to edge are passed over by the parts that follow,
+// so the work follows what the figure covers rather than how often it covers it.
+
+#include "platform/Rasteriser.h"
+
+#include <utility>
+#include <vector>
+
+namespace quillet::platform {
+
+class SpanUnion final : public SpanSink {
+public:
+    explicit SpanUnion(const Rect& bounds);
+    void span(int y, int x0, int x1) override;
+    int nextOpenRow(int y) override;
+    const Rect& bounds() const { return m_bounds; }
+    // fn(y, x0, x1) for every run, top to bottom, left to right.
+    template <class Fn> void forEachRun(Fn&& fn) const;
+
+private:
+    using Run = std::pair<int, int>; // [first, second)
+    Rect m_bounds;
+    std::vector<std::vector<Run>> m_rows;
+    // m_next[i]: a row index at or after i that may still be open (a chain to follow and shorten);
+    // the last entry stands for the bottom.
+    std::vector<int> m_next;
+};
+
+template <class Fn> void SpanUnion::forEachRun(Fn&& fn) const {
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        for (const Run& run : m_rows[row]) {
+            fn(m_bounds.top + static_cast<int>(row), run.first, run.second);
+        }
+    }
+}
+
+} // namespace quillet::platform
