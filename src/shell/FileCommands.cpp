@@ -5,6 +5,7 @@
 #include "model/DrawingDocument.h"
 #include "model/DrawingFile.h"
 #include "model/FileBytes.h"
+#include "model/SafeSave.h"
 #include "shell/DialogRunner.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FileDialogPrompts.h"
