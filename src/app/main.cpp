@@ -7,6 +7,7 @@
 #include "model/DrawingDocument.h"
 #include "model/DrawingFile.h"
 #include "model/FileBytes.h"
+#include "model/SafeSave.h"
 #include "model/SharedStyles.h"
 #include "output/PageImage.h"
 #include "platform/QtStyleRealiser.h"

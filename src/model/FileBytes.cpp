@@ -16,14 +16,6 @@ std::string Reason() {
     return std::strerror(errno);
 }
 
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 } // namespace
 
 std::optional<FileError> ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out) {
@@ -55,54 +47,6 @@ std::optional<FileError> ReadFileBytes(const std::string& path, std::vector<std:
         out.insert(out.end(), buffer, buffer + n);
     }
     ::close(fd);
-    return std::nullopt;
-}
-
-std::optional<FileError> WriteFileAtomically(const std::string& path,
-                                             const std::vector<std::uint8_t>& bytes) {
-    std::string temp = DirectoryOf(path) + "/.quillet-save-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        return FileError{"Cannot write " + path + ": " + Reason()};
-    }
-    auto failWith = [&](const std::string& why) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return FileError{"Cannot write " + path + ": " + why};
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return failWith(Reason());
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    // Keep the permissions of the file being replaced; a new file gets the usual 0666 & ~umask.
-    struct stat old {};
-    mode_t mode = 0;
-    if (::stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
-        return failWith(Reason());
-    }
-    if (::close(fd) != 0) {
-        ::unlink(temp.c_str());
-        return FileError{"Cannot write " + path + ": " + Reason()};
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string why = Reason();
-        ::unlink(temp.c_str());
-        return FileError{"Cannot write " + path + ": " + why};
-    }
     return std::nullopt;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// Whole files in and out of memory. Saving writes a temporary file beside the target and renames
-// it into place, so a failed save leaves the previous file intact.
+// Whole files into memory, and the error that file operations report. Saving is in SafeSave.h.
 
 #include "model/ReadError.h"
 
@@ -17,7 +16,5 @@ struct FileError {
 
 // The file's bytes, or why it could not be read.
 std::optional<FileError> ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out);
-// Nothing on success.
-std::optional<FileError> WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 } // namespace quillet::model

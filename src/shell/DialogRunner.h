@@ -3,6 +3,7 @@
 // them from a script; real runs use ModalDialogs.
 
 #include "platform/Prompter.h"
+#include "shell/FileDialogs.h"
 
 #include <optional>
 #include <string>
@@ -20,8 +21,9 @@ public:
     // The full path of the file chosen, or nothing when cancelled.
     virtual std::optional<std::string> openFile(QWidget* owner, const std::string& pattern,
                                                 const std::string& defaultExt) = 0;
-    virtual std::optional<std::string> saveFile(QWidget* owner, const std::string& pattern,
-                                                const std::string& defaultExt) = 0;
+    // The name accepted, and whether the dialog made it, or nothing when cancelled.
+    virtual std::optional<SaveDialogResult> saveFile(QWidget* owner, const std::string& pattern,
+                                                     const std::string& defaultExt) = 0;
     // kNewDrawing, kNewLibrary or 0 for Cancel.
     virtual int newFile(QWidget* owner) = 0;
     virtual void about(QWidget* owner) = 0;
@@ -33,8 +35,8 @@ public:
     explicit ModalDialogs(platform::Prompter& prompter) : m_prompter(prompter) {}
     std::optional<std::string> openFile(QWidget* owner, const std::string& pattern,
                                         const std::string& defaultExt) override;
-    std::optional<std::string> saveFile(QWidget* owner, const std::string& pattern,
-                                        const std::string& defaultExt) override;
+    std::optional<SaveDialogResult> saveFile(QWidget* owner, const std::string& pattern,
+                                             const std::string& defaultExt) override;
     int newFile(QWidget* owner) override;
     void about(QWidget* owner) override;
 

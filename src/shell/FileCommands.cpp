@@ -5,16 +5,18 @@
 #include "model/DrawingDocument.h"
 #include "model/DrawingFile.h"
 #include "model/FileBytes.h"
+#include "model/SafeSave.h"
 #include "shell/DialogRunner.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FileDialogPrompts.h"
 #include "shell/FrameWindow.h"
+#include "shell/PathBytes.h"
 #include "shell/Strings.h"
 #include "shell/TextEditFrame.h"
 #include "shell/WaitCursor.h"
 
-#include <QFileInfo>
-
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace quillet::shell {
@@ -29,10 +31,13 @@ void ErrorBox(FrameWindow& frame, const std::string& text) {
     shell::ErrorBox(frame.app().prompter, text);
 }
 
-// Paths are kept absolute: the file dialogs change the current directory, and a relative path
-// would then save somewhere else.
-std::string Absolute(const std::string& path) {
-    return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+// The empty file that the save dialog made for a new name, taken away again when nothing could
+// be saved in it. Anything written there since is left alone.
+void RemoveMadeEmptyFile(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) {
+        ::unlink(path.c_str());
+    }
 }
 
 // The library windows join the program with the symbol libraries; until then choosing one says so.
@@ -128,7 +133,9 @@ int OpenCommand(FrameWindow& frame, const std::optional<std::string>& given) {
     }
     DrawingWindow* window = NewDrawingWindow(frame, std::move(document));
     if (window) {
-        SetDocumentTitle(*window, Absolute(path));
+        // Kept absolute: the file dialogs change the current directory, and a relative path
+        // would then save somewhere else.
+        SetDocumentTitle(*window, AbsolutePath(path));
         window->documentLoaded();
     }
     return 1;
@@ -142,14 +149,10 @@ void StoreTextBeingEdited() {
     }
 }
 
-int SaveCommand(FrameWindow& frame, DocumentWindow& window) {
-    StoreTextBeingEdited();
-    if (window.kind() != WindowKind::Drawing) {
-        return 0;
-    }
-    if (window.path().empty()) {
-        return SaveAsCommand(frame, window);
-    }
+namespace {
+
+// Writes the window's drawing to path; 1 saved, 0 not saved (the user has been told why).
+int SaveDrawingTo(FrameWindow& frame, DocumentWindow& window, const std::string& path) {
     model::DrawingDocument* document = window.viewDocument();
     if (!document) {
         return 0;
@@ -158,12 +161,25 @@ int SaveCommand(FrameWindow& frame, DocumentWindow& window) {
     model::ByteWriter out(bytes);
     model::WriteDrawing(out, *document);
     WaitCursor wait;
-    if (auto error = model::WriteFileAtomically(window.path(), bytes)) {
+    if (auto error = model::WriteFileAtomically(path, bytes)) {
         ErrorBox(frame, error->message);
         return 0;
     }
     document->modified = 0;
     return 1;
+}
+
+} // namespace
+
+int SaveCommand(FrameWindow& frame, DocumentWindow& window) {
+    StoreTextBeingEdited();
+    if (window.kind() != WindowKind::Drawing) {
+        return 0;
+    }
+    if (window.path().empty()) {
+        return SaveAsCommand(frame, window);
+    }
+    return SaveDrawingTo(frame, window, window.path());
 }
 
 int SaveAsCommand(FrameWindow& frame, DocumentWindow& window) {
@@ -173,8 +189,22 @@ int SaveAsCommand(FrameWindow& frame, DocumentWindow& window) {
     if (!chosen) {
         return 0;
     }
-    SetDocumentTitle(window, Absolute(*chosen));
-    return SaveCommand(frame, window);
+    StoreTextBeingEdited();
+    if (window.kind() != WindowKind::Drawing) {
+        return 0;
+    }
+    // The window takes the new name only once the drawing is saved under it: a save that fails
+    // leaves the window with the name its drawing is really stored under, and takes away the
+    // empty file the dialog made.
+    const std::string path = AbsolutePath(chosen->path);
+    if (SaveDrawingTo(frame, window, path) == 0) {
+        if (chosen->created) {
+            RemoveMadeEmptyFile(path);
+        }
+        return 0;
+    }
+    SetDocumentTitle(window, path);
+    return 1;
 }
 
 PromptAnswer SaveChangesPrompt(FrameWindow& frame, DocumentWindow& window) {

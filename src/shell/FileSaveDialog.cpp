@@ -99,7 +99,7 @@ void FileSaveDialog::saveClicked() {
         InvalidFilePathBox(m_prompter);
         return;
     }
-    m_result = {full->toStdString(), overwrote};
+    m_result = {full->toStdString(), overwrote, !overwrote};
     done(1);
 }
 

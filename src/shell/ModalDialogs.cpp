@@ -11,13 +11,9 @@ std::optional<std::string> ModalDialogs::openFile(QWidget* owner, const std::str
     return OpenFileDialog(owner, m_prompter, pattern, defaultExt);
 }
 
-std::optional<std::string> ModalDialogs::saveFile(QWidget* owner, const std::string& pattern,
-                                                  const std::string& defaultExt) {
-    const auto result = SaveFileDialog(owner, m_prompter, pattern, defaultExt);
-    if (!result) {
-        return std::nullopt;
-    }
-    return result->path;
+std::optional<SaveDialogResult> ModalDialogs::saveFile(QWidget* owner, const std::string& pattern,
+                                                       const std::string& defaultExt) {
+    return SaveFileDialog(owner, m_prompter, pattern, defaultExt);
 }
 
 int ModalDialogs::newFile(QWidget* owner) {

@@ -1,4 +1,5 @@
 #include "model/FileBytes.h"
+#include "model/SafeSave.h"
 #include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>

@@ -73,6 +73,7 @@ TEST_P(FileSaveDialogNewNames, ANewNameIsCreatedEmptyAndReturnedInFull) {
     ASSERT_EQ(dialog->result(), 1);
     EXPECT_EQ(dialog->saveResult().path, root().toStdString() + '/' + c.saved);
     EXPECT_FALSE(dialog->saveResult().overwrote);
+    EXPECT_TRUE(dialog->saveResult().created); // for Save As to take away if nothing is saved
     EXPECT_EQ(contents(QString::fromUtf8(c.saved)), QByteArray());
     EXPECT_EQ(QDir::currentPath(), root());
 }
@@ -109,6 +110,7 @@ TEST_F(FileSaveDialogTest, AnExistingFileIsOverwrittenOnlyAfterOk) {
     ASSERT_EQ(dialog->result(), 1);
     EXPECT_EQ(dialog->saveResult().path, path("PLAN.QLP").toStdString());
     EXPECT_TRUE(dialog->saveResult().overwrote);
+    EXPECT_FALSE(dialog->saveResult().created);
     // The dialog only names the file; writing it is the caller's.
     EXPECT_EQ(contents("PLAN.QLP"), "old drawing");
 }

@@ -49,9 +49,18 @@ public:
     std::optional<std::string> openFile(QWidget*, const std::string&, const std::string&) override {
         return Next(openAnswers);
     }
-    std::optional<std::string> saveFile(QWidget*, const std::string& pattern, const std::string&) override {
+    // As the real dialog does, a new name is made as an empty file when it is accepted.
+    std::optional<SaveDialogResult> saveFile(QWidget*, const std::string& pattern,
+                                             const std::string&) override {
         savePatterns.push_back(pattern);
-        return Next(saveAnswers);
+        const auto name = Next(saveAnswers);
+        if (!name) {
+            return std::nullopt;
+        }
+        SaveDialogResult result{*name};
+        result.overwrote = std::filesystem::exists(*name);
+        result.created = !result.overwrote && std::ofstream(*name).good();
+        return result;
     }
     int newFile(QWidget*) override {
         if (newAnswers.empty()) {
@@ -456,6 +465,71 @@ TEST_F(FrameTest, AFailedSaveKeepsTheOldFile) {
     EXPECT_NE(prompter.questions()[0].text.find(path), std::string::npos);
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(Active().viewDocument()->modified, 1);
+}
+
+// Save As onto a full disk: the error is shown, the file the dialog made is taken away again (one
+// that was there before is kept as it was), and the window keeps its name.
+TEST_F(FrameTest, AFailedSaveAsKeepsTheOldNameAndLeavesNothingBehind) {
+    const std::string opened = Path("opened.qlp");
+    const std::string existing = Path("existing.qlp");
+    WriteFile(existing, {1, 2, 3});
+    NewDrawingWindow(*frame);
+    SetDocumentTitle(Active(), opened);
+    model::CreateObject(*Active().viewDocument(), model::ObjectType::Rectangle);
+    Active().viewDocument()->modified = 1;
+    for (const std::string& chosen : {Path("new.qlp"), existing}) {
+        dialogs.saveAnswers = {chosen};
+        prompter.answer(PromptAnswer::Ok);
+        {
+            quillet::testing::FileSizeLimit diskFull(1000);
+            Run(CommandId::SaveAs);
+        }
+        ASSERT_FALSE(prompter.questions().empty());
+        EXPECT_EQ(prompter.questions().back().text, "Cannot write " + chosen + ": File too large");
+        EXPECT_EQ(Titles(), std::vector<std::string>{opened});
+        EXPECT_EQ(Active().path(), opened);
+        EXPECT_EQ(Active().viewDocument()->modified, 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("new.qlp")));
+    EXPECT_EQ(ReadFile(existing), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+// A drawing whose file nobody may write (as the CI's root could) is not saved over: the usual
+// message names the file and the reason, the file and the modified mark stay.
+TEST_F(FrameTest, AReadOnlyFileIsNotSavedOver) {
+    const auto fixture = quillet::testing::EverythingDrawing();
+    const std::string path = Path("read-only.qlp");
+    WriteFile(path, fixture.bytes.data);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(OpenCommand(*frame, path), 1);
+    Active().viewDocument()->modified = 1;
+    prompter.answer(PromptAnswer::Ok);
+    Run(CommandId::Save);
+    ASSERT_EQ(prompter.questions().size(), 1u);
+    EXPECT_EQ(prompter.questions()[0].text, "Cannot write " + path + ": Permission denied");
+    EXPECT_EQ(Active().viewDocument()->modified, 1);
+    EXPECT_EQ(ReadFile(path), fixture.bytes.data);
+}
+
+// A file name that is not UTF-8 is kept as its bytes: Save writes the file that was opened, and
+// only the title shows a replacement character.
+TEST_F(FrameTest, ANameThatIsNotUtf8IsSavedToTheSameFile) {
+    const auto fixture = quillet::testing::EverythingDrawing();
+    const std::string path = dir.path().toStdString() + "/caf\xe9.qlp"; // not through QString
+    WriteFile(path, fixture.bytes.data);
+    ASSERT_EQ(OpenCommand(*frame, path), 1);
+    EXPECT_EQ(Active().path(), path);
+    EXPECT_EQ(Titles(), std::vector<std::string>{dir.path().toStdString() + "/caf\xef\xbf\xbd.qlp"});
+    model::CreateObject(*Active().viewDocument(), model::ObjectType::Circle);
+    Active().viewDocument()->modified = 1;
+    Run(CommandId::Save);
+    EXPECT_EQ(Active().viewDocument()->modified, 0);
+    EXPECT_GT(ReadFile(path).size(), fixture.bytes.size());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path().toStdString())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"caf\xe9.qlp"});
 }
 
 TEST_F(FrameTest, CloseAllStopsAtTheFirstCancel) {

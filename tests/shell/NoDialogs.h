@@ -15,7 +15,8 @@ public:
         ADD_FAILURE() << "unexpected dialog";
         return std::nullopt;
     }
-    std::optional<std::string> saveFile(QWidget*, const std::string&, const std::string&) override {
+    std::optional<shell::SaveDialogResult> saveFile(QWidget*, const std::string&,
+                                                    const std::string&) override {
         ADD_FAILURE() << "unexpected dialog";
         return std::nullopt;
     }
