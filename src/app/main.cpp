@@ -53,9 +53,13 @@ struct LoadedDrawing {
 };
 
 bool Load(const std::string& file, model::DrawingDocument& document) {
-    if (auto result = app::LoadDrawingFile(file, document); !result) {
+    const auto result = app::LoadDrawingFile(file, document);
+    if (!result) {
         std::cerr << "quillet: " << result.message << '\n';
         return false;
+    }
+    if (!result.warning.empty()) {
+        std::cerr << "quillet: warning: " << result.warning << '\n';
     }
     return true;
 }

@@ -14,9 +14,14 @@
 
 #include <array>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace quillet;
 namespace fs = std::filesystem;
@@ -40,6 +45,59 @@ RunResult RunQuillet(const std::string& args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
+// One run of the binary with its two output streams apart and the most memory it held.
+struct Captured {
+    int exitCode = -1; // -1 when a signal ended it
+    std::string out;   // standard output, up to keepBytes of it
+    std::size_t outBytes = 0;
+    std::string err;
+    long maxResidentKiB = 0;
+};
+
+// Runs the binary with args; standard output goes to outputPath when one is given. A run that
+// takes longer than 60 seconds is killed.
+Captured RunCaptured(const std::vector<std::string>& args, const fs::path& errPath,
+                     const std::string& outputPath = {}, std::size_t keepBytes = 1 << 24) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        return {};
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(60);
+        const int out = outputPath.empty() ? pipeFds[1] : ::open(outputPath.c_str(), O_WRONLY);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        ::close(pipeFds[0]);
+        std::vector<char*> argv{const_cast<char*>(QUILLET_BINARY)};
+        for (const std::string& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        ::execv(QUILLET_BINARY, argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    Captured c;
+    std::array<char, 65536> buf{};
+    for (ssize_t n; (n = ::read(pipeFds[0], buf.data(), buf.size())) > 0;) {
+        c.outBytes += static_cast<std::size_t>(n);
+        c.out.append(buf.data(), std::min(static_cast<std::size_t>(n), keepBytes - c.out.size()));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    c.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    c.maxResidentKiB = usage.ru_maxrss;
+    std::ifstream errIn(errPath);
+    std::stringstream errText;
+    errText << errIn.rdbuf();
+    c.err = errText.str();
+    return c;
+}
+
 std::vector<std::uint8_t> Slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -57,6 +115,10 @@ protected:
         std::ofstream out(dir / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return dir / name;
+    }
+    Captured Run(const std::vector<std::string>& args, const std::string& outputPath = {},
+                 std::size_t keepBytes = 1 << 24) {
+        return RunCaptured(args, dir / "stderr.txt", outputPath, keepBytes);
     }
 };
 
@@ -134,6 +196,60 @@ TEST_F(CommandLineTest, DamagedFilesAreRefusedAndNothingIsWritten) {
         EXPECT_NE(exported.exitCode, 0);
         EXPECT_FALSE(fs::exists(out));
     }
+}
+
+// A FIFO would keep a reader waiting for a writer; it is refused at once like a directory.
+TEST_F(CommandLineTest, FilesThatAreNotRegularAreRefusedAtOnce) {
+    const fs::path fifo = dir / "pipe.qlp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path folder = dir / "folder.qlp";
+    fs::create_directory(folder);
+    for (const fs::path& p : {fifo, folder}) {
+        SCOPED_TRACE(p.string());
+        const Captured dump = Run({"--dump", p.string()});
+        EXPECT_EQ(dump.exitCode, 1) << dump.err;
+        EXPECT_NE(dump.err.find("not a regular file"), std::string::npos) << dump.err;
+        EXPECT_TRUE(dump.out.empty());
+        const Captured exported = Run({"--export", (dir / "out.qlp").string(), p.string()});
+        EXPECT_EQ(exported.exitCode, 1) << exported.err;
+        EXPECT_FALSE(fs::exists(dir / "out.qlp"));
+    }
+}
+
+// Bytes after the last record are ignored, as the stored next words say, and the user is told.
+TEST_F(CommandLineTest, BytesAfterTheLastRecordAreIgnoredWithAWarning) {
+    const auto fixture = quillet::testing::EverythingDrawing();
+    const auto clean = Write("clean.qlp", fixture.bytes.data);
+    auto padded = fixture.bytes.data;
+    padded.insert(padded.end(), 100, 0xEE);
+    const auto file = Write("padded.qlp", padded);
+    const std::string note =
+        "byte " + std::to_string(fixture.bytes.size()) + ": 100 bytes after the last record are ignored\n";
+
+    const Captured dump = Run({"--dump", file.string()});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(dump.out, Run({"--dump", clean.string()}).out);
+    EXPECT_EQ(dump.err, "quillet: warning: " + file.string() + ": " + note);
+
+    const fs::path out = dir / "out.qlp";
+    const Captured exported = Run({"--export", out.string(), file.string()});
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(exported.err, "quillet: warning: " + file.string() + ": " + note);
+    EXPECT_EQ(fs::file_size(out), fixture.bytes.size());
+}
+
+// A drawing at the start of a huge sparse file: only its records are read into memory.
+TEST_F(CommandLineTest, AHugeFileIsReadOnlyAsFarAsItsRecordsGo) {
+    const auto fixture = quillet::testing::EverythingDrawing();
+    const auto file = Write("sparse.qlp", fixture.bytes.data);
+    const std::uintmax_t size = std::uintmax_t{256} << 20;
+    fs::resize_file(file, size);
+    const Captured dump = Run({"--dump", file.string()}, "/dev/null");
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_NE(dump.err.find(std::to_string(size - fixture.bytes.size()) + " bytes after the last record"),
+              std::string::npos)
+        << dump.err;
+    EXPECT_LT(dump.maxResidentKiB, 128 * 1024) << "the whole file was held";
 }
 
 TEST(CommandLineParse, Modes) {
