@@ -101,6 +101,26 @@ TEST_F(DrawingFileTest, FileSizesFollowThePayloadTable) {
     }
 }
 
+// The longest point list and text that the tools and the editor can make are read back whole.
+TEST_F(DrawingFileTest, TheLargestBlocksRoundTrip) {
+    DrawObject* polygon = CreateObject(*doc, ObjectType::Polygon);
+    auto& points = polygon->as<PointListGeometry>().points;
+    for (std::size_t i = 0; i < kMaxPointCount; ++i) {
+        points.push_back({static_cast<std::int16_t>(i % 1000), static_cast<std::int16_t>(i / 1000)});
+    }
+    DrawObject* text = CreateObject(*doc, ObjectType::Text);
+    text->as<TextGeometry>().text.assign(kMaxTextLength, 'w');
+    const auto bytes = Write();
+    EXPECT_EQ(bytes.size(), 17768u + 20 + 10 + 65524 + 1 + 20 + 10 + 4 * 16381);
+    ASSERT_FALSE(Read(bytes));
+    ASSERT_EQ(doc->objects.size(), 2u);
+    EXPECT_EQ(doc->objects.front().as<TextGeometry>().text, std::string(65524, 'w'));
+    const auto& back = doc->objects.at(1).as<PointListGeometry>().points;
+    ASSERT_EQ(back.size(), 16381u);
+    EXPECT_EQ(back.back().x, 16380 % 1000);
+    EXPECT_EQ(back.back().y, 16);
+}
+
 // A drawing at the start of a huge input is read by pulling its records and little more; the rest
 // is reported as ignored.
 TEST_F(DrawingFileTest, ASourceIsReadOnlyAsFarAsTheRecordsGo) {
@@ -249,8 +269,24 @@ TEST_F(DrawingFileTest, DamagedObjectsAreRefusedWithTheirOffset) {
     }
     {
         Bytes b = header(8);
-        b.rect(0, 0, 1, 1).w(65535).w(1).w(2);
+        b.rect(0, 0, 1, 1).w(16000).w(1).w(2);
         cases.push_back({"point count larger than the file", b, 30, "points"});
+    }
+    // Counts whose block would not fit its 16-bit size, refused even when the bytes are there.
+    {
+        Bytes b = header(8);
+        b.rect(0, 0, 1, 1).w(16382).zeros(4 * 16382);
+        cases.push_back({"point count above 16381", b, 28, "16382 points"});
+    }
+    {
+        Bytes b = header(10);
+        b.rect(0, 0, 1, 1).w(65535).zeros(4 * 65535);
+        cases.push_back({"point count of 65535", b, 28, "65535 points"});
+    }
+    {
+        Bytes b = header(2);
+        b.rect(0, 0, 1, 1).w(65525).zeros(65526);
+        cases.push_back({"text longer than its block holds", b, 28, "65525 characters"});
     }
     {
         Bytes b = header(21);
