@@ -1,6 +1,7 @@
 // The headless command-line modes, run as a user runs them: the real binary on real files.
 #include "app/CommandLine.h"
 #include "app/DocumentJson.h"
+#include "app/JsonWriter.h"
 #include "model/ByteReader.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
@@ -9,7 +10,12 @@
 #include "model/SharedStyles.h"
 #include "support/DrawingFixtures.h"
 
+#include <QByteArray>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -98,6 +104,15 @@ Captured RunCaptured(const std::vector<std::string>& args, const fs::path& errPa
     return c;
 }
 
+std::size_t LongestIndent(const std::string& text) {
+    std::size_t longest = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        longest = std::max(longest, line.find_first_not_of(' '));
+    }
+    return longest;
+}
+
 std::vector<std::uint8_t> Slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -121,6 +136,22 @@ protected:
         return RunCaptured(args, dir / "stderr.txt", outputPath, keepBytes);
     }
 };
+
+// A drawing of symbols nested depth deep, the innermost holding lines Lines.
+std::vector<std::uint8_t> NestedSymbolsDrawing(int depth, int lines) {
+    quillet::testing::RecordBytes record;
+    record.word(102, 1);
+    quillet::testing::Bytes file = record.bytes();
+    for (int level = 0; level < depth; ++level) {
+        file.append(quillet::testing::Header(22, 0, 0, 0, 0, 0, 0, 0))
+            .append(quillet::testing::SymbolGeometryBytes(0, 0, 100, 100, 0, "", "", 0, true));
+    }
+    for (int i = 0; i < lines; ++i) {
+        file.append(quillet::testing::Header(1, 0, 0, 0, 0, 0, i + 1 < lines ? 1 : 0, 0))
+            .rect(i % 100, 0, 50, i % 50);
+    }
+    return file.data;
+}
 
 TEST_F(CommandLineTest, DumpShowsTheDocumentedNames) {
     const auto fixture = quillet::testing::EverythingDrawing();
@@ -250,6 +281,43 @@ TEST_F(CommandLineTest, AHugeFileIsReadOnlyAsFarAsItsRecordsGo) {
               std::string::npos)
         << dump.err;
     EXPECT_LT(dump.maxResidentKiB, 128 * 1024) << "the whole file was held";
+}
+
+// Symbols at the deepest nesting a file may hold still give valid JSON, indented no deeper than
+// the cap.
+TEST_F(CommandLineTest, DeeplyNestedSymbolsDumpAsValidJsonWithCappedIndent) {
+    const auto file = Write("deep.qlp", NestedSymbolsDrawing(static_cast<int>(model::kMaxSymbolDepth), 3));
+    const Captured dump = Run({"--dump", file.string()});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    QJsonParseError error{};
+    const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(dump.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    QJsonValue level = json.object().value("objects").toArray().at(0);
+    for (int i = 1; i < static_cast<int>(model::kMaxSymbolDepth); ++i) {
+        level = level.toObject().value("children").toArray().at(0);
+    }
+    const QJsonArray innermost = level.toObject().value("children").toArray();
+    ASSERT_EQ(innermost.size(), 3);
+    EXPECT_EQ(innermost.at(2).toObject().value("type").toString(), "Line");
+    EXPECT_EQ(LongestIndent(dump.out), 2 * app::JsonWriter::kMaxIndentLevels);
+}
+
+// The dump is written out as it is made: a text far larger than the drawing is never held whole.
+TEST_F(CommandLineTest, TheDumpIsStreamed) {
+    const auto file =
+        Write("many.qlp", NestedSymbolsDrawing(static_cast<int>(model::kMaxSymbolDepth), 60000));
+    const Captured dump = Run({"--dump", file.string()}, {}, 0);
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_GT(dump.outBytes, std::size_t{100} << 20);
+    EXPECT_LT(static_cast<std::size_t>(dump.maxResidentKiB) * 1024, dump.outBytes / 2);
+}
+
+TEST_F(CommandLineTest, AFailedWriteOfTheDumpIsReported) {
+    const auto file = Write("all.qlp", quillet::testing::EverythingDrawing().bytes.data);
+    const Captured dump = Run({"--dump", file.string()}, "/dev/full");
+    EXPECT_EQ(dump.exitCode, 1);
+    EXPECT_EQ(dump.err, "quillet: cannot write the dump of " + file.string() +
+                            " to standard output: No space left on device\n");
 }
 
 TEST(CommandLineParse, Modes) {
