@@ -123,6 +123,9 @@ void WriteObject(JsonWriter& json, const DrawObject& o) {
 void WriteObjects(JsonWriter& json, std::string_view key, const ObjectList& list) {
     json.beginArray(key);
     for (const DrawObject& o : list) {
+        if (json.failed()) {
+            break; // the output is gone; walking on would only waste time
+        }
         WriteObject(json, o);
     }
     json.endArray();
@@ -202,14 +205,19 @@ void WriteStyles(JsonWriter& json, const DrawingDocument& d) {
 
 } // namespace
 
-std::string DocumentJson(const DrawingDocument& document) {
-    JsonWriter json;
+bool WriteDocumentJson(const DrawingDocument& document, JsonWriter& json) {
     json.beginObject();
     json.string("kind", "drawing");
     WriteRecord(json, document);
     WriteStyles(json, document);
     WriteObjects(json, "objects", document.objects);
     json.endObject();
+    return json.finish();
+}
+
+std::string DocumentJson(const DrawingDocument& document) {
+    JsonWriter json;
+    WriteDocumentJson(document, json);
     return json.text();
 }
 

@@ -10,6 +10,12 @@ class DrawingDocument;
 
 namespace quillet::app {
 
+class JsonWriter;
+
+// Writes the document through the writer as it walks the objects, then finishes the writer.
+// False when the writer's sink refused the text.
+bool WriteDocumentJson(const model::DrawingDocument& document, JsonWriter& json);
+// The whole text at once (for small documents and tests).
 std::string DocumentJson(const model::DrawingDocument& document);
 
 } // namespace quillet::app

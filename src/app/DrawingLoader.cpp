@@ -2,35 +2,55 @@
 
 #include "model/ByteReader.h"
 #include "model/DrawingFile.h"
-#include "model/FileBytes.h"
+#include "model/FileSource.h"
 
-#include <vector>
+#include <array>
 
 namespace quillet::app {
 
 using namespace quillet::model;
 
+namespace {
+
+LoadResult Failed(LoadFailure failure, std::string message) {
+    LoadResult result;
+    result.failure = failure;
+    result.message = std::move(message);
+    return result;
+}
+
+} // namespace
+
 LoadResult LoadDrawingFile(const std::string& path, DrawingDocument& document) {
-    std::vector<std::uint8_t> bytes;
-    if (auto error = ReadFileBytes(path, bytes)) {
-        return {LoadFailure::CannotRead, error->message};
+    std::optional<FileError> error;
+    const auto file = FileSource::Open(path, error);
+    if (!file) {
+        return Failed(LoadFailure::CannotRead, error->message);
     }
-    if (bytes.size() < 2) {
-        return {LoadFailure::NotADrawing, path + ": byte 0: the file is too short to be a drawing"};
+    if (file->size() < 2) {
+        return Failed(LoadFailure::NotADrawing, path + ": byte 0: the file is too short to be a drawing");
     }
-    const auto first = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+    std::array<std::uint8_t, 2> word{};
+    if (std::string why; !file->read(0, word, why)) {
+        return Failed(LoadFailure::CannotRead, "Cannot read " + path + ": " + why);
+    }
+    const auto first = static_cast<std::uint16_t>(word[0] | word[1] << 8);
     if (first == kLibraryFormatTag) {
-        return {LoadFailure::IsLibrary, path + ": the file is a symbol library, not a drawing"};
+        return Failed(LoadFailure::IsLibrary, path + ": the file is a symbol library, not a drawing");
     }
     if (first != 0) {
-        return {LoadFailure::NotADrawing,
-                path + ": byte 0: not a drawing file (first word " + std::to_string(first) + ", expected 0)"};
+        return Failed(LoadFailure::NotADrawing, path + ": byte 0: not a drawing file (first word " +
+                                                    std::to_string(first) + ", expected 0)");
     }
-    ByteReader in(bytes);
-    if (auto error = ReadDrawing(in, document)) {
-        return {LoadFailure::Damaged, path + ": " + error->ToString()};
+    ByteReader in(*file);
+    if (auto failure = ReadDrawing(in, document)) {
+        return Failed(LoadFailure::Damaged, path + ": " + failure->ToString());
     }
-    return {};
+    LoadResult result;
+    if (!in.atEnd()) {
+        result.warning = path + ": " + TrailingBytesNote(in);
+    }
+    return result;
 }
 
 } // namespace quillet::app

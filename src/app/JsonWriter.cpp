@@ -1,14 +1,44 @@
 #include "app/JsonWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace quillet::app {
 
+namespace {
+
+// A writer with a sink hands its text on once it holds this much.
+constexpr std::size_t kFlushSize = 64 * 1024;
+
+} // namespace
+
+JsonWriter::JsonWriter(Sink sink) : m_sink(std::move(sink)) {}
+
+void JsonWriter::indent(std::size_t levels) {
+    m_out.append(2 * std::min(levels, kMaxIndentLevels), ' ');
+}
+
+void JsonWriter::flushIfFull() {
+    if (m_sink && m_out.size() >= kFlushSize) {
+        m_failed = m_failed || !m_sink(m_out);
+        m_out.clear();
+    }
+}
+
+bool JsonWriter::finish() {
+    if (m_sink && !m_out.empty()) {
+        m_failed = m_failed || !m_sink(m_out);
+        m_out.clear();
+    }
+    return !m_failed;
+}
+
 void JsonWriter::element(std::string_view key) {
+    flushIfFull();
     if (!m_hasElements.empty()) {
         m_out += m_hasElements.back() ? ",\n" : "\n";
         m_hasElements.back() = true;
-        m_out.append(2 * m_hasElements.size(), ' ');
+        indent(m_hasElements.size());
     }
     if (!key.empty()) {
         quoted(key);
@@ -60,7 +90,7 @@ void JsonWriter::endObject() {
     m_hasElements.pop_back();
     if (had) {
         m_out += '\n';
-        m_out.append(2 * m_hasElements.size(), ' ');
+        indent(m_hasElements.size());
     }
     m_out += '}';
     if (m_hasElements.empty()) {
@@ -79,7 +109,7 @@ void JsonWriter::endArray() {
     m_hasElements.pop_back();
     if (had) {
         m_out += '\n';
-        m_out.append(2 * m_hasElements.size(), ' ');
+        indent(m_hasElements.size());
     }
     m_out += ']';
 }

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/DocumentJson.h"
 #include "app/DrawingLoader.h"
+#include "app/JsonWriter.h"
 #include "model/ByteWriter.h"
 #include "model/DrawingDocument.h"
 #include "model/DrawingFile.h"
@@ -17,7 +18,9 @@
 #include <QGuiApplication>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -54,9 +57,13 @@ struct LoadedDrawing {
 };
 
 bool Load(const std::string& file, model::DrawingDocument& document) {
-    if (auto result = app::LoadDrawingFile(file, document); !result) {
+    const auto result = app::LoadDrawingFile(file, document);
+    if (!result) {
         std::cerr << "quillet: " << result.message << '\n';
         return false;
+    }
+    if (!result.warning.empty()) {
+        std::cerr << "quillet: warning: " << result.warning << '\n';
     }
     return true;
 }
@@ -69,13 +76,34 @@ bool Store(const std::string& output, const std::vector<std::uint8_t>& bytes) {
     return true;
 }
 
+// Writes all of text to the descriptor; false, with why set, when it cannot.
+bool WriteAll(int fd, std::string_view text, std::string& why) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            why = std::strerror(errno);
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 int Dump(const std::string& file) {
     model::NullRealiser realiser;
     LoadedDrawing loaded(realiser);
     if (!Load(file, *loaded.document)) {
         return 1;
     }
-    std::cout << app::DocumentJson(*loaded.document);
+    std::string why;
+    app::JsonWriter json([&why](std::string_view piece) { return WriteAll(STDOUT_FILENO, piece, why); });
+    if (!app::WriteDocumentJson(*loaded.document, json)) {
+        std::cerr << "quillet: cannot write the dump of " << file << " to standard output: " << why << '\n';
+        return 1;
+    }
     return 0;
 }
 

@@ -3,11 +3,17 @@
 // pass the end fails: the reader records the first failure (what was being read, and where) and
 // every later read yields zeros, so a parser reads a whole record and checks ok() once before
 // it creates anything from it.
+//
+// A reader over a ByteSource holds only a window of the input: bytes are pulled in as reads need
+// them and the window drops what was read before, so what a reader holds stays bounded by the
+// records it reads, not by the length of the input.
 
+#include "model/ByteSource.h"
 #include "model/ReadError.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -18,11 +24,13 @@ class ByteReader {
 public:
     // baseOffset is added to positions in messages (a sub-span of a larger input).
     explicit ByteReader(std::span<const std::uint8_t> bytes, std::size_t baseOffset = 0);
+    // Reads the source from its start; the source must outlive the reader.
+    explicit ByteReader(ByteSource& source);
 
     std::size_t position() const { return m_pos; }
     std::size_t offset() const { return m_base + m_pos; }
-    std::size_t remaining() const { return m_bytes.size() - m_pos; }
-    bool atEnd() const { return m_pos == m_bytes.size(); }
+    std::size_t remaining() const { return m_size - m_pos; }
+    bool atEnd() const { return m_pos == m_size; }
     bool ok() const { return !m_error.has_value(); }
     const ReadStatus& status() const { return m_error; }
 
@@ -30,15 +38,18 @@ public:
     std::uint16_t u16(std::string_view what);
     std::int16_t i16(std::string_view what);
     std::uint32_t u32(std::string_view what);
-    // Copies n bytes into out (resized to n). Checks n against what remains before allocating.
+    // Copies n bytes into out (resized to n). Checks n against what remains before allocating, and
+    // records a failure when memory for them runs out.
     void bytes(std::size_t n, std::vector<std::uint8_t>& out, std::string_view what);
     // Copies exactly out.size() bytes.
     void bytes(std::span<std::uint8_t> out, std::string_view what);
     void skip(std::size_t n, std::string_view what);
-    // A bounded sub-reader over the next n bytes, which this reader steps past.
+    // A bounded sub-reader over the next n bytes, which this reader steps past. It holds its bytes
+    // itself, so it stays valid while this reader reads on.
     ByteReader sub(std::size_t n, std::string_view what);
 
-    // True when n more bytes are there; otherwise records the failure for what.
+    // True when n more bytes are there (pulled in from a source); otherwise records the failure
+    // for what.
     bool require(std::size_t n, std::string_view what);
     // Records a failure that is not about length (an unknown type, a bad value), at the current
     // position unless an earlier failure is already recorded.
@@ -46,9 +57,25 @@ public:
     void failAt(std::size_t position, std::string message);
 
 private:
-    std::span<const std::uint8_t> m_bytes;
-    std::size_t m_base;
+    using Chunk = std::shared_ptr<const std::vector<std::uint8_t>>;
+    ByteReader(std::span<const std::uint8_t> bytes, std::size_t baseOffset, Chunk keep);
+
+    // The byte at position i, which must lie inside the window.
+    std::uint8_t at(std::size_t i) const { return m_window[i - m_windowAt]; }
+    std::size_t windowEnd() const { return m_windowAt + m_window.size(); }
+    // Makes the window hold n bytes from the current position (a source only); false on a read
+    // error, which is recorded for what.
+    bool pull(std::size_t n, std::string_view what);
+    // True when the input holds n more bytes, without pulling them in.
+    bool fits(std::size_t n, std::string_view what);
+
+    std::span<const std::uint8_t> m_window; // the bytes at hand, from position m_windowAt
+    std::size_t m_windowAt = 0;
+    std::size_t m_size = 0; // the length of the whole input
+    std::size_t m_base = 0;
     std::size_t m_pos = 0;
+    ByteSource* m_source = nullptr;
+    Chunk m_chunk; // owns the window when it came from a source
     ReadStatus m_error;
 };
 

@@ -211,4 +211,10 @@ ReadStatus ReadDrawing(ByteReader& in, DrawingDocument& document) {
     return std::nullopt;
 }
 
+std::string TrailingBytesNote(const ByteReader& in) {
+    const std::size_t n = in.remaining();
+    return "byte " + std::to_string(in.offset()) + ": " + std::to_string(n) + (n == 1 ? " byte" : " bytes") +
+           " after the last record " + (n == 1 ? "is" : "are") + " ignored";
+}
+
 } // namespace quillet::model

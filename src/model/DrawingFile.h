@@ -12,6 +12,7 @@
 #include "model/ReadError.h"
 
 #include <cstddef>
+#include <string>
 
 namespace quillet::model {
 
@@ -27,6 +28,9 @@ void WriteDrawing(ByteWriter& out, const DrawingDocument& document);
 // Reads a record and its objects into the document, then prepares it: selection and modified
 // cleared, ruler-mark count reset, top-level objects unselected, styles rebuilt.
 ReadStatus ReadDrawing(ByteReader& in, DrawingDocument& document);
+// After a drawing was read from the whole of a file: "byte X: N bytes after the last record are
+// ignored", for the bytes the format does not reach (the stored next words end the objects).
+std::string TrailingBytesNote(const ByteReader& in);
 
 void WriteObjectList(ByteWriter& out, const ObjectList& list);
 // Reads a list that the stored next words delimit. depth counts the symbols around it.

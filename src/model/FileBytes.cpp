@@ -1,5 +1,7 @@
 #include "model/FileBytes.h"
 
+#include "model/FileSource.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,33 +22,17 @@ std::string Reason() {
 
 std::optional<FileError> ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return FileError{"Cannot open " + path + ": " + Reason()};
+    std::optional<FileError> error;
+    const auto file = FileSource::Open(path, error);
+    if (!file) {
+        return error;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return FileError{"Cannot read " + path + ": not a regular file"};
+    std::string why;
+    out.resize(file->size());
+    if (!file->read(0, out, why)) {
+        out.clear();
+        return FileError{"Cannot read " + path + ": " + why};
     }
-    std::uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const std::string why = Reason();
-            ::close(fd);
-            out.clear();
-            return FileError{"Cannot read " + path + ": " + why};
-        }
-        if (n == 0) {
-            break;
-        }
-        out.insert(out.end(), buffer, buffer + n);
-    }
-    ::close(fd);
     return std::nullopt;
 }
 

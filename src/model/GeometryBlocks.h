@@ -15,9 +15,10 @@
 
 namespace quillet::model {
 
-// Point lists are bounded by the 16-bit size of their block: 10 + 4n bytes.
+// Geometry blocks are sized in 16 bits: a point list's 10 + 4n bytes and a text's n + 11 bytes
+// must stay within 65535. Readers refuse larger counts; the tools never make them.
 inline constexpr std::size_t kMaxPointCount = 16381;
-inline constexpr std::size_t kMaxTextLength = 65535;
+inline constexpr std::size_t kMaxTextLength = 65524;
 
 struct LineGeometry {
     Point p1; // the end points in the order they were drawn, not normalised

@@ -204,7 +204,12 @@ bool ReadPayload(ByteReader& in, DrawObject& object) {
             g.box = ReadRect(in, "a box geometry");
         } else if constexpr (std::is_same_v<G, TextGeometry>) {
             g.box = ReadRect(in, "a text geometry");
+            const std::size_t countAt = in.position();
             const std::uint16_t n = in.u16("a text geometry");
+            if (in.ok() && n > kMaxTextLength) {
+                in.failAt(countAt, "a text of " + std::to_string(n) + " characters (at most " +
+                                       std::to_string(kMaxTextLength) + " fit in its block)");
+            }
             if (in.require(std::size_t{n} + 1, "the characters of a text")) {
                 std::vector<std::uint8_t> chars;
                 in.bytes(n, chars, "the characters of a text");
@@ -217,7 +222,12 @@ bool ReadPayload(ByteReader& in, DrawObject& object) {
             g.end = ReadPoint(in, "an arc geometry");
         } else if constexpr (std::is_same_v<G, PointListGeometry>) {
             g.box = ReadRect(in, "a point list geometry");
+            const std::size_t countAt = in.position();
             const std::uint16_t n = in.u16("a point list geometry");
+            if (in.ok() && n > kMaxPointCount) {
+                in.failAt(countAt, "a point list of " + std::to_string(n) + " points (at most " +
+                                       std::to_string(kMaxPointCount) + " fit in its block)");
+            }
             if (in.require(4 * std::size_t{n}, "the points of a point list")) {
                 g.points.resize(n);
                 for (Point& p : g.points) {

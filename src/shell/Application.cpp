@@ -1,7 +1,7 @@
 #include "shell/Application.h"
 
 #include "model/DrawingDocument.h"
-#include "model/FileBytes.h"
+#include "model/FileSource.h"
 #include "shell/AppContext.h"
 #include "shell/DialogRunner.h"
 #include "shell/FileCommands.h"
@@ -143,8 +143,8 @@ int RunApplication(int& argc, char** argv, const std::optional<std::string>& fil
     frame.show();
     if (!file || OpenCommand(frame, *file) == 0) {
         // The window shows no message for a file that cannot be read; the terminal says why.
-        std::vector<std::uint8_t> unread;
-        if (const auto error = file ? model::ReadFileBytes(*file, unread) : std::nullopt) {
+        std::optional<model::FileError> error;
+        if (file && !model::FileSource::Open(*file, error) && error) {
             std::cerr << "quillet: " << error->message << "; starting with an empty drawing\n";
         }
         if (!NewDrawingWindow(frame)) {

@@ -6,6 +6,7 @@
 #include "model/DrawingFile.h"
 #include "model/FileBytes.h"
 #include "model/SafeSave.h"
+#include "model/FileSource.h"
 #include "shell/DialogRunner.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FileDialogPrompts.h"
@@ -17,6 +18,11 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFileInfo>
+
+#include <array>
+#include <iostream>
+#include <optional>
 #include <vector>
 
 namespace quillet::shell {
@@ -47,21 +53,36 @@ void LibrariesNotAvailable(FrameWindow& frame) {
 }
 
 // Reads a drawing into a new document; null (after telling the user) when it cannot be used.
-std::unique_ptr<model::DrawingDocument> ReadDrawingFile(FrameWindow& frame,
-                                                        const std::vector<std::uint8_t>& bytes) {
+// Bytes after the last record are left alone, as the format says; the terminal is told.
+std::unique_ptr<model::DrawingDocument> ReadDrawingFile(FrameWindow& frame, model::FileSource& file,
+                                                        const std::string& path) {
     auto document = model::NewDrawingDocument(frame.app().shared);
     if (!document) {
         frame.app().prompter.ask(strings::kFrameTitle, strings::kOutOfMemory, PromptButtons::Ok,
                                  PromptIcon::Stop);
         return nullptr;
     }
-    model::ByteReader in(bytes);
+    model::ByteReader in(file);
     if (model::ReadDrawing(in, *document)) {
         // A damaged drawing is refused as a whole: nothing half-read is shown or saved over it.
         ErrorBox(frame, strings::kBadFileFormat);
         return nullptr;
     }
+    if (!in.atEnd()) {
+        std::cerr << "quillet: " << path << ": " << model::TrailingBytesNote(in) << '\n';
+    }
     return document;
+}
+
+// The first word of the file: 0 for a drawing, kLibraryFormatTag for a library; none when the
+// file is shorter than a word or cannot be read.
+std::optional<std::uint16_t> FirstWord(model::FileSource& file) {
+    std::array<std::uint8_t, 2> word{};
+    std::string why;
+    if (file.size() < 2 || !file.read(0, word, why)) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(word[0] | word[1] << 8);
 }
 
 } // namespace
@@ -113,21 +134,22 @@ int OpenCommand(FrameWindow& frame, const std::optional<std::string>& given) {
         }
         path = *chosen;
     }
-    std::vector<std::uint8_t> bytes;
     WaitCursor wait;
-    if (model::ReadFileBytes(path, bytes)) {
+    std::optional<model::FileError> error;
+    const auto file = model::FileSource::Open(path, error);
+    if (!file) {
         return 0; // a file that cannot be read is not reported
     }
-    const std::uint16_t first = bytes.size() >= 2 ? static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8) : 1;
-    if (bytes.size() < 2 || (first != 0 && first != model::kLibraryFormatTag)) {
+    const auto first = FirstWord(*file);
+    if (!first || (*first != 0 && *first != model::kLibraryFormatTag)) {
         ErrorBox(frame, strings::kBadFileFormat);
         return 1;
     }
-    if (first == model::kLibraryFormatTag) {
+    if (*first == model::kLibraryFormatTag) {
         LibrariesNotAvailable(frame);
         return 1;
     }
-    auto document = ReadDrawingFile(frame, bytes);
+    auto document = ReadDrawingFile(frame, *file, path);
     if (!document) {
         return 1;
     }

@@ -7,8 +7,9 @@
 //
 // The control takes only what Windows-1252, the object's text encoding, can hold: a typed
 // character outside it is refused with a beep; in pasted or dropped text each such character
-// becomes a visible '?' (with a beep). Text stops growing at the 65535 bytes an object can hold.
-// Line breaks are stored as CR LF. Escape ends the edit as a click elsewhere does.
+// becomes a visible '?' (with a beep). Text stops growing at the most bytes an object can hold
+// (model::kMaxTextLength). Line breaks are stored as CR LF. Escape ends the edit as a click
+// elsewhere does.
 
 #include "render/ViewMapping.h"
 

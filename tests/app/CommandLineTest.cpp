@@ -1,6 +1,7 @@
 // The headless command-line modes, run as a user runs them: the real binary on real files.
 #include "app/CommandLine.h"
 #include "app/DocumentJson.h"
+#include "app/JsonWriter.h"
 #include "model/ByteReader.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
@@ -9,14 +10,24 @@
 #include "model/SharedStyles.h"
 #include "support/DrawingFixtures.h"
 
+#include <QByteArray>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace quillet;
 namespace fs = std::filesystem;
@@ -40,6 +51,68 @@ RunResult RunQuillet(const std::string& args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
+// One run of the binary with its two output streams apart and the most memory it held.
+struct Captured {
+    int exitCode = -1; // -1 when a signal ended it
+    std::string out;   // standard output, up to keepBytes of it
+    std::size_t outBytes = 0;
+    std::string err;
+    long maxResidentKiB = 0;
+};
+
+// Runs the binary with args; standard output goes to outputPath when one is given. A run that
+// takes longer than 60 seconds is killed.
+Captured RunCaptured(const std::vector<std::string>& args, const fs::path& errPath,
+                     const std::string& outputPath = {}, std::size_t keepBytes = 1 << 24) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        return {};
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(60);
+        const int out = outputPath.empty() ? pipeFds[1] : ::open(outputPath.c_str(), O_WRONLY);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        ::close(pipeFds[0]);
+        std::vector<char*> argv{const_cast<char*>(QUILLET_BINARY)};
+        for (const std::string& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        ::execv(QUILLET_BINARY, argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    Captured c;
+    std::array<char, 65536> buf{};
+    for (ssize_t n; (n = ::read(pipeFds[0], buf.data(), buf.size())) > 0;) {
+        c.outBytes += static_cast<std::size_t>(n);
+        c.out.append(buf.data(), std::min(static_cast<std::size_t>(n), keepBytes - c.out.size()));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    c.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    c.maxResidentKiB = usage.ru_maxrss;
+    std::ifstream errIn(errPath);
+    std::stringstream errText;
+    errText << errIn.rdbuf();
+    c.err = errText.str();
+    return c;
+}
+
+std::size_t LongestIndent(const std::string& text) {
+    std::size_t longest = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        longest = std::max(longest, line.find_first_not_of(' '));
+    }
+    return longest;
+}
+
 std::vector<std::uint8_t> Slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -58,7 +131,27 @@ protected:
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return dir / name;
     }
+    Captured Run(const std::vector<std::string>& args, const std::string& outputPath = {},
+                 std::size_t keepBytes = 1 << 24) {
+        return RunCaptured(args, dir / "stderr.txt", outputPath, keepBytes);
+    }
 };
+
+// A drawing of symbols nested depth deep, the innermost holding lines Lines.
+std::vector<std::uint8_t> NestedSymbolsDrawing(int depth, int lines) {
+    quillet::testing::RecordBytes record;
+    record.word(102, 1);
+    quillet::testing::Bytes file = record.bytes();
+    for (int level = 0; level < depth; ++level) {
+        file.append(quillet::testing::Header(22, 0, 0, 0, 0, 0, 0, 0))
+            .append(quillet::testing::SymbolGeometryBytes(0, 0, 100, 100, 0, "", "", 0, true));
+    }
+    for (int i = 0; i < lines; ++i) {
+        file.append(quillet::testing::Header(1, 0, 0, 0, 0, 0, i + 1 < lines ? 1 : 0, 0))
+            .rect(i % 100, 0, 50, i % 50);
+    }
+    return file.data;
+}
 
 TEST_F(CommandLineTest, DumpShowsTheDocumentedNames) {
     const auto fixture = quillet::testing::EverythingDrawing();
@@ -134,6 +227,97 @@ TEST_F(CommandLineTest, DamagedFilesAreRefusedAndNothingIsWritten) {
         EXPECT_NE(exported.exitCode, 0);
         EXPECT_FALSE(fs::exists(out));
     }
+}
+
+// A FIFO would keep a reader waiting for a writer; it is refused at once like a directory.
+TEST_F(CommandLineTest, FilesThatAreNotRegularAreRefusedAtOnce) {
+    const fs::path fifo = dir / "pipe.qlp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path folder = dir / "folder.qlp";
+    fs::create_directory(folder);
+    for (const fs::path& p : {fifo, folder}) {
+        SCOPED_TRACE(p.string());
+        const Captured dump = Run({"--dump", p.string()});
+        EXPECT_EQ(dump.exitCode, 1) << dump.err;
+        EXPECT_NE(dump.err.find("not a regular file"), std::string::npos) << dump.err;
+        EXPECT_TRUE(dump.out.empty());
+        const Captured exported = Run({"--export", (dir / "out.qlp").string(), p.string()});
+        EXPECT_EQ(exported.exitCode, 1) << exported.err;
+        EXPECT_FALSE(fs::exists(dir / "out.qlp"));
+    }
+}
+
+// Bytes after the last record are ignored, as the stored next words say, and the user is told.
+TEST_F(CommandLineTest, BytesAfterTheLastRecordAreIgnoredWithAWarning) {
+    const auto fixture = quillet::testing::EverythingDrawing();
+    const auto clean = Write("clean.qlp", fixture.bytes.data);
+    auto padded = fixture.bytes.data;
+    padded.insert(padded.end(), 100, 0xEE);
+    const auto file = Write("padded.qlp", padded);
+    const std::string note =
+        "byte " + std::to_string(fixture.bytes.size()) + ": 100 bytes after the last record are ignored\n";
+
+    const Captured dump = Run({"--dump", file.string()});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(dump.out, Run({"--dump", clean.string()}).out);
+    EXPECT_EQ(dump.err, "quillet: warning: " + file.string() + ": " + note);
+
+    const fs::path out = dir / "out.qlp";
+    const Captured exported = Run({"--export", out.string(), file.string()});
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(exported.err, "quillet: warning: " + file.string() + ": " + note);
+    EXPECT_EQ(fs::file_size(out), fixture.bytes.size());
+}
+
+// A drawing at the start of a huge sparse file: only its records are read into memory.
+TEST_F(CommandLineTest, AHugeFileIsReadOnlyAsFarAsItsRecordsGo) {
+    const auto fixture = quillet::testing::EverythingDrawing();
+    const auto file = Write("sparse.qlp", fixture.bytes.data);
+    const std::uintmax_t size = std::uintmax_t{256} << 20;
+    fs::resize_file(file, size);
+    const Captured dump = Run({"--dump", file.string()}, "/dev/null");
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_NE(dump.err.find(std::to_string(size - fixture.bytes.size()) + " bytes after the last record"),
+              std::string::npos)
+        << dump.err;
+    EXPECT_LT(dump.maxResidentKiB, 128 * 1024) << "the whole file was held";
+}
+
+// Symbols at the deepest nesting a file may hold still give valid JSON, indented no deeper than
+// the cap.
+TEST_F(CommandLineTest, DeeplyNestedSymbolsDumpAsValidJsonWithCappedIndent) {
+    const auto file = Write("deep.qlp", NestedSymbolsDrawing(static_cast<int>(model::kMaxSymbolDepth), 3));
+    const Captured dump = Run({"--dump", file.string()});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    QJsonParseError error{};
+    const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(dump.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    QJsonValue level = json.object().value("objects").toArray().at(0);
+    for (int i = 1; i < static_cast<int>(model::kMaxSymbolDepth); ++i) {
+        level = level.toObject().value("children").toArray().at(0);
+    }
+    const QJsonArray innermost = level.toObject().value("children").toArray();
+    ASSERT_EQ(innermost.size(), 3);
+    EXPECT_EQ(innermost.at(2).toObject().value("type").toString(), "Line");
+    EXPECT_EQ(LongestIndent(dump.out), 2 * app::JsonWriter::kMaxIndentLevels);
+}
+
+// The dump is written out as it is made: a text far larger than the drawing is never held whole.
+TEST_F(CommandLineTest, TheDumpIsStreamed) {
+    const auto file =
+        Write("many.qlp", NestedSymbolsDrawing(static_cast<int>(model::kMaxSymbolDepth), 60000));
+    const Captured dump = Run({"--dump", file.string()}, {}, 0);
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_GT(dump.outBytes, std::size_t{100} << 20);
+    EXPECT_LT(static_cast<std::size_t>(dump.maxResidentKiB) * 1024, dump.outBytes / 2);
+}
+
+TEST_F(CommandLineTest, AFailedWriteOfTheDumpIsReported) {
+    const auto file = Write("all.qlp", quillet::testing::EverythingDrawing().bytes.data);
+    const Captured dump = Run({"--dump", file.string()}, "/dev/full");
+    EXPECT_EQ(dump.exitCode, 1);
+    EXPECT_EQ(dump.err, "quillet: cannot write the dump of " + file.string() +
+                            " to standard output: No space left on device\n");
 }
 
 TEST(CommandLineParse, Modes) {

@@ -1,5 +1,6 @@
 #include "model/DrawingFile.h"
 #include "model/ByteReader.h"
+#include "model/ByteSource.h"
 #include "model/ByteWriter.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
@@ -14,6 +15,26 @@ using quillet::testing::Bytes;
 using quillet::testing::Header;
 
 namespace {
+
+// Input of a declared length that holds data at its start and zeros after it, as a sparse file
+// does; it counts the bytes a reader pulls from it.
+class SparseSource final : public ByteSource {
+public:
+    SparseSource(std::vector<std::uint8_t> data, std::size_t size) : m_data(std::move(data)), m_size(size) {}
+    std::size_t size() const override { return m_size; }
+    bool read(std::size_t offset, std::span<std::uint8_t> out, std::string&) override {
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[i] = offset + i < m_data.size() ? m_data[offset + i] : 0;
+        }
+        pulled += out.size();
+        return true;
+    }
+    std::size_t pulled = 0;
+
+private:
+    std::vector<std::uint8_t> m_data;
+    std::size_t m_size;
+};
 
 class DrawingFileTest : public ::testing::Test {
 protected:
@@ -78,6 +99,53 @@ TEST_F(DrawingFileTest, FileSizesFollowThePayloadTable) {
         }
         EXPECT_EQ(Write().size(), c.expected);
     }
+}
+
+// The longest point list and text that the tools and the editor can make are read back whole.
+TEST_F(DrawingFileTest, TheLargestBlocksRoundTrip) {
+    DrawObject* polygon = CreateObject(*doc, ObjectType::Polygon);
+    auto& points = polygon->as<PointListGeometry>().points;
+    for (std::size_t i = 0; i < kMaxPointCount; ++i) {
+        points.push_back({static_cast<std::int16_t>(i % 1000), static_cast<std::int16_t>(i / 1000)});
+    }
+    DrawObject* text = CreateObject(*doc, ObjectType::Text);
+    text->as<TextGeometry>().text.assign(kMaxTextLength, 'w');
+    const auto bytes = Write();
+    EXPECT_EQ(bytes.size(), 17768u + 20 + 10 + 65524 + 1 + 20 + 10 + 4 * 16381);
+    ASSERT_FALSE(Read(bytes));
+    ASSERT_EQ(doc->objects.size(), 2u);
+    EXPECT_EQ(doc->objects.front().as<TextGeometry>().text, std::string(65524, 'w'));
+    const auto& back = doc->objects.at(1).as<PointListGeometry>().points;
+    ASSERT_EQ(back.size(), 16381u);
+    EXPECT_EQ(back.back().x, 16380 % 1000);
+    EXPECT_EQ(back.back().y, 16);
+}
+
+// A drawing at the start of a huge input is read by pulling its records and little more; the rest
+// is reported as ignored.
+TEST_F(DrawingFileTest, ASourceIsReadOnlyAsFarAsTheRecordsGo) {
+    CreateObject(*doc, ObjectType::Rectangle)->as<BoxGeometry>().box = {1, 2, 3, 4};
+    auto& bitmap = CreateObject(*doc, ObjectType::Bitmap)->as<BitmapGeometry>().bitmap;
+    bitmap.width = 1600;
+    bitmap.height = 300;
+    bitmap.widthBytes = 200;
+    bitmap.bits.assign(200 * 300, 0x5A); // larger than one pull, so it passes the window
+    bitmap.bits.back() = 0xA5;
+    CreateObject(*doc, ObjectType::Text)->as<TextGeometry>().text = "after the bits";
+    const auto bytes = Write();
+    ASSERT_FALSE(Read(bytes));
+    const auto expected = Write(); // as read from memory, with the words reading rebuilds
+    const std::size_t declared = std::size_t{1} << 30;
+    SparseSource source(bytes, declared);
+    ByteReader in(source);
+    FreeDocumentObjects(*doc);
+    ASSERT_FALSE(ReadDrawing(in, *doc));
+    EXPECT_EQ(Write(), expected);
+    EXPECT_LE(source.pulled, bytes.size() + 64 * 1024);
+    EXPECT_EQ(in.offset(), bytes.size());
+    EXPECT_EQ(TrailingBytesNote(in), "byte " + std::to_string(bytes.size()) + ": " +
+                                         std::to_string(declared - bytes.size()) +
+                                         " bytes after the last record are ignored");
 }
 
 TEST_F(DrawingFileTest, EverythingRewritesByteForByte) {
@@ -201,8 +269,24 @@ TEST_F(DrawingFileTest, DamagedObjectsAreRefusedWithTheirOffset) {
     }
     {
         Bytes b = header(8);
-        b.rect(0, 0, 1, 1).w(65535).w(1).w(2);
+        b.rect(0, 0, 1, 1).w(16000).w(1).w(2);
         cases.push_back({"point count larger than the file", b, 30, "points"});
+    }
+    // Counts whose block would not fit its 16-bit size, refused even when the bytes are there.
+    {
+        Bytes b = header(8);
+        b.rect(0, 0, 1, 1).w(16382).zeros(4 * 16382);
+        cases.push_back({"point count above 16381", b, 28, "16382 points"});
+    }
+    {
+        Bytes b = header(10);
+        b.rect(0, 0, 1, 1).w(65535).zeros(4 * 65535);
+        cases.push_back({"point count of 65535", b, 28, "65535 points"});
+    }
+    {
+        Bytes b = header(2);
+        b.rect(0, 0, 1, 1).w(65525).zeros(65526);
+        cases.push_back({"text longer than its block holds", b, 28, "65525 characters"});
     }
     {
         Bytes b = header(21);

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quillet::model;
 namespace fs = std::filesystem;
@@ -72,6 +74,20 @@ TEST_F(FileBytesTest, AWriteThatStopsPartWayKeepsTheOldFile) {
     ASSERT_FALSE(ReadFileBytes(path, back));
     EXPECT_EQ(back, (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_EQ(Entries(), 1u);
+}
+
+// Opening a FIFO to read waits for a writer; the drawing readers refuse it at once instead.
+TEST_F(FileBytesTest, AFifoIsRefusedWithoutWaitingForAWriter) {
+    const fs::path fifo = dir / "pipe.qlp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EXIT(
+        {
+            ::alarm(10); // a reader that waits is killed, and the test fails
+            std::vector<std::uint8_t> bytes;
+            const auto error = ReadFileBytes(fifo.string(), bytes);
+            std::exit(error && error->message.find("not a regular file") != std::string::npos ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -256,6 +256,25 @@ TEST_F(ObjectStreamTest, DamagedStreamsAreRefused) {
     Bytes noFace = Header(2, 0, 0, 0, 0, 0, 0, 0);
     noFace.rect(0, 0, 1, 1).w(0).b(0).zeros(42);
     EXPECT_FALSE(ReadInto(*target, noFace.data));
+
+    // Counts that no block can hold are refused at the count, though the bytes are all there.
+    struct Oversized {
+        const char* name;
+        Bytes record;
+        const char* message;
+    } oversized[] = {
+        {"16382 points", Header(9, 0, 0, 0, 0, 0, 0, 0).rect(0, 0, 1, 1).w(16382).zeros(4 * 16382 + 10),
+         "16382 points"},
+        {"65525 characters", Header(2, 0, 0, 0, 0, 0, 0, 0).rect(0, 0, 1, 1).w(65525).zeros(65526 + 42),
+         "65525 characters"},
+    };
+    for (const Oversized& c : oversized) {
+        SCOPED_TRACE(c.name);
+        auto refused = ReadInto(*target, c.record.data);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().offset, 28u);
+        EXPECT_NE(refused.error().message.find(c.message), std::string::npos) << refused.error().message;
+    }
 }
 
 } // namespace

@@ -431,8 +431,8 @@ TEST_F(RendererPixelTest, HostileGeometryPaintsAndLeavesTheRestOfTheDrawingIntac
         }
     }
     for (const Rect& box : {Rect{0, 0, 1440, 1440}, Rect{0, 0, 32767, 32767}, Rect{0, 0, 0, 32767}}) {
-        cases.push_back({"65535 characters without a break in " + std::to_string(box.right) + " x " +
-                             std::to_string(box.bottom),
+        cases.push_back({std::to_string(kMaxTextLength) + " characters without a break in " +
+                             std::to_string(box.right) + " x " + std::to_string(box.bottom),
                          [this, box] {
                              DrawObject& o = Add(ObjectType::Text, box);
                              o.as<TextGeometry>().text.assign(kMaxTextLength, 'w');
