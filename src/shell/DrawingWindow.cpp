@@ -140,7 +140,9 @@ void DrawingWindow::setActive(bool active) {
 }
 
 void DrawingWindow::cancelToolDrag() {
-    m_tools.cancel(*m_toolView);
+    if (m_toolView) {
+        m_tools.cancel(*m_toolView);
+    }
 }
 
 // The palette runs down the left edge, the scroll-bar width plus 33 pixels wide; the view takes the

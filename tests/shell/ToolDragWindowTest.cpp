@@ -127,85 +127,28 @@ void MoveRelease(ToolDragWindowTest& t, Point to) {
     t.release(t.At(to.x, to.y));
 }
 
+// A drag pressed at from, moved through via and, to finish, released at to.
+DragCase OneDrag(const char* name, Point select, ToolId tool, Point from, Point via, Point to) {
+    return {name, select, tool, [=](ToolDragWindowTest& t) { PressMove(t, from, via); },
+            [=](ToolDragWindowTest& t) { MoveRelease(t, to); }};
+}
+
 std::vector<DragCase> PointerDrags() {
+    const ToolId p = ToolId::Pointer;
     return {
-        {"vertex drag",
-         {2880, 2400},
-         ToolId::Pointer,
-         [](auto& t) {
-             PressMove(t, {4320, 1440}, {5000, 2000});
-         },
-         [](auto& t) {
-             MoveRelease(t, {5400, 2400});
-         }},
-        {"line end drag",
-         {2880, 6600},
-         ToolId::Pointer,
-         [](auto& t) {
-             PressMove(t, {4320, 7200}, {5000, 8000});
-         },
-         [](auto& t) {
-             MoveRelease(t, {5400, 8400});
-         }},
-        {"radial drag",
-         {7500, 2880},
-         ToolId::Pointer,
-         [](auto& t) {
-             PressMove(t, {9000, 2880}, {9000, 3600});
-         },
-         [](auto& t) {
-             MoveRelease(t, {8400, 4320});
-         }},
-        {"move",
-         {7000, 7000},
-         ToolId::Pointer,
-         [](auto& t) {
-             PressMove(t, {7000, 7000}, {7600, 7900});
-         },
-         [](auto& t) {
-             MoveRelease(t, {8000, 8400});
-         }},
-        {"resize",
-         {7000, 7000},
-         ToolId::Pointer,
-         [](auto& t) {
-             PressMove(t, {8000, 8000}, {8600, 8900});
-         },
-         [](auto& t) {
-             MoveRelease(t, {9000, 9400});
-         }},
-        {"marquee",
-         {},
-         ToolId::Pointer,
-         [](auto& t) {
-             PressMove(t, {10000, 12000}, {5000, 5000});
-         },
-         [](auto& t) {
-             MoveRelease(t, {900, 900});
-         }},
+        OneDrag("vertex drag", {2880, 2400}, p, {4320, 1440}, {5000, 2000}, {5400, 2400}),
+        OneDrag("line end drag", {2880, 6600}, p, {4320, 7200}, {5000, 8000}, {5400, 8400}),
+        OneDrag("radial drag", {7500, 2880}, p, {9000, 2880}, {9000, 3600}, {8400, 4320}),
+        OneDrag("move", {7000, 7000}, p, {7000, 7000}, {7600, 7900}, {8000, 8400}),
+        OneDrag("resize", {7000, 7000}, p, {8000, 8000}, {8600, 8900}, {9000, 9400}),
+        OneDrag("marquee", {}, p, {10000, 12000}, {5000, 5000}, {900, 900}),
     };
 }
 
 std::vector<DragCase> CreatingDrags() {
     return {
-        {"rectangle band",
-         {},
-         ToolId::Rectangle,
-         [](auto& t) {
-             PressMove(t, {10000, 10000}, {11000, 11500});
-         },
-         [](auto& t) {
-             MoveRelease(t, {11500, 12000});
-         }},
-        {"text box band",
-         {},
-         ToolId::Text,
-         [](auto& t) {
-             PressMove(t, {10000, 10000}, {11000, 11500});
-         },
-         [](auto& t) {
-             MoveRelease(t, {11500, 12000});
-         }},
+        OneDrag("rectangle band", {}, ToolId::Rectangle, {10000, 10000}, {11000, 11500}, {11500, 12000}),
+        OneDrag("text box band", {}, ToolId::Text, {10000, 10000}, {11000, 11500}, {11500, 12000}),
         {"arc ellipse",
          {},
          ToolId::Arc,
@@ -242,16 +185,7 @@ std::vector<DragCase> CreatingDrags() {
              t.moveTo(t.At(9500, 11500));
          },
          {}},
-        {"freehand curve",
-         {},
-         ToolId::OpenCurve,
-         [](auto& t) {
-             PressMove(t, {9000, 9000}, {10000, 9500});
-             t.moveTo(t.At(11000, 11000));
-         },
-         [](auto& t) {
-             MoveRelease(t, {11500, 11000});
-         }},
+        OneDrag("freehand curve", {}, ToolId::OpenCurve, {9000, 9000}, {10000, 9500}, {11500, 11000}),
     };
 }
 
