@@ -44,8 +44,8 @@ public:
     // Copies exactly out.size() bytes.
     void bytes(std::span<std::uint8_t> out, std::string_view what);
     void skip(std::size_t n, std::string_view what);
-    // A bounded sub-reader over the next n bytes, which this reader steps past. It holds its bytes
-    // itself, so it stays valid while this reader reads on.
+    // A bounded sub-reader over the next n bytes, which this reader steps past. Over a source it
+    // shares the window those bytes lie in, so it stays valid while this reader reads on.
     ByteReader sub(std::size_t n, std::string_view what);
 
     // True when n more bytes are there (pulled in from a source); otherwise records the failure

@@ -11,8 +11,8 @@ class HelpWindow final : public QWidget {
     Q_OBJECT
 public:
     explicit HelpWindow(QWidget* owner);
-    // Shows one page of the manual ("index.html", "keys.html", "using-help.html") and raises the
-    // window.
+    // Shows one page of the manual ("index.html", "keys.html", "tools.html", "selecting.html",
+    // "undo.html", "using-help.html") and raises the window.
     void showPage(const QString& page);
     QString currentPage() const;
     // The title of the page shown, empty when it could not be loaded.

@@ -305,10 +305,10 @@ TEST_F(CommandLineTest, DeeplyNestedSymbolsDumpAsValidJsonWithCappedIndent) {
 // The dump is written out as it is made: a text far larger than the drawing is never held whole.
 TEST_F(CommandLineTest, TheDumpIsStreamed) {
     const auto file =
-        Write("many.qlp", NestedSymbolsDrawing(static_cast<int>(model::kMaxSymbolDepth), 60000));
+        Write("many.qlp", NestedSymbolsDrawing(static_cast<int>(model::kMaxSymbolDepth), 100000));
     const Captured dump = Run({"--dump", file.string()}, {}, 0);
     ASSERT_EQ(dump.exitCode, 0) << dump.err;
-    EXPECT_GT(dump.outBytes, std::size_t{100} << 20);
+    EXPECT_GT(dump.outBytes, std::size_t{160} << 20);
     EXPECT_LT(static_cast<std::size_t>(dump.maxResidentKiB) * 1024, dump.outBytes / 2);
 }
 

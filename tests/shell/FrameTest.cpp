@@ -21,9 +21,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -580,6 +583,57 @@ TEST_F(FrameTest, HelpOpensTheManualPages) {
     EXPECT_EQ(frame->helpWindow()->pageTitle().toStdString(), "Keyboard");
     Run(CommandId::About);
     EXPECT_EQ(dialogs.abouts, 1);
+}
+
+// The manual has pages on the tools, on selecting and on undo; the contents and the keyboard page
+// lead to them, and no link on any page leads nowhere.
+TEST_F(FrameTest, HelpPagesCoverTheToolsSelectingAndUndoAndTheirLinksHold) {
+    Run(CommandId::HelpIndex);
+    ASSERT_NE(frame->helpWindow(), nullptr);
+    auto pageText = [](const QString& page) {
+        QFile file(":/help/" + page);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const struct {
+        const char* page;
+        const char* title;
+        std::vector<const char*> mentions;
+    } pages[] = {
+        {"tools.html",
+         "Drawing Tools",
+         {"Pointer", "Line", "Text", "Rectangle", "Rounded Rectangle", "Circle", "Arc", "Pie", "Polygon",
+          "Segment", "Bezier", "Open Curve", "Closed Curve", "Arrow Handle"}},
+        {"selecting.html", "Selecting Objects", {"Shift", "Ctrl", "rectangle", "group"}},
+        {"undo.html", "Undo and Redo", {"Ctrl+Z", "Alt+Backspace", "redo"}},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        frame->helpWindow()->showPage(p.page);
+        EXPECT_EQ(frame->helpWindow()->pageTitle().toStdString(), p.title) << "the page was loaded";
+        const QString text = pageText(p.page);
+        for (const char* word : p.mentions) {
+            EXPECT_TRUE(text.contains(word)) << word;
+        }
+        EXPECT_TRUE(pageText("index.html").contains(QString("href=\"") + p.page + "\""));
+    }
+    EXPECT_TRUE(pageText("keys.html").contains("href=\"undo.html\""));
+    EXPECT_TRUE(pageText("keys.html").contains("href=\"selecting.html\""));
+
+    const QRegularExpression link("href=\"([^\"#]*)(?:#([^\"]*))?\"");
+    const QStringList all = QDir(":/help").entryList({"*.html"});
+    ASSERT_GE(all.size(), 6);
+    for (const QString& page : all) {
+        const QString text = pageText(page);
+        for (auto it = link.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            const QString target = m.captured(1).isEmpty() ? page : m.captured(1);
+            ASSERT_TRUE(all.contains(target)) << page.toStdString() << " links to " << target.toStdString();
+            if (!m.captured(2).isEmpty()) {
+                EXPECT_TRUE(pageText(target).contains("id=\"" + m.captured(2) + "\""))
+                    << page.toStdString() << " links to " << m.captured(0).toStdString();
+            }
+        }
+    }
 }
 
 } // namespace
