@@ -122,7 +122,8 @@ bool FileOpenDialog::listSpec(const std::string& spec) {
     // Nothing is selected in the new listing, so there is no file to delete.
     m_delete->setEnabled(false);
     m_directory->setText(listing->directory);
-    m_name->setText(m_fileSpec);
+    // The entries chosen before belong to the previous listing.
+    setChosen(m_fileSpec, PathFromText(m_fileSpec));
     return true;
 }
 
