@@ -17,6 +17,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -86,6 +87,9 @@ void ServeHandOver(QLocalSocket* socket, FrameWindow& frame) {
     auto pending = std::make_shared<QByteArray>();
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     QObject::connect(socket, &QLocalSocket::readyRead, &frame, [socket, pending, &frame] {
+        // Opening may run a message box's loop, in which the connection can end and the socket
+        // be deleted.
+        const QPointer<QLocalSocket> alive(socket);
         pending->append(socket->readAll());
         qsizetype end = 0;
         while ((end = pending->indexOf(kPathEnd)) >= 0) {
@@ -100,6 +104,9 @@ void ServeHandOver(QLocalSocket* socket, FrameWindow& frame) {
             OpenCommand(frame, path);
             frame.raise();
             frame.activateWindow();
+            if (!alive) {
+                return;
+            }
         }
         if (pending->size() > kMaxHandedPath) {
             socket->abort(); // not a path
