@@ -6,21 +6,25 @@
 #include "shell/DialogRunner.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameWindow.h"
+#include "shell/PathBytes.h"
 #include "shell/PrinterProbe.h"
 #include "shell/QtPrompter.h"
 #include "shell/WindowIcons.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
 
 #include <cmath>
 #include <iostream>
+#include <memory>
+#include <thread>
 
 namespace quillet::shell {
 
@@ -43,34 +47,73 @@ QString HandOverPath() {
 
 // The first copy's answer to a path it has read and is about to open.
 constexpr char kHandOverTaken[] = "taken";
+// A path is handed over as its bytes followed by a zero byte, which no path contains (a newline
+// may be part of a file name).
+constexpr char kPathEnd = '\0';
+constexpr qsizetype kMaxHandedPath = 65536;
 
-// A second copy gives its file, if any, to the first and exits. The first acknowledges each path
-// as soon as it has read it; false when no copy took the file.
-bool HandOver(const std::optional<std::string>& file) {
-    if (!file) {
-        return true;
-    }
+// How long a second copy waits for the first to listen: a first copy that has only just started
+// takes the lock before it can answer.
+constexpr int kWaitForFirstCopyMs = 5000;
+constexpr int kRetryMs = 50;
+
+enum class HandOverResult { Taken, NotListening, NoAnswer };
+
+// Gives the file to the copy that listens, which acknowledges each path as soon as it has read it.
+// NotListening when no copy could be reached, and nothing was sent; NoAnswer when the path was
+// sent but not acknowledged (it must then not be sent again, or it could open twice).
+HandOverResult HandOver(const std::string& file) {
     QLocalSocket socket;
     socket.connectToServer(HandOverPath());
     if (!socket.waitForConnected(2000)) {
-        return false;
+        return HandOverResult::NotListening;
     }
-    const QString path = QFileInfo(QString::fromStdString(*file)).absoluteFilePath();
-    socket.write(path.toUtf8() + '\n');
+    socket.write(QByteArray::fromStdString(AbsolutePath(file)) + kPathEnd);
     if (!socket.waitForBytesWritten(2000)) {
-        return false;
+        return HandOverResult::NoAnswer;
     }
     while (!socket.canReadLine()) {
         if (!socket.waitForReadyRead(3000)) {
-            return false;
+            return HandOverResult::NoAnswer;
         }
     }
     const bool taken = socket.readLine().trimmed() == kHandOverTaken;
     socket.disconnectFromServer();
-    return taken;
+    return taken ? HandOverResult::Taken : HandOverResult::NoAnswer;
 }
 
-// Files handed over by later copies are opened as the Open command opens them.
+// Reads the paths a later copy sends and opens each as the Open command opens it.
+void ServeHandOver(QLocalSocket* socket, FrameWindow& frame) {
+    auto pending = std::make_shared<QByteArray>();
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QLocalSocket::readyRead, &frame, [socket, pending, &frame] {
+        // Opening may run a message box's loop, in which the connection can end and the socket
+        // be deleted.
+        const QPointer<QLocalSocket> alive(socket);
+        pending->append(socket->readAll());
+        qsizetype end = 0;
+        while ((end = pending->indexOf(kPathEnd)) >= 0) {
+            const std::string path = pending->left(end).toStdString();
+            pending->remove(0, end + 1);
+            if (path.empty()) {
+                continue;
+            }
+            // Answer before opening: opening may wait on a message box.
+            socket->write(QByteArray(kHandOverTaken) + '\n');
+            socket->flush();
+            OpenCommand(frame, path);
+            frame.raise();
+            frame.activateWindow();
+            if (!alive) {
+                return;
+            }
+        }
+        if (pending->size() > kMaxHandedPath) {
+            socket->abort(); // not a path
+        }
+    });
+}
+
 void ListenForHandOvers(QLocalServer& server, FrameWindow& frame) {
     QLocalServer::removeServer(HandOverPath());
     server.setSocketOptions(QLocalServer::UserAccessOption);
@@ -79,22 +122,36 @@ void ListenForHandOvers(QLocalServer& server, FrameWindow& frame) {
     }
     QObject::connect(&server, &QLocalServer::newConnection, &frame, [&server, &frame] {
         while (QLocalSocket* socket = server.nextPendingConnection()) {
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            QObject::connect(socket, &QLocalSocket::readyRead, &frame, [socket, &frame] {
-                while (socket->canReadLine()) {
-                    const QByteArray line = socket->readLine().trimmed();
-                    if (!line.isEmpty()) {
-                        // Answer before opening: opening may wait on a message box.
-                        socket->write(QByteArray(kHandOverTaken) + '\n');
-                        socket->flush();
-                        OpenCommand(frame, line.toStdString());
-                        frame.raise();
-                        frame.activateWindow();
-                    }
-                }
-            });
+            ServeHandOver(socket, frame);
         }
     });
+}
+
+// A copy that finds another running hands its file over; until the other listens it waits, and
+// it takes the lock itself if the other ends meanwhile. True when this copy is to run as the
+// first; otherwise exitCode says how it ends.
+bool BecomeFirstCopy(QLockFile& lock, const std::optional<std::string>& file, int& exitCode) {
+    if (lock.tryLock(0)) {
+        return true;
+    }
+    HandOverResult result = HandOverResult::NotListening;
+    if (file) {
+        const QDeadlineTimer deadline(kWaitForFirstCopyMs);
+        while ((result = HandOver(*file)) == HandOverResult::NotListening && !deadline.hasExpired()) {
+            if (lock.tryLock(0)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+        }
+    }
+    const bool handed = result == HandOverResult::Taken;
+    std::cerr << "quillet: Quillet is already running"
+              << (!file    ? ""
+                  : handed ? "; the file was handed to it"
+                           : "; it did not confirm taking the file")
+              << '\n';
+    exitCode = !file || handed ? 0 : 1;
+    return false;
 }
 
 int ScreenPixelsPerInch(double reported) {
@@ -109,14 +166,8 @@ int RunApplication(int& argc, char** argv, const std::optional<std::string>& fil
     QApplication::setApplicationName("Quillet");
     QLockFile lock(LockPath());
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
-        const bool handed = HandOver(file);
-        std::cerr << "quillet: Quillet is already running"
-                  << (!file    ? ""
-                      : handed ? "; the file was handed to it"
-                               : "; it did not confirm taking the file")
-                  << '\n';
-        return handed ? 0 : 1;
+    if (int exitCode = 0; !BecomeFirstCopy(lock, file, exitCode)) {
+        return exitCode;
     }
     QApplication::setWindowIcon(MainIcon()); // the dialogs and message boxes show it too
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -1,9 +1,12 @@
 #include "shell/DirectoryListing.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "shell/PathBytes.h"
 
 #include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillet::shell {
 
@@ -20,8 +23,41 @@ bool NameBefore(const QString& a, const QString& b) {
 }
 
 void SortByName(std::vector<DirectoryEntry>& entries) {
-    std::sort(entries.begin(), entries.end(),
-              [](const DirectoryEntry& a, const DirectoryEntry& b) { return NameBefore(a.name, b.name); });
+    std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
+        return a.name != b.name ? NameBefore(a.name, b.name) : a.bytes < b.bytes;
+    });
+}
+
+// Makes the directory the current one, when it can be read and searched.
+bool EnterDirectory(const std::string& directory) {
+    struct stat info {};
+    return ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           ::access(directory.c_str(), R_OK | X_OK) == 0 && ::chdir(directory.c_str()) == 0;
+}
+
+// The regular files and the directories in the current directory (links followed, as a name
+// given to open would be); anything else, and links that lead nowhere, are left out.
+std::optional<std::vector<std::pair<EntryKind, std::string>>> ReadCurrentDirectory() {
+    DIR* directory = ::opendir(".");
+    if (!directory)
+        return std::nullopt;
+    std::vector<std::pair<EntryKind, std::string>> names;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string name = entry->d_name;
+        struct stat info {};
+        if (name == "." || name == ".." || ::fstatat(::dirfd(directory), entry->d_name, &info, 0) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode))
+            names.emplace_back(EntryKind::Directory, name);
+        else if (S_ISREG(info.st_mode))
+            names.emplace_back(EntryKind::File, name);
+    }
+    ::closedir(directory);
+    return names;
+}
+
+std::string CurrentDirectoryBytes() {
+    return AbsolutePath(".");
 }
 
 } // namespace
@@ -65,46 +101,48 @@ QString PatternPart(const QString& spec) {
 }
 
 std::optional<DirectoryListing> ListDirectory(const QString& spec) {
-    const qsizetype slash = spec.lastIndexOf(u'/');
-    if (slash >= 0) {
-        const QString directory = slash == 0 ? QStringLiteral("/") : spec.left(slash);
-        const QFileInfo info(directory);
-        if (!info.isDir() || !info.isReadable() || !info.isExecutable() || !QDir::setCurrent(directory))
+    return ListDirectoryBytes(PathFromText(spec));
+}
+
+std::optional<DirectoryListing> ListDirectoryBytes(const std::string& spec) {
+    const auto slash = spec.rfind('/');
+    if (slash != std::string::npos) {
+        const std::string directory = slash == 0 ? std::string("/") : spec.substr(0, slash);
+        if (!EnterDirectory(directory))
             return std::nullopt;
     }
-    const QDir current = QDir::current();
-    if (!current.isReadable())
+    const auto names = ReadCurrentDirectory();
+    if (!names)
         return std::nullopt;
 
     DirectoryListing listing;
-    listing.directory = QDir::currentPath();
-    listing.pattern = spec.mid(slash + 1);
+    const std::string current = CurrentDirectoryBytes();
+    listing.directory = DisplayPath(current);
+    listing.pattern = DisplayPath(slash == std::string::npos ? spec : spec.substr(slash + 1));
 
     std::vector<DirectoryEntry> files;
     std::vector<DirectoryEntry> directories;
     // Hidden names follow the shell's rule: a file whose name begins with "." is listed only for a
     // pattern that begins with "." too; hidden directories are not listed but can be typed.
     const bool hiddenFiles = listing.pattern.startsWith(u'.');
-    const QFileInfoList infos =
-        current.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QFileInfo& info : infos) {
-        const QString name = info.fileName();
-        const bool hidden = name.startsWith(u'.');
-        if (info.isDir()) {
+    for (const auto& [kind, bytes] : *names) {
+        const QString name = DisplayPath(bytes);
+        const bool hidden = bytes.starts_with('.');
+        if (kind == EntryKind::Directory) {
             if (!hidden)
-                directories.push_back({EntryKind::Directory, name});
+                directories.push_back({EntryKind::Directory, name, bytes});
         } else if ((!hidden || hiddenFiles) && MatchesWildcard(listing.pattern, name)) {
-            files.push_back({EntryKind::File, name});
+            files.push_back({EntryKind::File, name, bytes});
         }
     }
     SortByName(files);
     SortByName(directories);
 
     listing.entries = std::move(files);
-    if (!current.isRoot())
-        listing.entries.push_back({EntryKind::Directory, QStringLiteral("..")});
+    if (current != "/")
+        listing.entries.push_back({EntryKind::Directory, QStringLiteral(".."), ".."});
     listing.entries.insert(listing.entries.end(), directories.begin(), directories.end());
-    listing.entries.push_back({EntryKind::Root, QStringLiteral("/")});
+    listing.entries.push_back({EntryKind::Root, QStringLiteral("/"), "/"});
     return listing;
 }
 

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quillet::shell {
@@ -19,14 +20,15 @@ enum class EntryKind { File, Directory, Root };
 
 struct DirectoryEntry {
     EntryKind kind;
-    QString name; // as on disk; ".." for the parent, "/" for the file system root
+    QString name;      // as shown; ".." for the parent, "/" for the file system root
+    std::string bytes; // the name as stored, which need not be UTF-8
 
     // A file's name, "[name]" for a directory, "[/]" for the root.
     QString label() const;
 };
 
 struct DirectoryListing {
-    QString directory; // the new current directory, absolute
+    QString directory; // the new current directory, absolute, as shown
     QString pattern;   // the typed pattern without its directory
     // Matching files, then every subdirectory with the parent first, then the root; files and
     // subdirectories each in case-insensitive order. Names beginning with "." are left out,
@@ -41,5 +43,7 @@ QString PatternPart(const QString& spec);
 // one) the current directory and lists it. Nothing when the directory does not exist or cannot
 // be read and searched; the current directory is then unchanged.
 std::optional<DirectoryListing> ListDirectory(const QString& spec);
+// The same for a spec given as the system's bytes (a directory taken from a listing).
+std::optional<DirectoryListing> ListDirectoryBytes(const std::string& spec);
 
 } // namespace quillet::shell

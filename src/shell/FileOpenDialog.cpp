@@ -4,11 +4,10 @@
 #include "shell/DirectoryListing.h"
 #include "shell/FileDialogPrompts.h"
 #include "shell/FileNameRules.h"
+#include "shell/PathBytes.h"
 
 #include "platform/Prompter.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,16 +16,30 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <unistd.h>
+
 namespace quillet::shell {
 
 namespace {
 
 constexpr int kKindRole = Qt::UserRole;
 constexpr int kNameRole = Qt::UserRole + 1;
+constexpr int kBytesRole = Qt::UserRole + 2;
 
 // What choosing a directory entry puts before the pattern: "art/", "../", or "/" for the root.
 QString DirectoryPrefix(EntryKind kind, const QString& name) {
     return kind == EntryKind::Root ? QStringLiteral("/") : name + u'/';
+}
+std::string DirectoryPrefix(EntryKind kind, const std::string& bytes) {
+    return kind == EntryKind::Root ? std::string("/") : bytes + '/';
+}
+
+std::string BytesOf(const QListWidgetItem& item) {
+    return item.data(kBytesRole).toByteArray().toStdString();
+}
+
+bool HasWildcard(const std::string& bytes) {
+    return bytes.find_first_of("*?") != std::string::npos;
 }
 
 } // namespace
@@ -82,7 +95,7 @@ FileOpenDialog::FileOpenDialog(QWidget* owner, platform::Prompter& prompter, con
     connect(m_delete, &QPushButton::clicked, this, &FileOpenDialog::deleteClicked);
 
     // A pattern whose directory cannot be listed still leaves its pattern to list here.
-    if (!listSpec(m_fileSpec) && !listSpec(PatternPart(m_fileSpec)))
+    if (!listSpec(PathFromText(m_fileSpec)) && !listSpec(PathFromText(PatternPart(m_fileSpec))))
         m_name->setText(PatternPart(m_fileSpec));
     m_delete->setEnabled(false);
 
@@ -90,8 +103,8 @@ FileOpenDialog::FileOpenDialog(QWidget* owner, platform::Prompter& prompter, con
     CentreDialog(this);
 }
 
-bool FileOpenDialog::listSpec(const QString& spec) {
-    const std::optional<DirectoryListing> listing = ListDirectory(spec);
+bool FileOpenDialog::listSpec(const std::string& spec) {
+    const std::optional<DirectoryListing> listing = ListDirectoryBytes(spec);
     if (!listing)
         return false;
     m_fileSpec = listing->pattern;
@@ -103,13 +116,26 @@ bool FileOpenDialog::listSpec(const QString& spec) {
             auto* item = new QListWidgetItem(entry.label(), m_list);
             item->setData(kKindRole, static_cast<int>(entry.kind));
             item->setData(kNameRole, entry.name);
+            item->setData(kBytesRole, QByteArray::fromStdString(entry.bytes));
         }
     }
     // Nothing is selected in the new listing, so there is no file to delete.
     m_delete->setEnabled(false);
     m_directory->setText(listing->directory);
-    m_name->setText(m_fileSpec);
+    // The entries chosen before belong to the previous listing.
+    setChosen(m_fileSpec, PathFromText(m_fileSpec));
     return true;
+}
+
+void FileOpenDialog::setChosen(const QString& text, const std::string& bytes) {
+    m_chosenText = text;
+    m_chosenBytes = bytes;
+    m_name->setText(text);
+}
+
+std::string FileOpenDialog::editBytes() const {
+    const QString text = m_name->text();
+    return !m_chosenText.isEmpty() && text == m_chosenText ? m_chosenBytes : PathFromText(text);
 }
 
 void FileOpenDialog::selectionChanged() {
@@ -118,70 +144,73 @@ void FileOpenDialog::selectionChanged() {
         return;
     const auto kind = static_cast<EntryKind>(selected.front()->data(kKindRole).toInt());
     const QString name = selected.front()->data(kNameRole).toString();
+    const std::string bytes = BytesOf(*selected.front());
     if (kind == EntryKind::File) {
         m_delete->setEnabled(true);
-        m_name->setText(name);
+        setChosen(name, bytes);
     } else {
         m_delete->setEnabled(false);
-        m_name->setText(DirectoryPrefix(kind, name) + m_fileSpec);
+        setChosen(DirectoryPrefix(kind, name) + m_fileSpec,
+                  DirectoryPrefix(kind, bytes) + PathFromText(m_fileSpec));
     }
 }
 
 void FileOpenDialog::entryDoubleClicked(QListWidgetItem* item) {
     const auto kind = static_cast<EntryKind>(item->data(kKindRole).toInt());
     const QString name = item->data(kNameRole).toString();
+    const std::string bytes = BytesOf(*item);
     if (kind == EntryKind::File) {
-        m_name->setText(name);
+        setChosen(name, bytes);
         openClicked();
-    } else if (!listSpec(DirectoryPrefix(kind, name) + m_fileSpec)) {
+    } else if (!listSpec(DirectoryPrefix(kind, bytes) + PathFromText(m_fileSpec))) {
         InvalidFilePathBox(m_prompter);
     }
 }
 
 void FileOpenDialog::openClicked() {
-    if (const std::optional<QString> path = processFileName()) {
-        m_resultPath = path->toStdString();
+    if (const std::optional<std::string> path = processFileName()) {
+        m_resultPath = *path;
         done(1);
     }
 }
 
 void FileOpenDialog::deleteClicked() {
-    const std::optional<QString> path = processFileName();
-    if (!path || !ConfirmDelete(m_prompter, *path))
+    const std::optional<std::string> path = processFileName();
+    if (!path || !ConfirmDelete(m_prompter, DisplayPath(*path)))
         return;
-    if (!QFile::remove(*path)) {
+    if (::unlink(path->c_str()) != 0) {
         m_prompter.beep();
         return;
     }
-    listSpec(m_fileSpec);
+    listSpec(PathFromText(m_fileSpec));
 }
 
-std::optional<QString> FileOpenDialog::processFileName() {
-    const QString typed = m_name->text();
-    if (!IsAcceptablePathText(typed)) {
+std::optional<std::string> FileOpenDialog::processFileName() {
+    if (!IsAcceptablePathText(m_name->text())) {
         InvalidFilePathBox(m_prompter);
         return std::nullopt;
     }
-    const QString spec = typed.endsWith(u'/') ? typed + m_fileSpec : typed;
+    const std::string typed = editBytes();
+    const std::string spec = typed.ends_with('/') ? typed + PathFromText(m_fileSpec) : typed;
     if (HasWildcard(spec)) {
         if (!listSpec(spec))
             InvalidFilePathBox(m_prompter);
         return std::nullopt;
     }
-    if (QFileInfo(spec).isDir()) {
-        if (!listSpec(spec + u'/' + m_fileSpec))
+    if (IsDirectory(spec)) {
+        if (!listSpec(spec + '/' + PathFromText(m_fileSpec)))
             InvalidFilePathBox(m_prompter);
         return std::nullopt;
     }
-    QString name = typed;
+    std::string name = typed;
     if (!IsReadableFile(name)) {
-        name += m_defaultExt;
+        name += PathFromText(m_defaultExt);
         if (!IsReadableFile(name)) {
             m_prompter.beep();
             return std::nullopt;
         }
     }
-    std::optional<QString> full = FullPath(name);
+    std::optional<std::string> full = FullPath(name);
     if (!full)
         InvalidFilePathBox(m_prompter);
     return full;

@@ -32,7 +32,8 @@ public:
     FileOpenDialog(QWidget* owner, platform::Prompter& prompter, const std::string& pattern,
                    const std::string& defaultExt);
 
-    // Absolute, UTF-8, letter case as on disk; empty until the dialog ends with 1.
+    // Absolute, the system's bytes (a listed name as stored, a typed one in UTF-8), letter case as
+    // on disk; empty until the dialog ends with 1.
     const std::string& resultPath() const { return m_resultPath; }
 
 private:
@@ -40,17 +41,25 @@ private:
     void entryDoubleClicked(QListWidgetItem* item);
     void openClicked();
     void deleteClicked();
-    // Lists spec ("pattern" or "directory/pattern"), which becomes the pattern and the edit's text.
-    bool listSpec(const QString& spec);
+    // Lists spec ("pattern" or "directory/pattern", the system's bytes), which becomes the
+    // pattern and the edit's text.
+    bool listSpec(const std::string& spec);
+    // Puts text in the edit, standing for the given bytes (a name taken from the listing).
+    void setChosen(const QString& text, const std::string& bytes);
+    // The edit's text as the system's bytes: those of the entry it was filled from while it still
+    // holds that entry's text, otherwise the typed text's UTF-8.
+    std::string editBytes() const;
     // The full path of the existing file the edit names. Otherwise nothing, after listing the
     // directory or pattern the edit names, the "Invalid File Path" box, or a beep for a name that
     // is not found.
-    std::optional<QString> processFileName();
+    std::optional<std::string> processFileName();
 
     platform::Prompter& m_prompter;
     QString m_fileSpec;
     QString m_defaultExt;
     std::string m_resultPath;
+    QString m_chosenText;
+    std::string m_chosenBytes;
     QLineEdit* m_name;
     QLabel* m_directory;
     QListWidget* m_list;

@@ -4,8 +4,8 @@
 #include "shell/DirectoryListing.h"
 #include "shell/FileDialogPrompts.h"
 #include "shell/FileNameRules.h"
+#include "shell/PathBytes.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,7 +71,7 @@ FileSaveDialog::FileSaveDialog(QWidget* owner, platform::Prompter& prompter, con
     if (spec.contains(u'/'))
         ListDirectory(spec);
     m_name->setText(PatternPart(spec));
-    directory->setText(QDir::currentPath());
+    directory->setText(DisplayPath(AbsolutePath(".")));
 
     adjustSize();
     CentreDialog(this);
@@ -83,23 +83,24 @@ void FileSaveDialog::saveClicked() {
         InvalidFilePathBox(m_prompter);
         return;
     }
-    const QString name = WithDefaultExtension(typed, m_defaultExt);
+    const QString shown = WithDefaultExtension(typed, m_defaultExt);
+    const std::string name = PathFromText(shown);
     // Asked before anything is created, so that a refused name leaves nothing behind.
-    const std::optional<QString> full = FullPath(name);
+    const std::optional<std::string> full = FullPath(name);
     if (!full) {
         InvalidFilePathBox(m_prompter);
         return;
     }
     bool overwrote = false;
     if (IsWritableFile(name)) {
-        if (!ConfirmOverwrite(m_prompter, name))
+        if (!ConfirmOverwrite(m_prompter, shown))
             return;
         overwrote = true;
     } else if (!CreateEmptyFile(name)) {
         InvalidFilePathBox(m_prompter);
         return;
     }
-    m_result = {full->toStdString(), overwrote, !overwrote};
+    m_result = {*full, overwrote, !overwrote};
     done(1);
 }
 

@@ -11,7 +11,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 
 namespace quillet::shell {
 namespace {
@@ -260,6 +263,41 @@ TEST_F(FileOpenDialogTest, AFailedDeleteBeeps) {
     EXPECT_EQ(m_prompter.questions().size(), 1u);
     EXPECT_EQ(m_prompter.beeps(), 1);
     EXPECT_TRUE(QFileInfo::exists(undeletable));
+}
+
+// Names that are not UTF-8 (here Latin-1 bytes) are listed with a replacement character, and
+// entered, deleted and opened as the bytes they are.
+TEST_F(FileOpenDialogTest, NamesThatAreNotUtf8AreUsedAsTheirBytes) {
+    const std::string rootBytes = root().toStdString();
+    const std::string inside = rootBytes + "/d\xe9p";
+    std::filesystem::create_directory(inside);
+    for (const std::string& file : {rootBytes + "/caf\xe9.qlp", inside + "/gone\xe8.qlp"})
+        ASSERT_TRUE(std::ofstream(file).good());
+    struct RemoveAtEnd { // the temporary directory's own removal goes by text and would miss them
+        std::string a, b;
+        ~RemoveAtEnd() {
+            std::filesystem::remove_all(a);
+            std::filesystem::remove(b);
+        }
+    } removeAtEnd{inside, rootBytes + "/caf\xe9.qlp"};
+    const QString replacement(QChar(0xFFFD));
+
+    const auto dialog = openDialog();
+    QListWidget* entries = list(*dialog);
+    ASSERT_GE(row(*dialog, "[d" + replacement + "p]"), 0);
+    emit entries->itemDoubleClicked(entries->item(row(*dialog, "[d" + replacement + "p]")));
+    EXPECT_EQ(std::filesystem::current_path().string(), inside);
+
+    entries->setCurrentRow(row(*dialog, "gone" + replacement + ".qlp"));
+    m_prompter.answer(PromptAnswer::Ok);
+    button(*dialog, "13")->click();
+    EXPECT_FALSE(std::filesystem::exists(inside + "/gone\xe8.qlp"));
+    EXPECT_EQ(m_prompter.beeps(), 0);
+
+    emit entries->itemDoubleClicked(entries->item(row(*dialog, "[..]")));
+    emit entries->itemDoubleClicked(entries->item(row(*dialog, "caf" + replacement + ".qlp")));
+    EXPECT_EQ(dialog->result(), 1);
+    EXPECT_EQ(dialog->resultPath(), rootBytes + "/caf\xe9.qlp");
 }
 
 TEST_F(FileOpenDialogTest, RunsModallyAndReturnsThePathOrNothing) {

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
 #include <memory>
 
 namespace quillet::shell {
@@ -162,6 +164,30 @@ TEST_F(FileSaveDialogTest, OpensWhereTheOpenDialogLeftOff) {
     EXPECT_EQ(ControlById<QLabel>(*dialog, "11")->text(), path("art"));
     typeAndSave(*dialog, QStringLiteral("sketch"));
     EXPECT_EQ(dialog->saveResult().path, path("art/sketch.qlp").toStdString());
+}
+
+// In a directory whose name is not UTF-8 (entered from the open dialog's listing), a typed name is
+// made and returned under that directory's bytes.
+TEST_F(FileSaveDialogTest, SavesIntoADirectoryWhoseNameIsNotUtf8) {
+    const std::string inside = root().toStdString() + "/d\xe9p";
+    std::filesystem::create_directory(inside);
+    struct RemoveAtEnd { // the temporary directory's own removal goes by text and would miss it
+        std::string path;
+        ~RemoveAtEnd() { std::filesystem::remove_all(path); }
+    } removeAtEnd{inside};
+    {
+        FileOpenDialog open(nullptr, m_prompter, "*.QL*", ".QL*");
+        auto* entries = ControlById<QListWidget>(open, "12");
+        const auto found = entries->findItems("[d" + QString(QChar(0xFFFD)) + "p]", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        emit entries->itemDoubleClicked(found.front());
+        ControlById<QPushButton>(open, "2")->click();
+    }
+    const auto dialog = saveDialog();
+    typeAndSave(*dialog, QStringLiteral("sketch"));
+    ASSERT_EQ(dialog->result(), 1);
+    EXPECT_EQ(dialog->saveResult().path, inside + "/sketch.qlp");
+    EXPECT_TRUE(std::filesystem::is_regular_file(inside + "/sketch.qlp"));
 }
 
 TEST_F(FileSaveDialogTest, RunsModallyAndReturnsTheNameOrNothing) {
