@@ -18,7 +18,6 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QFileInfo>
 
 #include <array>
 #include <iostream>
