@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace quillet::platform {
@@ -77,6 +78,12 @@ private:
 };
 
 namespace {
+
+// a + b kept within the int range: callers' points and sizes may each lie anywhere in it.
+int plus(int a, int b) {
+    return static_cast<int>(std::clamp<long long>(
+        static_cast<long long>(a) + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 Rect intersected(const Rect& a, const Rect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -900,13 +907,14 @@ bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& 
         return false;
     }
     const Point d0 = device(destination);
-    const Point d1 = device({destination.x + destinationSize.width, destination.y + destinationSize.height});
+    const Point d1 =
+        device({plus(destination.x, destinationSize.width), plus(destination.y, destinationSize.height)});
     if (d0.x == d1.x || d0.y == d1.y) {
         return true;
     }
     const Rect target = normalised(d0, d1);
-    const Rect from =
-        normalised(sourceOrigin, {sourceOrigin.x + sourceSize.width, sourceOrigin.y + sourceSize.height});
+    const Rect from = normalised(
+        sourceOrigin, {plus(sourceOrigin.x, sourceSize.width), plus(sourceOrigin.y, sourceSize.height)});
     // Opposite signs of the two extents on an axis mirror the picture along it.
     const bool mirrorX = (d1.x < d0.x) != (sourceSize.width < 0);
     const bool mirrorY = (d1.y < d0.y) != (sourceSize.height < 0);
@@ -935,27 +943,32 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
     const Font& font = state().font;
     const RealisedFont& realised = deviceFont();
     const QString string = fromCp1252(text);
-    const bool uniform = advances.empty() && state().breakCount == 0;
+    bool uniform = advances.empty() && state().breakCount == 0;
 
-    // Device offsets of each character from the start, when they are not the font's own.
+    // Device offsets of each character from the start, when they are not the font's own. Given
+    // advances pass through a mapping that may scale them past the int range: they are summed
+    // wide and kept within the coordinate limit, like every device coordinate here.
     std::vector<int> offsets;
+    const auto measureEach = [&] {
+        offsets.assign(text.size() + 1, 0);
+        const std::vector<int> extras = justificationExtras(text, state().breakExtra, state().breakCount);
+        long long at = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const long long advance = i < advances.size() ? mapping().widthToDevice(advances[i])
+                                                          : realised.advance(text.substr(i, 1));
+            at = std::clamp<long long>(at + advance + extras[i], -kCoordinateLimit, kCoordinateLimit);
+            offsets[i + 1] = static_cast<int>(at);
+        }
+    };
     int width = 0;
     // Measuring shapes the text as drawing does, so it is skipped when nothing needs the width.
     const bool needsWidth = state().backgroundMode == BackgroundMode::Opaque ||
                             state().textAlign.horizontal != TextHAlign::Left ||
                             state().textAlign.updateCurrentPosition;
     if (uniform) {
-        width = needsWidth ? realised.metrics.horizontalAdvance(string) : 0;
+        width = needsWidth ? realised.advance(text) : 0;
     } else {
-        offsets.assign(text.size() + 1, 0);
-        const std::vector<int> extras = justificationExtras(text, state().breakExtra, state().breakCount);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const int advance =
-                i < advances.size()
-                    ? mapping().widthToDevice(advances[i])
-                    : realised.metrics.horizontalAdvance(string.at(static_cast<qsizetype>(i)));
-            offsets[i + 1] = offsets[i] + advance + extras[i];
-        }
+        measureEach();
         width = offsets.back();
     }
 
@@ -1011,6 +1024,31 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
         fillDevice(clipped ? intersected(cell, deviceBox) : cell);
     }
 
+    // The surface lies within reach of the reference point; a character further along the
+    // baseline than that (and its own size) cannot show, and is not handed to the painter,
+    // whose own coordinates are narrower than ours.
+    double reach = 0;
+    for (const auto& [cx, cy] : {std::pair{0, 0},
+                                 {m_surface.width(), 0},
+                                 {0, m_surface.height()},
+                                 {m_surface.width(), m_surface.height()}}) {
+        reach = std::max(reach, std::hypot(static_cast<double>(cx) - d.x, static_cast<double>(cy) - d.y));
+    }
+    reach += realised.maxCharWidth + realised.height() + 2;
+    constexpr double kPainterLimit = 1 << 22;
+    if (rotated && reach > kPainterLimit) {
+        return; // the reference point is so far away that no rotated text reaches the surface
+    }
+    const long long fromReference = static_cast<long long>(left) - d.x;
+    if (uniform && (static_cast<double>(std::llabs(fromReference) + width) > reach ||
+                    static_cast<double>(std::llabs(left)) > kPainterLimit)) {
+        uniform = false; // drawn character by character, the ones out of reach left out
+        measureEach();
+    }
+    const auto inReach = [&](int offset) {
+        return static_cast<double>(std::llabs(fromReference + offset)) <= reach;
+    };
+
     QPainter& qp = painter();
     if (m_painterFont != realised.id) {
         qp.setFont(realised.font);
@@ -1031,13 +1069,18 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
     const int x0 = left - origin.x;
     const int baseline = top - origin.y + realised.ascent;
     if (rotated && state().backgroundMode == BackgroundMode::Opaque) {
-        qp.fillRect(QRect(x0, top - origin.y, width, realised.height()), toQColor(state().backgroundColour));
+        const int from = static_cast<int>(std::max<double>(x0, -reach));
+        const int to = static_cast<int>(std::min<double>(static_cast<double>(x0) + width, reach));
+        qp.fillRect(QRect(from, top - origin.y, std::max(0, to - from), realised.height()),
+                    toQColor(state().backgroundColour));
     }
     if (uniform) {
         qp.drawText(QPoint(x0, baseline), string);
     } else {
         for (std::size_t i = 0; i < text.size(); ++i) {
-            qp.drawText(QPoint(x0 + offsets[i], baseline), QString(string.at(static_cast<qsizetype>(i))));
+            if (inReach(offsets[i])) {
+                qp.drawText(QPoint(x0 + offsets[i], baseline), QString(string.at(static_cast<qsizetype>(i))));
+            }
         }
     }
     if (transformed) {
@@ -1056,11 +1099,12 @@ void RasterDc::extTextOut(Point p, TextOptions options, const Rect* rect, std::s
 
 Size RasterDc::textExtent(std::string_view text) {
     const RealisedFont& realised = deviceFont();
-    int width = realised.advance(text);
+    long long width = realised.advance(text);
     for (const int extra : justificationExtras(text, state().breakExtra, state().breakCount)) {
         width += extra;
     }
-    return {mapping().widthToLogical(width), mapping().heightToLogical(realised.height())};
+    const auto clamped = static_cast<int>(std::clamp<long long>(width, -kCoordinateLimit, kCoordinateLimit));
+    return {mapping().widthToLogical(clamped), mapping().heightToLogical(realised.height())};
 }
 
 TextMetrics RasterDc::textMetrics() {

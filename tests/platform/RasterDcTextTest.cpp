@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
+#include <span>
 
 namespace quillet::platform {
 namespace {
@@ -101,6 +103,38 @@ TEST(RasterDcText, ExtentsAddUpCharacterByCharacterAndJustificationSpreadsOverSp
     EXPECT_EQ(dc.textExtent("a b c").width, plain + 10);
     dc.setTextJustification(0, 0);
     EXPECT_EQ(dc.textExtent("a b c").width, plain);
+}
+
+// A mapping scaled up without bound (a metafile's viewport extent multiplied up) makes every
+// advance as wide as device coordinates go: the characters after the first lie beyond the
+// surface and their sum must not wrap round onto it, nor the pen position with it.
+TEST(RasterDcText, AdvancesBeyondTheDeviceRangeDoNotWrapRoundOntoTheSurface) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const auto draw = [](std::string_view text, std::span<const int> advances, TextAlign align) {
+        QImage image = greySurface(60, 30);
+        RasterDc dc(image);
+        dc.setMapMode(MapMode::Anisotropic);
+        dc.setWindowExtent({1, 1});
+        dc.setViewportExtent({kMax, 1});
+        dc.setViewportOrigin({20, 4});
+        dc.setBackgroundMode(BackgroundMode::Transparent);
+        dc.setTextAlign(align);
+        dc.selectFont(helv(16));
+        dc.moveTo({0, 0});
+        dc.extTextOut({0, 0}, {}, nullptr, text, advances);
+        return std::pair{image, dc.logicalToDevice(dc.currentPosition())};
+    };
+    const int ones[] = {1, 1, 1, 1, 1};
+    const auto [first, unused] = draw("W", std::span(ones).first(1), {});
+    ASSERT_NE(paintedExtent(first), test::Extent{});
+    const auto [all, alsoUnused] = draw("WWWWW", ones, {});
+    EXPECT_EQ(all, first) << picture(all);
+    // Updating the current position moves it right of the start, never round to the left.
+    TextAlign updating;
+    updating.updateCurrentPosition = true;
+    const auto [moved, position] = draw("WWWWW", ones, updating);
+    EXPECT_EQ(moved, first) << picture(moved);
+    EXPECT_GE(position.x, 20);
 }
 
 TEST(RasterDcText, ClassicFacesAreSubstitutedAndSizedByCellHeight) {
