@@ -185,6 +185,7 @@ RasterDc::RasterDc(QImage& surface, Size pixelsPerInch)
 }
 
 RasterDc::~RasterDc() {
+    flushLines();
     if (m_painter) {
         m_painter->end();
     }
@@ -224,17 +225,20 @@ void RasterDc::updateClip() {
 }
 
 void RasterDc::setClipLimit(std::optional<QRegion> region) {
+    flushLines();
     m_limit = std::move(region);
     updateClip();
 }
 
 void RasterDc::intersectClipRect(const Rect& rect) {
+    flushLines();
     const QRegion r(toQRect(deviceRect(rect)));
     m_clip = m_clip ? (*m_clip & r) : r;
     updateClip();
 }
 
 void RasterDc::excludeClipRect(const Rect& rect) {
+    flushLines();
     const QRegion r(toQRect(deviceRect(rect)));
     m_clip = (m_clip ? *m_clip : QRegion(0, 0, m_surface.width(), m_surface.height())) - r;
     updateClip();
@@ -245,6 +249,7 @@ void RasterDc::onSave() {
 }
 
 void RasterDc::onRestore(std::size_t depth) {
+    flushLines();
     if (depth < m_savedClips.size()) {
         m_clip = m_savedClips[depth];
         m_savedClips.resize(depth);
@@ -361,22 +366,43 @@ void RasterDc::drawSegments(std::span<const Point> device, bool closed) {
         }
         return;
     }
-    // Wide lines: the segments and their round ends overlap, so they are merged first.
-    Rect extent{device[0].x, device[0].y, device[0].x + 1, device[0].y + 1};
-    for (const Point p : device) {
-        extent = {std::min(extent.left, p.x), std::min(extent.top, p.y), std::max(extent.right, p.x + 1),
-                  std::max(extent.bottom, p.y + 1)};
+    std::vector<WideSegment> wide;
+    wide.reserve(segments);
+    for (std::size_t i = 0; i < segments; ++i) {
+        wide.push_back({device[i], device[(i + 1) % device.size()]});
+    }
+    paintWideLines(wide, w, penPaint());
+}
+
+// Wide lines: the segments and their round ends overlap, so they are merged first.
+void RasterDc::paintWideLines(std::span<const WideSegment> segments, int w, const Paint& paint) {
+    if (segments.empty()) {
+        return;
+    }
+    Rect extent{segments[0].a.x, segments[0].a.y, segments[0].a.x + 1, segments[0].a.y + 1};
+    for (const WideSegment& s : segments) {
+        for (const Point p : {s.a, s.b}) {
+            extent = {std::min(extent.left, p.x), std::min(extent.top, p.y), std::max(extent.right, p.x + 1),
+                      std::max(extent.bottom, p.y + 1)};
+        }
     }
     extent = {extent.left - w, extent.top - w, extent.right + w, extent.bottom + w};
-    SpanUnion band(intersected(extent, bounds));
+    SpanUnion band(intersected(extent, m_spans.clipBounds()));
     if (band.bounds().isEmpty()) {
         return;
     }
-    for (std::size_t i = 0; i < segments; ++i) {
-        fillWideLine(device[i], device[(i + 1) % device.size()], w, band.bounds(), band);
+    for (const WideSegment& s : segments) {
+        fillWideLine(s.a, s.b, w, band.bounds(), band);
     }
-    const Paint paint = penPaint();
     band.forEachRun([&](int y, int x0, int x1) { m_spans.fill(y, x0, x1, paint); });
+}
+
+void RasterDc::flushLines() {
+    if (m_pendingLines) {
+        const PendingLines pending = std::move(*m_pendingLines);
+        m_pendingLines.reset();
+        paintWideLines(pending.segments, pending.width, pending.paint);
+    }
 }
 
 PixelMask RasterDc::outlineMask(std::span<const Point> device, std::span<const int> counts) const {
@@ -435,10 +461,29 @@ void RasterDc::moveTo(Point p) {
 void RasterDc::lineTo(Point p) {
     const Point ends[] = {device(currentPosition()), device(p)};
     BasicDc::moveTo(p);
-    drawSegments(ends, false);
+    const int w = penWidth();
+    if (penIsNull() || w == 1 || !idempotent(state().rasterOp)) {
+        flushLines();
+        drawSegments(ends, false);
+        return;
+    }
+    // A wide pen under an operation that gives the same pixels however often it is applied:
+    // the lines are gathered and painted as one union at the next other verb, so a chain of
+    // thousands of lines that cover the same pixels paints them once instead of once a line.
+    const Paint paint = penPaint();
+    if (m_pendingLines &&
+        (m_pendingLines->width != w || m_pendingLines->paint.colour != paint.colour ||
+         m_pendingLines->paint.op != paint.op || m_pendingLines->segments.size() >= kMaxPendingLines)) {
+        flushLines();
+    }
+    if (!m_pendingLines) {
+        m_pendingLines.emplace(PendingLines{{}, w, paint});
+    }
+    m_pendingLines->segments.push_back({ends[0], ends[1]});
 }
 
 void RasterDc::polyline(std::span<const Point> points) {
+    flushLines();
     std::vector<Point> mapped;
     mapped.reserve(points.size());
     for (const Point p : points) {
@@ -453,6 +498,7 @@ void RasterDc::polyline(std::span<const Point> points) {
 // ---- polygons ----
 
 void RasterDc::polyPolygon(std::span<const Point> points, std::span<const int> counts) {
+    flushLines();
     std::vector<PointF> fill;
     std::vector<Point> mapped;
     fill.reserve(points.size());
@@ -575,6 +621,7 @@ void RasterDc::drawRectangle(const Rect& box) {
 }
 
 void RasterDc::rectangle(const Rect& box) {
+    flushLines();
     const Rect d = deviceRect(box);
     if (!d.isEmpty()) {
         drawRectangle(d);
@@ -792,6 +839,7 @@ void RasterDc::drawShape(const RoundShape& shapeIn, const Rect& box, Curve curve
 }
 
 void RasterDc::ellipse(const Rect& box) {
+    flushLines();
     const Rect d = deviceRect(box);
     if (!d.isEmpty()) {
         const Rect outer = penIsNull() ? d : outlineBox(d);
@@ -800,6 +848,7 @@ void RasterDc::ellipse(const Rect& box) {
 }
 
 void RasterDc::roundRect(const Rect& box, Size corner) {
+    flushLines();
     const Rect d = deviceRect(box);
     if (d.isEmpty()) {
         return;
@@ -810,6 +859,7 @@ void RasterDc::roundRect(const Rect& box, Size corner) {
 }
 
 void RasterDc::arc(const Rect& box, Point start, Point end) {
+    flushLines();
     const Rect d = deviceRect(box);
     if (!d.isEmpty() && !penIsNull()) {
         drawShape(RoundShape::ellipse(outlineBox(d)), d, Curve::Arc, device(start), device(end));
@@ -817,6 +867,7 @@ void RasterDc::arc(const Rect& box, Point start, Point end) {
 }
 
 void RasterDc::pie(const Rect& box, Point start, Point end) {
+    flushLines();
     const Rect d = deviceRect(box);
     if (!d.isEmpty()) {
         const Rect outer = penIsNull() ? d : outlineBox(d);
@@ -825,6 +876,7 @@ void RasterDc::pie(const Rect& box, Point start, Point end) {
 }
 
 void RasterDc::chord(const Rect& box, Point start, Point end) {
+    flushLines();
     const Rect d = deviceRect(box);
     if (!d.isEmpty()) {
         const Rect outer = penIsNull() ? d : outlineBox(d);
@@ -835,6 +887,7 @@ void RasterDc::chord(const Rect& box, Point start, Point end) {
 // ---- blocks ----
 
 void RasterDc::fillRect(const Rect& rect, const Brush& brush) {
+    flushLines();
     const Rect d = intersected(deviceRect(rect), m_spans.clipBounds());
     if (const auto paint = brushPaint(brush, RasterOp::CopyPen, true)) {
         for (int y = d.top; y < d.bottom; ++y) {
@@ -844,6 +897,7 @@ void RasterDc::fillRect(const Rect& rect, const Brush& brush) {
 }
 
 void RasterDc::invertRect(const Rect& rect) {
+    flushLines();
     const Rect d = intersected(deviceRect(rect), m_spans.clipBounds());
     const Paint paint = Paint::solid(0, RasterOp::Not);
     for (int y = d.top; y < d.bottom; ++y) {
@@ -852,6 +906,7 @@ void RasterDc::invertRect(const Rect& rect) {
 }
 
 bool RasterDc::patBlt(const Rect& rect, BlitOp op) {
+    flushLines();
     std::optional<Paint> paint;
     switch (op) {
     case BlitOp::Blackness:
@@ -883,6 +938,7 @@ bool RasterDc::patBlt(const Rect& rect, BlitOp op) {
 
 bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& source, Point sourceOrigin,
                           Size sourceSize, BlitOp op) {
+    flushLines();
     QPainter::CompositionMode mode = QPainter::CompositionMode_Source;
     switch (op) {
     case BlitOp::SrcCopy:
@@ -940,6 +996,7 @@ const RealisedFont& RasterDc::deviceFont() const {
 
 void RasterDc::drawText(Point p, std::string_view text, const TextOptions* options, const Rect* rect,
                         std::span<const int> advances) {
+    flushLines();
     const Font& font = state().font;
     const RealisedFont& realised = deviceFont();
     const QString string = fromCp1252(text);

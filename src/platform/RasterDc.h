@@ -21,7 +21,10 @@
 // - text is aliased, in the text colour, never affected by the raster operation, over its cell
 //   in the background colour only in opaque mode; bytes are Windows-1252.
 // Everything but text and block transfers is scan-converted here and written straight into the
-// surface; text and images go through a QPainter held on the surface.
+// surface; text and images go through a QPainter held on the surface. Lines from LineTo with a
+// pen wider than one pixel, under an operation that gives the same pixels however often it is
+// applied, are gathered and painted together at the next other verb, clip change or when the Dc
+// goes away (the pixels are those of painting each at once); read the surface after that.
 //
 // The surface must be Format_RGB32 (anything else is converted once, in place), must outlive the
 // Dc, and must not be copied, resized or painted on by anyone else while the Dc exists. Text
@@ -110,6 +113,12 @@ private:
     // The pixel at step along a one-pixel line.
     void plot(const LineStyle& style, int x, int y, long long step);
     void drawSegments(std::span<const Point> device, bool closed);
+    struct WideSegment {
+        Point a, b; // device
+    };
+    void paintWideLines(std::span<const WideSegment> segments, int w, const Paint& paint);
+    // Paints the wide lines that LineTo gathered.
+    void flushLines();
     // The pixels the outlines of polygons (counts[i] device points each) cover.
     PixelMask outlineMask(std::span<const Point> device, std::span<const int> counts) const;
     void drawShape(const RoundShape& shape, const Rect& box, Curve curve, Point start, Point end);
@@ -141,6 +150,13 @@ private:
     bool m_painterClipStale = true;
     std::uint64_t m_painterFont = 0; // the realised font the painter holds
     long long m_styleStep = 0;
+    struct PendingLines {
+        std::vector<WideSegment> segments;
+        int width = 0;
+        Paint paint;
+    };
+    static constexpr std::size_t kMaxPendingLines = 1 << 16;
+    std::optional<PendingLines> m_pendingLines;
     int m_hatchScale = 1;
 };
 

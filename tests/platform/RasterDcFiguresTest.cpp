@@ -483,6 +483,52 @@ TEST(RasterDcFigures, DashesAlongACurveKeepTheirLength) {
     }
 }
 
+// Wide lines are painted together, but still before whatever is drawn after them and within the
+// clipping they were drawn with.
+TEST(RasterDcFigures, WideLinesKeepTheirPlaceAmongTheOtherVerbs) {
+    struct Case {
+        const char* name;
+        Draw after;
+        std::uint32_t atCentre; // pixel (30, 30), on both lines
+    };
+    const std::vector<Case> cases = {
+        {"a rectangle drawn over them",
+         [](Dc& dc) {
+             dc.fillRect({20, 20, 40, 40}, kWhiteBrush);
+         },
+         0xFFFFFF},
+        {"a clip set after them",
+         [](Dc& dc) {
+             dc.intersectClipRect({0, 0, 5, 5});
+         },
+         0},
+        {"a pen changed after them",
+         [](Dc& dc) {
+             dc.selectPen({PenStyle::Solid, 9, kRed});
+         },
+         0},
+        {"an inverting line over them",
+         [](Dc& dc) {
+             dc.setRasterOp(RasterOp::Not);
+             dc.moveTo({30, 0});
+             dc.lineTo({30, 60});
+         },
+         0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        const QImage image = drawn([&](Dc& dc) {
+            dc.selectPen({PenStyle::Solid, 9, kBlack});
+            dc.moveTo({0, 30});
+            dc.lineTo({60, 30});
+            dc.lineTo({30, 0});
+            dc.lineTo({30, 60});
+            c.after(dc);
+        });
+        EXPECT_EQ(rgb(image, 30, 30), c.atCentre) << c.name << picture(image);
+        EXPECT_EQ(rgb(image, 10, 30), 0u) << c.name << picture(image);
+    }
+}
+
 TEST(RasterDcFigures, HatchLinesLieOnAnEightPixelGridFromTheBrushOrigin) {
     // Offsets from the origin that a line of each hatch passes through.
     struct Case {

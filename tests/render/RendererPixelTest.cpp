@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -210,6 +211,27 @@ TEST_F(RendererPixelTest, APartialRepaintOfEveryDashedObjectGivesThePixelsOfAWho
             }
         }
     }
+}
+
+// One Segment of 8,500 points drawn with the widest pen (65,535 units, 4,369 pixels, wider than
+// the page): every line of it covers the whole page, and painting it must cost about one page,
+// not one page a line.
+TEST_F(RendererPixelTest, AWidePenSegmentPaintsInTimeForThePageItCovers) {
+    Restart();
+    surface = platform::test::greySurface(816, 1056);
+    DrawObject& o = Add(ObjectType::Segment, {0, 0, 12240, 15840});
+    auto& points = o.as<PointListGeometry>().points;
+    for (int i = 0; i < 8500; ++i) {
+        points.push_back(
+            {static_cast<std::int16_t>(i * 97 % 12240), static_cast<std::int16_t>(i * 61 % 15840)});
+    }
+    o.pen = *FindOrAddPen(*doc, 0, 65535, 0, 0, 0);
+    const auto start = std::chrono::steady_clock::now();
+    Paint();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(Count(0, 0, 0, 816, 1056), 816 * 1056);
+    // Tens of milliseconds under the sanitizers; the margin is for a loaded machine.
+    EXPECT_LT(seconds, 1.0);
 }
 
 TEST_F(RendererPixelTest, SelectionHandlesByModeAndDrawingThemAgainRemovesThem) {
