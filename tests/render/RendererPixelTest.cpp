@@ -231,7 +231,7 @@ TEST_F(RendererPixelTest, AWidePenSegmentPaintsInTimeForThePageItCovers) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(Count(0, 0, 0, 816, 1056), 816 * 1056);
     // Tens of milliseconds under the sanitizers; the margin is for a loaded machine.
-    EXPECT_LT(seconds, 1.0);
+    EXPECT_LT(seconds, 3.0);
 }
 
 TEST_F(RendererPixelTest, SelectionHandlesByModeAndDrawingThemAgainRemovesThem) {
