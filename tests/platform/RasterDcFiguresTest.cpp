@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -543,12 +544,23 @@ TEST(RasterDcFigures, HatchLinesLieOnAnEightPixelGridFromTheBrushOrigin) {
         {Hatch::Cross, [](int u, int v) { return mod8(u) == 0 || mod8(v) == 0; }},
         {Hatch::DiagonalCross, [](int u, int v) { return mod8(u - v) == 0 || mod8(u + v) == 0; }},
     };
+    // The far origins are 3, 5 modulo 8 too; the offsets to them do not fit in an int.
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
     const Point origin{3, 5};
     for (const Case& c : cases) {
-        for (const BackgroundMode mode : {BackgroundMode::Opaque, BackgroundMode::Transparent}) {
+        struct Setting {
+            BackgroundMode mode;
+            Point origin;
+        };
+        for (const Setting setting : {Setting{BackgroundMode::Opaque, origin},
+                                      {BackgroundMode::Transparent, origin},
+                                      {BackgroundMode::Opaque, {kMin + 3, kMin + 5}},
+                                      {BackgroundMode::Opaque, {kMax - 4, kMax - 2}}}) {
+            const BackgroundMode mode = setting.mode;
             const QImage image = drawn([&](Dc& dc) {
                 dc.setBackgroundMode(mode);
-                dc.setBrushOrigin(origin);
+                dc.setBrushOrigin(setting.origin);
                 dc.selectPen(Pen::null());
                 dc.selectBrush(Brush::hatched(c.hatch, kRed));
                 dc.rectangle({0, 0, 41, 41});
