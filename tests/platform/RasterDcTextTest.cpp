@@ -4,6 +4,8 @@
 
 #include "platform/Cp1252.h"
 #include "platform/FontRealiser.h"
+#include "platform/MetafileBuilder.h"
+#include "platform/MetafilePlayer.h"
 #include "platform/RasterDc.h"
 
 #include <QFontInfo>
@@ -135,6 +137,39 @@ TEST(RasterDcText, AdvancesBeyondTheDeviceRangeDoNotWrapRoundOntoTheSurface) {
     const auto [moved, position] = draw("WWWWW", ones, updating);
     EXPECT_EQ(moved, first) << picture(moved);
     EXPECT_GE(position.x, 20);
+}
+
+// The same from a metafile: its viewport extent scaled up until it saturates, then text with its
+// own advances. Only the first character reaches the surface.
+TEST(RasterDcText, AMetafileScalingItsViewportUpDrawsOnlyTheTextThatReachesTheSurface) {
+    using namespace quillet::testing;
+    Params font;
+    font.words({-16, 0, 0, 0, 400}).b(0).b(0).b(0).b(0).b(0).b(0).b(0).b(0x22).text("Helv");
+    const auto play = [&](std::string_view text, std::initializer_list<int> advances) {
+        Params record;
+        record.words({4, 0, static_cast<int>(text.size()), 0}).text(text).words(advances);
+        const auto bytes = MetafileBuilder(1)
+                               .add(kSetMapMode, P({8}))
+                               .add(kSetWindowExt, P({1, 1}))
+                               .add(kSetViewportExt, P({1, 32767}))
+                               .add(kScaleViewportExt, P({1, 1, 1, 32767}))
+                               .add(kScaleViewportExt, P({1, 1, 1, 32767}))
+                               .add(kSetViewportOrg, P({4, 20}))
+                               .add(kSetBkMode, P({1}))
+                               .add(kCreateFontIndirect, font)
+                               .add(kSelectObject, P({0}))
+                               .add(kExtTextOut, record)
+                               .bytes();
+        QImage image = greySurface(60, 30);
+        {
+            RasterDc dc(image);
+            EXPECT_TRUE(PlayMetafile(bytes, dc).ok());
+        }
+        return image;
+    };
+    const QImage first = play("W", {1});
+    ASSERT_NE(paintedExtent(first), test::Extent{});
+    EXPECT_EQ(play("WWWWW", {1, 1, 1, 1, 1}), first);
 }
 
 TEST(RasterDcText, ClassicFacesAreSubstitutedAndSizedByCellHeight) {
