@@ -9,7 +9,9 @@
 //   surface; only lines crossing themselves meet their own pixels again, segment after segment;
 // - an inside-frame pen keeps its whole width inside the box; a solid pen wider than one pixel
 //   is centred on the box's outermost pixels; dash and dot styles exist only one pixel wide, with
-//   their gaps in the background colour in opaque mode;
+//   their gaps in the background colour in opaque mode. The pattern runs along the figure from
+//   its own start (a line's first point, a rectangle's top-left corner, a curve's start radial
+//   or rightmost point), so clipping never shifts it;
 // - a null pen makes a filled figure one pixel narrower and shorter;
 // - hatch brushes draw the six patterns on an 8-pixel cell anchored at the brush origin, over
 //   the background colour in opaque mode, leaving the gaps alone in transparent mode. On a
