@@ -1,7 +1,7 @@
-// Reads raw bytes as a drawing file and, when they read, renders the page as PNG export does:
+// Reads raw bytes as a drawing file and, when they read, exports the page as PNG export does:
 // every object through the printing walker, the output pens and fonts and the raster device
-// context. At a few pixels per inch each run stays quick while every renderer, bitmap decoder
-// and metafile picture is still reached.
+// context, then the picture encoded as PNG. At a few pixels per inch each run stays quick while
+// every renderer, bitmap decoder and metafile picture is still reached.
 #include "model/ByteReader.h"
 #include "model/DrawingDocument.h"
 #include "model/DrawingFile.h"
@@ -9,6 +9,8 @@
 #include "output/PageImage.h"
 #include "platform/QtStyleRealiser.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -45,6 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int width = output::kDefaultPageWidth * kPixelsPerInch / 1440;
         const int height = output::kDefaultPageHeight * kPixelsPerInch / 1440;
         if (image.width() != width || image.height() != height) {
+            std::abort();
+        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG") || png.isEmpty()) {
             std::abort();
         }
     }
