@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -77,7 +78,8 @@ RealisedFont::RealisedFont(const QFont& qfont) : font(qfont), metrics(qfont) {
 }
 
 int RealisedFont::advance(std::string_view text) const {
-    int width = 0;
+    // Wide enough for any text of any font; the result is kept within the int range.
+    long long width = 0;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (!m_byteKnown[byte]) {
@@ -86,7 +88,7 @@ int RealisedFont::advance(std::string_view text) const {
         }
         width += m_byteAdvance[byte];
     }
-    return width;
+    return static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max()));
 }
 
 QString substituteFace(std::string_view faceName) {

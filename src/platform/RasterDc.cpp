@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace quillet::platform {
@@ -77,6 +78,12 @@ private:
 };
 
 namespace {
+
+// a + b kept within the int range: callers' points and sizes may each lie anywhere in it.
+int plus(int a, int b) {
+    return static_cast<int>(std::clamp<long long>(
+        static_cast<long long>(a) + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 Rect intersected(const Rect& a, const Rect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -178,6 +185,7 @@ RasterDc::RasterDc(QImage& surface, Size pixelsPerInch)
 }
 
 RasterDc::~RasterDc() {
+    flushLines();
     if (m_painter) {
         m_painter->end();
     }
@@ -217,17 +225,20 @@ void RasterDc::updateClip() {
 }
 
 void RasterDc::setClipLimit(std::optional<QRegion> region) {
+    flushLines();
     m_limit = std::move(region);
     updateClip();
 }
 
 void RasterDc::intersectClipRect(const Rect& rect) {
+    flushLines();
     const QRegion r(toQRect(deviceRect(rect)));
     m_clip = m_clip ? (*m_clip & r) : r;
     updateClip();
 }
 
 void RasterDc::excludeClipRect(const Rect& rect) {
+    flushLines();
     const QRegion r(toQRect(deviceRect(rect)));
     m_clip = (m_clip ? *m_clip : QRegion(0, 0, m_surface.width(), m_surface.height())) - r;
     updateClip();
@@ -238,6 +249,7 @@ void RasterDc::onSave() {
 }
 
 void RasterDc::onRestore(std::size_t depth) {
+    flushLines();
     if (depth < m_savedClips.size()) {
         m_clip = m_savedClips[depth];
         m_savedClips.resize(depth);
@@ -354,22 +366,43 @@ void RasterDc::drawSegments(std::span<const Point> device, bool closed) {
         }
         return;
     }
-    // Wide lines: the segments and their round ends overlap, so they are merged first.
-    Rect extent{device[0].x, device[0].y, device[0].x + 1, device[0].y + 1};
-    for (const Point p : device) {
-        extent = {std::min(extent.left, p.x), std::min(extent.top, p.y), std::max(extent.right, p.x + 1),
-                  std::max(extent.bottom, p.y + 1)};
+    std::vector<WideSegment> wide;
+    wide.reserve(segments);
+    for (std::size_t i = 0; i < segments; ++i) {
+        wide.push_back({device[i], device[(i + 1) % device.size()]});
+    }
+    paintWideLines(wide, w, penPaint());
+}
+
+// Wide lines: the segments and their round ends overlap, so they are merged first.
+void RasterDc::paintWideLines(std::span<const WideSegment> segments, int w, const Paint& paint) {
+    if (segments.empty()) {
+        return;
+    }
+    Rect extent{segments[0].a.x, segments[0].a.y, segments[0].a.x + 1, segments[0].a.y + 1};
+    for (const WideSegment& s : segments) {
+        for (const Point p : {s.a, s.b}) {
+            extent = {std::min(extent.left, p.x), std::min(extent.top, p.y), std::max(extent.right, p.x + 1),
+                      std::max(extent.bottom, p.y + 1)};
+        }
     }
     extent = {extent.left - w, extent.top - w, extent.right + w, extent.bottom + w};
-    SpanUnion band(intersected(extent, bounds));
+    SpanUnion band(intersected(extent, m_spans.clipBounds()));
     if (band.bounds().isEmpty()) {
         return;
     }
-    for (std::size_t i = 0; i < segments; ++i) {
-        fillWideLine(device[i], device[(i + 1) % device.size()], w, band.bounds(), band);
+    for (const WideSegment& s : segments) {
+        fillWideLine(s.a, s.b, w, band.bounds(), band);
     }
-    const Paint paint = penPaint();
     band.forEachRun([&](int y, int x0, int x1) { m_spans.fill(y, x0, x1, paint); });
+}
+
+void RasterDc::flushLines() {
+    if (m_pendingLines) {
+        const PendingLines pending = std::move(*m_pendingLines);
+        m_pendingLines.reset();
+        paintWideLines(pending.segments, pending.width, pending.paint);
+    }
 }
 
 PixelMask RasterDc::outlineMask(std::span<const Point> device, std::span<const int> counts) const {
@@ -428,10 +461,29 @@ void RasterDc::moveTo(Point p) {
 void RasterDc::lineTo(Point p) {
     const Point ends[] = {device(currentPosition()), device(p)};
     BasicDc::moveTo(p);
-    drawSegments(ends, false);
+    const int w = penWidth();
+    if (penIsNull() || w == 1 || !idempotent(state().rasterOp)) {
+        flushLines();
+        drawSegments(ends, false);
+        return;
+    }
+    // A wide pen under an operation that gives the same pixels however often it is applied:
+    // the lines are gathered and painted as one union at the next other verb, so a chain of
+    // thousands of lines that cover the same pixels paints them once instead of once a line.
+    const Paint paint = penPaint();
+    if (m_pendingLines &&
+        (m_pendingLines->width != w || m_pendingLines->paint.colour != paint.colour ||
+         m_pendingLines->paint.op != paint.op || m_pendingLines->segments.size() >= kMaxPendingLines)) {
+        flushLines();
+    }
+    if (!m_pendingLines) {
+        m_pendingLines.emplace(PendingLines{{}, w, paint});
+    }
+    m_pendingLines->segments.push_back({ends[0], ends[1]});
 }
 
 void RasterDc::polyline(std::span<const Point> points) {
+    flushLines();
     std::vector<Point> mapped;
     mapped.reserve(points.size());
     for (const Point p : points) {
@@ -446,6 +498,7 @@ void RasterDc::polyline(std::span<const Point> points) {
 // ---- polygons ----
 
 void RasterDc::polyPolygon(std::span<const Point> points, std::span<const int> counts) {
+    flushLines();
     std::vector<PointF> fill;
     std::vector<Point> mapped;
     fill.reserve(points.size());
@@ -568,6 +621,7 @@ void RasterDc::drawRectangle(const Rect& box) {
 }
 
 void RasterDc::rectangle(const Rect& box) {
+    flushLines();
     const Rect d = deviceRect(box);
     if (!d.isEmpty()) {
         drawRectangle(d);
@@ -785,6 +839,7 @@ void RasterDc::drawShape(const RoundShape& shapeIn, const Rect& box, Curve curve
 }
 
 void RasterDc::ellipse(const Rect& box) {
+    flushLines();
     const Rect d = deviceRect(box);
     if (!d.isEmpty()) {
         const Rect outer = penIsNull() ? d : outlineBox(d);
@@ -793,6 +848,7 @@ void RasterDc::ellipse(const Rect& box) {
 }
 
 void RasterDc::roundRect(const Rect& box, Size corner) {
+    flushLines();
     const Rect d = deviceRect(box);
     if (d.isEmpty()) {
         return;
@@ -803,6 +859,7 @@ void RasterDc::roundRect(const Rect& box, Size corner) {
 }
 
 void RasterDc::arc(const Rect& box, Point start, Point end) {
+    flushLines();
     const Rect d = deviceRect(box);
     if (!d.isEmpty() && !penIsNull()) {
         drawShape(RoundShape::ellipse(outlineBox(d)), d, Curve::Arc, device(start), device(end));
@@ -810,6 +867,7 @@ void RasterDc::arc(const Rect& box, Point start, Point end) {
 }
 
 void RasterDc::pie(const Rect& box, Point start, Point end) {
+    flushLines();
     const Rect d = deviceRect(box);
     if (!d.isEmpty()) {
         const Rect outer = penIsNull() ? d : outlineBox(d);
@@ -818,6 +876,7 @@ void RasterDc::pie(const Rect& box, Point start, Point end) {
 }
 
 void RasterDc::chord(const Rect& box, Point start, Point end) {
+    flushLines();
     const Rect d = deviceRect(box);
     if (!d.isEmpty()) {
         const Rect outer = penIsNull() ? d : outlineBox(d);
@@ -828,6 +887,7 @@ void RasterDc::chord(const Rect& box, Point start, Point end) {
 // ---- blocks ----
 
 void RasterDc::fillRect(const Rect& rect, const Brush& brush) {
+    flushLines();
     const Rect d = intersected(deviceRect(rect), m_spans.clipBounds());
     if (const auto paint = brushPaint(brush, RasterOp::CopyPen, true)) {
         for (int y = d.top; y < d.bottom; ++y) {
@@ -837,6 +897,7 @@ void RasterDc::fillRect(const Rect& rect, const Brush& brush) {
 }
 
 void RasterDc::invertRect(const Rect& rect) {
+    flushLines();
     const Rect d = intersected(deviceRect(rect), m_spans.clipBounds());
     const Paint paint = Paint::solid(0, RasterOp::Not);
     for (int y = d.top; y < d.bottom; ++y) {
@@ -845,6 +906,7 @@ void RasterDc::invertRect(const Rect& rect) {
 }
 
 bool RasterDc::patBlt(const Rect& rect, BlitOp op) {
+    flushLines();
     std::optional<Paint> paint;
     switch (op) {
     case BlitOp::Blackness:
@@ -876,6 +938,7 @@ bool RasterDc::patBlt(const Rect& rect, BlitOp op) {
 
 bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& source, Point sourceOrigin,
                           Size sourceSize, BlitOp op) {
+    flushLines();
     QPainter::CompositionMode mode = QPainter::CompositionMode_Source;
     switch (op) {
     case BlitOp::SrcCopy:
@@ -900,13 +963,14 @@ bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& 
         return false;
     }
     const Point d0 = device(destination);
-    const Point d1 = device({destination.x + destinationSize.width, destination.y + destinationSize.height});
+    const Point d1 =
+        device({plus(destination.x, destinationSize.width), plus(destination.y, destinationSize.height)});
     if (d0.x == d1.x || d0.y == d1.y) {
         return true;
     }
     const Rect target = normalised(d0, d1);
-    const Rect from =
-        normalised(sourceOrigin, {sourceOrigin.x + sourceSize.width, sourceOrigin.y + sourceSize.height});
+    const Rect from = normalised(
+        sourceOrigin, {plus(sourceOrigin.x, sourceSize.width), plus(sourceOrigin.y, sourceSize.height)});
     // Opposite signs of the two extents on an axis mirror the picture along it.
     const bool mirrorX = (d1.x < d0.x) != (sourceSize.width < 0);
     const bool mirrorY = (d1.y < d0.y) != (sourceSize.height < 0);
@@ -932,30 +996,36 @@ const RealisedFont& RasterDc::deviceFont() const {
 
 void RasterDc::drawText(Point p, std::string_view text, const TextOptions* options, const Rect* rect,
                         std::span<const int> advances) {
+    flushLines();
     const Font& font = state().font;
     const RealisedFont& realised = deviceFont();
     const QString string = fromCp1252(text);
-    const bool uniform = advances.empty() && state().breakCount == 0;
+    bool uniform = advances.empty() && state().breakCount == 0;
 
-    // Device offsets of each character from the start, when they are not the font's own.
+    // Device offsets of each character from the start, when they are not the font's own. Given
+    // advances pass through a mapping that may scale them past the int range: they are summed
+    // wide and kept within the coordinate limit, like every device coordinate here.
     std::vector<int> offsets;
+    const auto measureEach = [&] {
+        offsets.assign(text.size() + 1, 0);
+        const std::vector<int> extras = justificationExtras(text, state().breakExtra, state().breakCount);
+        long long at = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const long long advance = i < advances.size() ? mapping().widthToDevice(advances[i])
+                                                          : realised.advance(text.substr(i, 1));
+            at = std::clamp<long long>(at + advance + extras[i], -kCoordinateLimit, kCoordinateLimit);
+            offsets[i + 1] = static_cast<int>(at);
+        }
+    };
     int width = 0;
     // Measuring shapes the text as drawing does, so it is skipped when nothing needs the width.
     const bool needsWidth = state().backgroundMode == BackgroundMode::Opaque ||
                             state().textAlign.horizontal != TextHAlign::Left ||
                             state().textAlign.updateCurrentPosition;
     if (uniform) {
-        width = needsWidth ? realised.metrics.horizontalAdvance(string) : 0;
+        width = needsWidth ? realised.advance(text) : 0;
     } else {
-        offsets.assign(text.size() + 1, 0);
-        const std::vector<int> extras = justificationExtras(text, state().breakExtra, state().breakCount);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const int advance =
-                i < advances.size()
-                    ? mapping().widthToDevice(advances[i])
-                    : realised.metrics.horizontalAdvance(string.at(static_cast<qsizetype>(i)));
-            offsets[i + 1] = offsets[i] + advance + extras[i];
-        }
+        measureEach();
         width = offsets.back();
     }
 
@@ -1011,6 +1081,31 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
         fillDevice(clipped ? intersected(cell, deviceBox) : cell);
     }
 
+    // The surface lies within reach of the reference point; a character further along the
+    // baseline than that (and its own size) cannot show, and is not handed to the painter,
+    // whose own coordinates are narrower than ours.
+    double reach = 0;
+    for (const auto& [cx, cy] : {std::pair{0, 0},
+                                 {m_surface.width(), 0},
+                                 {0, m_surface.height()},
+                                 {m_surface.width(), m_surface.height()}}) {
+        reach = std::max(reach, std::hypot(static_cast<double>(cx) - d.x, static_cast<double>(cy) - d.y));
+    }
+    reach += realised.maxCharWidth + realised.height() + 2;
+    constexpr double kPainterLimit = 1 << 22;
+    if (rotated && reach > kPainterLimit) {
+        return; // the reference point is so far away that no rotated text reaches the surface
+    }
+    const long long fromReference = static_cast<long long>(left) - d.x;
+    if (uniform && (static_cast<double>(std::llabs(fromReference) + width) > reach ||
+                    static_cast<double>(std::llabs(left)) > kPainterLimit)) {
+        uniform = false; // drawn character by character, the ones out of reach left out
+        measureEach();
+    }
+    const auto inReach = [&](int offset) {
+        return static_cast<double>(std::llabs(fromReference + offset)) <= reach;
+    };
+
     QPainter& qp = painter();
     if (m_painterFont != realised.id) {
         qp.setFont(realised.font);
@@ -1031,13 +1126,18 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
     const int x0 = left - origin.x;
     const int baseline = top - origin.y + realised.ascent;
     if (rotated && state().backgroundMode == BackgroundMode::Opaque) {
-        qp.fillRect(QRect(x0, top - origin.y, width, realised.height()), toQColor(state().backgroundColour));
+        const int from = static_cast<int>(std::max<double>(x0, -reach));
+        const int to = static_cast<int>(std::min<double>(static_cast<double>(x0) + width, reach));
+        qp.fillRect(QRect(from, top - origin.y, std::max(0, to - from), realised.height()),
+                    toQColor(state().backgroundColour));
     }
     if (uniform) {
         qp.drawText(QPoint(x0, baseline), string);
     } else {
         for (std::size_t i = 0; i < text.size(); ++i) {
-            qp.drawText(QPoint(x0 + offsets[i], baseline), QString(string.at(static_cast<qsizetype>(i))));
+            if (inReach(offsets[i])) {
+                qp.drawText(QPoint(x0 + offsets[i], baseline), QString(string.at(static_cast<qsizetype>(i))));
+            }
         }
     }
     if (transformed) {
@@ -1056,11 +1156,12 @@ void RasterDc::extTextOut(Point p, TextOptions options, const Rect* rect, std::s
 
 Size RasterDc::textExtent(std::string_view text) {
     const RealisedFont& realised = deviceFont();
-    int width = realised.advance(text);
+    long long width = realised.advance(text);
     for (const int extra : justificationExtras(text, state().breakExtra, state().breakCount)) {
         width += extra;
     }
-    return {mapping().widthToLogical(width), mapping().heightToLogical(realised.height())};
+    const auto clamped = static_cast<int>(std::clamp<long long>(width, -kCoordinateLimit, kCoordinateLimit));
+    return {mapping().widthToLogical(clamped), mapping().heightToLogical(realised.height())};
 }
 
 TextMetrics RasterDc::textMetrics() {

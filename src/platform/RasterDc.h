@@ -9,7 +9,9 @@
 //   surface; only lines crossing themselves meet their own pixels again, segment after segment;
 // - an inside-frame pen keeps its whole width inside the box; a solid pen wider than one pixel
 //   is centred on the box's outermost pixels; dash and dot styles exist only one pixel wide, with
-//   their gaps in the background colour in opaque mode;
+//   their gaps in the background colour in opaque mode. The pattern runs along the figure from
+//   its own start (a line's first point, a rectangle's top-left corner, a curve's start radial
+//   or rightmost point), so clipping never shifts it;
 // - a null pen makes a filled figure one pixel narrower and shorter;
 // - hatch brushes draw the six patterns on an 8-pixel cell anchored at the brush origin, over
 //   the background colour in opaque mode, leaving the gaps alone in transparent mode. On a
@@ -21,7 +23,10 @@
 // - text is aliased, in the text colour, never affected by the raster operation, over its cell
 //   in the background colour only in opaque mode; bytes are Windows-1252.
 // Everything but text and block transfers is scan-converted here and written straight into the
-// surface; text and images go through a QPainter held on the surface.
+// surface; text and images go through a QPainter held on the surface. Lines from LineTo with a
+// pen wider than one pixel, under an operation that gives the same pixels however often it is
+// applied, are gathered and painted together at the next other verb, clip change or when the Dc
+// goes away (the pixels are those of painting each at once); read the surface after that.
 //
 // The surface must be Format_RGB32 (anything else is converted once, in place), must outlive the
 // Dc, and must not be copied, resized or painted on by anyone else while the Dc exists. Text
@@ -110,6 +115,12 @@ private:
     // The pixel at step along a one-pixel line.
     void plot(const LineStyle& style, int x, int y, long long step);
     void drawSegments(std::span<const Point> device, bool closed);
+    struct WideSegment {
+        Point a, b; // device
+    };
+    void paintWideLines(std::span<const WideSegment> segments, int w, const Paint& paint);
+    // Paints the wide lines that LineTo gathered.
+    void flushLines();
     // The pixels the outlines of polygons (counts[i] device points each) cover.
     PixelMask outlineMask(std::span<const Point> device, std::span<const int> counts) const;
     void drawShape(const RoundShape& shape, const Rect& box, Curve curve, Point start, Point end);
@@ -141,6 +152,13 @@ private:
     bool m_painterClipStale = true;
     std::uint64_t m_painterFont = 0; // the realised font the painter holds
     long long m_styleStep = 0;
+    struct PendingLines {
+        std::vector<WideSegment> segments;
+        int width = 0;
+        Paint paint;
+    };
+    static constexpr std::size_t kMaxPendingLines = 1 << 16;
+    std::optional<PendingLines> m_pendingLines;
     int m_hatchScale = 1;
 };
 

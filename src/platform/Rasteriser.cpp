@@ -193,6 +193,8 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
     };
     std::vector<const Edge*> active;
     std::vector<Crossing> crossings;
+    constexpr std::size_t kSortedCrossings = 64;
+    std::vector<int> columns; // crossings counted per pixel column, for rows with many
     std::size_t next = 0;
     for (int y = yFirst; y < yEnd; ++y) {
         while (next < edges.size() && edges[next].y0 <= y) {
@@ -205,6 +207,43 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
             if (e->y0 <= y) {
                 crossings.push_back({e->x0 + (y - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->direction});
             }
+        }
+        if (crossings.size() > kSortedCrossings) {
+            // Many crossings: counted per pixel column instead of sorted, so a row costs its
+            // crossings and its width, not crossings × log crossings.
+            const int width = bounds.right - bounds.left;
+            columns.resize(static_cast<std::size_t>(width) + 1);
+            int first = width;
+            int last = -1;
+            for (const Crossing& c : crossings) {
+                const double edge = std::ceil(c.x);
+                if (edge >= bounds.right) {
+                    continue; // right of every pixel that is drawn
+                }
+                const int column = edge <= bounds.left ? 0 : static_cast<int>(edge) - bounds.left;
+                columns[static_cast<std::size_t>(column)] += mode == FillMode::Winding ? c.direction : 1;
+                first = std::min(first, column);
+                last = std::max(last, column);
+            }
+            // A pixel is in when the crossings at or left of it wind round it (an odd number of
+            // them for the alternate rule), as the sorted walk below decides.
+            int count = 0;
+            int runStart = -1;
+            for (int column = first; column <= last; ++column) {
+                count += columns[static_cast<std::size_t>(column)];
+                columns[static_cast<std::size_t>(column)] = 0;
+                const bool in = mode == FillMode::Winding ? count != 0 : (count & 1) != 0;
+                if (in && runStart < 0) {
+                    runStart = column;
+                } else if (!in && runStart >= 0) {
+                    sink.span(y, bounds.left + runStart, bounds.left + column);
+                    runStart = -1;
+                }
+            }
+            if (runStart >= 0) {
+                sink.span(y, bounds.left + runStart, bounds.right);
+            }
+            continue;
         }
         std::sort(crossings.begin(), crossings.end(),
                   [](const Crossing& l, const Crossing& r) { return l.x < r.x; });

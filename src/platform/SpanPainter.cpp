@@ -9,8 +9,9 @@ namespace {
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr std::uint32_t kRgbMask = 0x00FFFFFFu;
 
-int floorMod(int v, int m) {
-    const int r = v % m;
+// Taken wide: a brush origin may lie anywhere in the int range.
+int floorMod(long long v, int m) {
+    const auto r = static_cast<int>(v % m);
     return r < 0 ? r + m : r;
 }
 
@@ -73,8 +74,8 @@ template <class Fn> void withRasterOp(RasterOp op, Fn&& fn) {
 
 bool onHatchLine(Hatch hatch, int x, int y, Point origin, int scale) {
     const int period = 8 * scale;
-    const int fx = floorMod(x - origin.x, period);
-    const int fy = floorMod(y - origin.y, period);
+    const int fx = floorMod(static_cast<long long>(x) - origin.x, period);
+    const int fy = floorMod(static_cast<long long>(y) - origin.y, period);
     const bool horizontal = fy < scale;
     const bool vertical = fx < scale;
     const bool forward = floorMod(fx - fy, period) < scale;  // "\": down to the right
@@ -172,8 +173,9 @@ void SpanPainter::paintRun(int y, int x0, int x1, const Paint& paint) {
         m_tileHatch = paint.hatch;
         m_tileScale = scale;
     }
-    const std::uint32_t* const phases = m_tile.data() + floorMod(y - paint.origin.y, period) * period;
-    const int fx0 = floorMod(x0 - paint.origin.x, period);
+    const std::uint32_t* const phases =
+        m_tile.data() + floorMod(static_cast<long long>(y) - paint.origin.y, period) * period;
+    const int fx0 = floorMod(static_cast<long long>(x0) - paint.origin.x, period);
     const std::uint32_t fg = paint.colour;
     const std::uint32_t flip = paint.colour ^ paint.background;
     withRasterOp(paint.op, [&](auto op) {

@@ -1,6 +1,7 @@
-// Writes the seed corpus of the metafile player's fuzz target: metafiles built from the format
-// that use every family of records the player knows. Usage: make_platform_seeds DIR (creates
-// DIR/metafile).
+// Writes the seed corpus of the metafile fuzz targets (playing into a recording and into a raster
+// device context): metafiles built from the format that use every family of records the player
+// knows, a mapping scaled past the device range and a page-wide pen. Usage: make_platform_seeds
+// DIR (creates DIR/metafile).
 #include "platform/MetafileBuilder.h"
 
 #include <filesystem>
@@ -84,6 +85,30 @@ int main(int argc, char** argv) {
              .add(kDibBitBlt, With(Params().d(kSrcCopy).words({0, 0, 4, 4, 50, 50}), TrueColourDib(4, 4)))
              .add(kDibBitBlt, Params().d(kPatInvert).words({0, 0, 0, 20, 10, 4, 3}))
              .bytes());
+
+    // A viewport scaled up until device coordinates saturate, then text with its own advances
+    // and a dashed rounded rectangle; and a chain of lines with a pen wider than any surface.
+    Save(dir / "scaled.wmf", MetafileBuilder(2)
+                                 .add(kSetMapMode, P({8}))
+                                 .add(kSetWindowExt, P({1, 1}))
+                                 .add(kSetViewportExt, P({1, 32767}))
+                                 .add(kScaleViewportExt, P({1, 1, 1, 32767}))
+                                 .add(kScaleViewportExt, P({1, 1, 1, 32767}))
+                                 .add(kCreateFontIndirect, font)
+                                 .add(kSelectObject, P({0}))
+                                 .add(kExtTextOut, Params().words({4, 0, 3, 0}).text("WWW").words({1, 1, 1}))
+                                 .add(kCreatePenIndirect, Params().w(1).w(1).w(0).d(ColorRef(0, 0, 0)))
+                                 .add(kSelectObject, P({1}))
+                                 .add(kRoundRect, P({20, 20, 30, 0, 20, 0}))
+                                 .bytes());
+    MetafileBuilder wide(1);
+    wide.add(kCreatePenIndirect, Params().w(0).w(30000).w(0).d(ColorRef(0, 0, 255)))
+        .add(kSelectObject, P({0}))
+        .add(kMoveTo, P({0, 0}));
+    for (int i = 0; i < 200; ++i) {
+        wide.add(kLineTo, P({(i * 61) % 400, (i * 97) % 400}));
+    }
+    Save(dir / "wide-lines.wmf", wide.bytes());
 
     Params placeable;
     placeable.d(0x9AC6CDD7u).w(0).words({0, 0, 1000, 1000}).w(1440).d(0).w(0);

@@ -35,6 +35,7 @@ inline constexpr std::uint16_t kCreateFontIndirect = 0x02FB;
 inline constexpr std::uint16_t kCreateBrushIndirect = 0x02FC;
 inline constexpr std::uint16_t kPolygon = 0x0324;
 inline constexpr std::uint16_t kPolyline = 0x0325;
+inline constexpr std::uint16_t kScaleViewportExt = 0x0412;
 inline constexpr std::uint16_t kExcludeClipRect = 0x0415;
 inline constexpr std::uint16_t kIntersectClipRect = 0x0416;
 inline constexpr std::uint16_t kEllipse = 0x0418;

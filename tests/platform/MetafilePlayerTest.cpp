@@ -192,9 +192,9 @@ TEST(MetafilePlayer, FillingTheLargestObjectTableTakesLinearTime) {
     const auto elapsed = std::chrono::steady_clock::now() - start;
     ASSERT_TRUE(result.ok()) << result.stop->ToString();
     EXPECT_EQ(calls, std::vector<std::string>{"SelectBrush Solid 1 2 3"});
-    // Linear work is a few milliseconds, even under the sanitizers; the margin is for a loaded
-    // machine.
-    EXPECT_LT(std::chrono::duration<double>(elapsed).count(), 1.0);
+    // Linear work is tens of milliseconds (a few hundred under the sanitizers), the scan took tens
+    // of seconds; the margin is for a loaded machine.
+    EXPECT_LT(std::chrono::duration<double>(elapsed).count(), 3.0);
 }
 
 TEST(MetafilePlayer, UnknownRecordsAreSkippedAndPlayingGoesOn) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -483,6 +484,52 @@ TEST(RasterDcFigures, DashesAlongACurveKeepTheirLength) {
     }
 }
 
+// Wide lines are painted together, but still before whatever is drawn after them and within the
+// clipping they were drawn with.
+TEST(RasterDcFigures, WideLinesKeepTheirPlaceAmongTheOtherVerbs) {
+    struct Case {
+        const char* name;
+        Draw after;
+        std::uint32_t atCentre; // pixel (30, 30), on both lines
+    };
+    const std::vector<Case> cases = {
+        {"a rectangle drawn over them",
+         [](Dc& dc) {
+             dc.fillRect({20, 20, 40, 40}, kWhiteBrush);
+         },
+         0xFFFFFF},
+        {"a clip set after them",
+         [](Dc& dc) {
+             dc.intersectClipRect({0, 0, 5, 5});
+         },
+         0},
+        {"a pen changed after them",
+         [](Dc& dc) {
+             dc.selectPen({PenStyle::Solid, 9, kRed});
+         },
+         0},
+        {"an inverting line over them",
+         [](Dc& dc) {
+             dc.setRasterOp(RasterOp::Not);
+             dc.moveTo({30, 0});
+             dc.lineTo({30, 60});
+         },
+         0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        const QImage image = drawn([&](Dc& dc) {
+            dc.selectPen({PenStyle::Solid, 9, kBlack});
+            dc.moveTo({0, 30});
+            dc.lineTo({60, 30});
+            dc.lineTo({30, 0});
+            dc.lineTo({30, 60});
+            c.after(dc);
+        });
+        EXPECT_EQ(rgb(image, 30, 30), c.atCentre) << c.name << picture(image);
+        EXPECT_EQ(rgb(image, 10, 30), 0u) << c.name << picture(image);
+    }
+}
+
 TEST(RasterDcFigures, HatchLinesLieOnAnEightPixelGridFromTheBrushOrigin) {
     // Offsets from the origin that a line of each hatch passes through.
     struct Case {
@@ -497,12 +544,23 @@ TEST(RasterDcFigures, HatchLinesLieOnAnEightPixelGridFromTheBrushOrigin) {
         {Hatch::Cross, [](int u, int v) { return mod8(u) == 0 || mod8(v) == 0; }},
         {Hatch::DiagonalCross, [](int u, int v) { return mod8(u - v) == 0 || mod8(u + v) == 0; }},
     };
+    // The far origins are 3, 5 modulo 8 too; the offsets to them do not fit in an int.
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
     const Point origin{3, 5};
     for (const Case& c : cases) {
-        for (const BackgroundMode mode : {BackgroundMode::Opaque, BackgroundMode::Transparent}) {
+        struct Setting {
+            BackgroundMode mode;
+            Point origin;
+        };
+        for (const Setting setting : {Setting{BackgroundMode::Opaque, origin},
+                                      {BackgroundMode::Transparent, origin},
+                                      {BackgroundMode::Opaque, {kMin + 3, kMin + 5}},
+                                      {BackgroundMode::Opaque, {kMax - 4, kMax - 2}}}) {
+            const BackgroundMode mode = setting.mode;
             const QImage image = drawn([&](Dc& dc) {
                 dc.setBackgroundMode(mode);
-                dc.setBrushOrigin(origin);
+                dc.setBrushOrigin(setting.origin);
                 dc.selectPen(Pen::null());
                 dc.selectBrush(Brush::hatched(c.hatch, kRed));
                 dc.rectangle({0, 0, 41, 41});

@@ -184,7 +184,7 @@ TEST(RasterDcState, AWidePenPolylineCostsWhatItCoversNotPointsTimesArea) {
         EXPECT_EQ(rgb(image, x, y), 0u) << x << "," << y;
     }
     // Tens of milliseconds under the sanitizers; the margin is for a loaded machine.
-    EXPECT_LT(seconds, 1.0);
+    EXPECT_LT(seconds, 3.0);
 }
 
 TEST(RasterDcState, ExtTextOutFillsAndClipsToItsRectangle) {

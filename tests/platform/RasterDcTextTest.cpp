@@ -4,6 +4,8 @@
 
 #include "platform/Cp1252.h"
 #include "platform/FontRealiser.h"
+#include "platform/MetafileBuilder.h"
+#include "platform/MetafilePlayer.h"
 #include "platform/RasterDc.h"
 
 #include <QFontInfo>
@@ -11,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
+#include <span>
 
 namespace quillet::platform {
 namespace {
@@ -101,6 +105,71 @@ TEST(RasterDcText, ExtentsAddUpCharacterByCharacterAndJustificationSpreadsOverSp
     EXPECT_EQ(dc.textExtent("a b c").width, plain + 10);
     dc.setTextJustification(0, 0);
     EXPECT_EQ(dc.textExtent("a b c").width, plain);
+}
+
+// A mapping scaled up without bound (a metafile's viewport extent multiplied up) makes every
+// advance as wide as device coordinates go: the characters after the first lie beyond the
+// surface and their sum must not wrap round onto it, nor the pen position with it.
+TEST(RasterDcText, AdvancesBeyondTheDeviceRangeDoNotWrapRoundOntoTheSurface) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const auto draw = [](std::string_view text, std::span<const int> advances, TextAlign align) {
+        QImage image = greySurface(60, 30);
+        RasterDc dc(image);
+        dc.setMapMode(MapMode::Anisotropic);
+        dc.setWindowExtent({1, 1});
+        dc.setViewportExtent({kMax, 1});
+        dc.setViewportOrigin({20, 4});
+        dc.setBackgroundMode(BackgroundMode::Transparent);
+        dc.setTextAlign(align);
+        dc.selectFont(helv(16));
+        dc.moveTo({0, 0});
+        dc.extTextOut({0, 0}, {}, nullptr, text, advances);
+        return std::pair{image, dc.logicalToDevice(dc.currentPosition())};
+    };
+    const int ones[] = {1, 1, 1, 1, 1};
+    const auto [first, unused] = draw("W", std::span(ones).first(1), {});
+    ASSERT_NE(paintedExtent(first), test::Extent{});
+    const auto [all, alsoUnused] = draw("WWWWW", ones, {});
+    EXPECT_EQ(all, first) << picture(all);
+    // Updating the current position moves it right of the start, never round to the left.
+    TextAlign updating;
+    updating.updateCurrentPosition = true;
+    const auto [moved, position] = draw("WWWWW", ones, updating);
+    EXPECT_EQ(moved, first) << picture(moved);
+    EXPECT_GE(position.x, 20);
+}
+
+// The same from a metafile: its viewport extent scaled up until it saturates, then text with its
+// own advances. Only the first character reaches the surface.
+TEST(RasterDcText, AMetafileScalingItsViewportUpDrawsOnlyTheTextThatReachesTheSurface) {
+    using namespace quillet::testing;
+    Params font;
+    font.words({-16, 0, 0, 0, 400}).b(0).b(0).b(0).b(0).b(0).b(0).b(0).b(0x22).text("Helv");
+    const auto play = [&](std::string_view text, std::initializer_list<int> advances) {
+        Params record;
+        record.words({4, 0, static_cast<int>(text.size()), 0}).text(text).words(advances);
+        const auto bytes = MetafileBuilder(1)
+                               .add(kSetMapMode, P({8}))
+                               .add(kSetWindowExt, P({1, 1}))
+                               .add(kSetViewportExt, P({1, 32767}))
+                               .add(kScaleViewportExt, P({1, 1, 1, 32767}))
+                               .add(kScaleViewportExt, P({1, 1, 1, 32767}))
+                               .add(kSetViewportOrg, P({4, 20}))
+                               .add(kSetBkMode, P({1}))
+                               .add(kCreateFontIndirect, font)
+                               .add(kSelectObject, P({0}))
+                               .add(kExtTextOut, record)
+                               .bytes();
+        QImage image = greySurface(60, 30);
+        {
+            RasterDc dc(image);
+            EXPECT_TRUE(PlayMetafile(bytes, dc).ok());
+        }
+        return image;
+    };
+    const QImage first = play("W", {1});
+    ASSERT_NE(paintedExtent(first), test::Extent{});
+    EXPECT_EQ(play("WWWWW", {1, 1, 1, 1, 1}), first);
 }
 
 TEST(RasterDcText, ClassicFacesAreSubstitutedAndSizedByCellHeight) {

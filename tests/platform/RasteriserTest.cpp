@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <utility>
@@ -35,6 +36,47 @@ TEST(Rasteriser, ClippedLinesKeepThePixelsAndStepsOfTheWholeLine) {
             }
         });
         ASSERT_EQ(clipped, expected) << a.x << "," << a.y << " to " << b.x << "," << b.y;
+    }
+}
+
+// A comb of 40 teeth: 80 crossings on every row of the teeth, more than are sorted one by one.
+// Pixels whose centres are inside are in, a left edge counts as in and a right one as out, under
+// both rules, and every pixel is given once.
+TEST(Rasteriser, RowsWithManyCrossingsFillByTheSameRules) {
+    std::vector<PointF> comb;
+    for (int k = 0; k < 40; ++k) {
+        comb.push_back({4.0 * k, 10});
+        comb.push_back({4.0 * k + 2, 10});
+        comb.push_back({4.0 * k + 2, 50});
+        comb.push_back({4.0 * k + 4, 50});
+    }
+    comb.back() = {158, 60};
+    comb.push_back({0, 60});
+    const int counts[] = {static_cast<int>(comb.size())};
+    struct Collect final : SpanSink {
+        std::vector<std::pair<int, int>> pixels;
+        void span(int y, int x0, int x1) override {
+            for (int x = x0; x < x1; ++x) {
+                pixels.emplace_back(x, y);
+            }
+        }
+    };
+    for (const FillMode mode : {FillMode::Alternate, FillMode::Winding}) {
+        for (const Rect& bounds : {Rect{-5, 0, 170, 70}, Rect{31, 20, 97, 55}}) {
+            Collect sink;
+            fillPolygons(comb, counts, mode, bounds, sink);
+            const Pixels got(sink.pixels.begin(), sink.pixels.end());
+            EXPECT_EQ(got.size(), sink.pixels.size()) << "a pixel given twice";
+            Pixels expected;
+            for (int y = std::max(10, bounds.top); y < std::min(60, bounds.bottom); ++y) {
+                for (int x = std::max(0, bounds.left); x < std::min(158, bounds.right); ++x) {
+                    if (y >= 50 || x % 4 < 2) {
+                        expected.insert({x, y});
+                    }
+                }
+            }
+            EXPECT_EQ(got, expected) << "mode " << static_cast<int>(mode) << " bounds " << bounds.left;
+        }
     }
 }
 

@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,90 @@ TEST_F(RendererPixelTest, DashedPensShowGapsOnlyAtOnePixel) {
             EXPECT_EQ(black, 76) << c.name << picture(surface);
         }
     }
+}
+
+// What a move and Undo repaint, the areas the object left and came back to, shows the pixels a
+// whole repaint shows there, for every type drawn with a pen and every dash style.
+TEST_F(RendererPixelTest, APartialRepaintOfEveryDashedObjectGivesThePixelsOfAWholeOne) {
+    const std::vector<Point> zigzag = {{90, 120}, {1290, 240}, {900, 1290}, {450, 600}, {150, 1200}};
+    struct Figure {
+        const char* name;
+        std::function<void(DrawObject&)> shape; // given a new object of the type below
+        ObjectType type;
+    };
+    const Rect box{90, 120, 1320, 1290};
+    const auto points = [&](DrawObject& o) { o.as<PointListGeometry>() = {{90, 120, 1290, 1290}, zigzag}; };
+    const auto arc = [&](DrawObject& o) { o.as<ArcGeometry>() = {box, {1320, 300}, {90, 1290}}; };
+    const std::vector<Figure> figures = {
+        {"line",
+         [](DrawObject& o) {
+             o.as<LineGeometry>() = {{60, 1290}, {1350, 90}};
+         },
+         ObjectType::Line},
+        {"rectangle", [](DrawObject&) {}, ObjectType::Rectangle},
+        {"rounded rectangle", [](DrawObject&) {}, ObjectType::RoundedRect},
+        {"circle", [](DrawObject&) {}, ObjectType::Circle},
+        {"arc", arc, ObjectType::Arc},
+        {"pie", arc, ObjectType::Pie},
+        {"polygon", points, ObjectType::Polygon},
+        {"segment", points, ObjectType::Segment},
+        {"bezier", points, ObjectType::Bezier},
+        {"open curve", points, ObjectType::OpenCurve},
+        {"closed curve", points, ObjectType::ClosedCurve},
+    };
+    // Device areas: the strips a move of 30 pixels to the right and back leaves to repaint.
+    const std::vector<QRegion> areas = {QRegion(0, 0, 36, 96), QRegion(30, 0, 66, 96),
+                                        QRegion(0, 0, 96, 40) + QRegion(60, 40, 36, 56)};
+    for (const Figure& figure : figures) {
+        for (const int dash : {1, 2, 3, 4}) {
+            const auto paint = [&](std::optional<QRegion> area) {
+                Restart();
+                DrawObject& o = Add(figure.type, box);
+                figure.shape(o);
+                o.pen = *FindOrAddPen(*doc, static_cast<std::uint16_t>(dash), 0, 0, 0, 0);
+                o.fill = *FindOrAddBrush(*doc, 0, 0, 255, 0, 0);
+                platform::RasterDc dc(surface);
+                dc.setClipLimit(std::move(area));
+                render::PaintObjectList(Context(), dc, 0, 0, RenderMode::Screen, doc->objects, std::nullopt);
+                return surface;
+            };
+            const QImage whole = paint(std::nullopt);
+            for (std::size_t a = 0; a < areas.size(); ++a) {
+                const QImage part = paint(areas[a]);
+                int wrong = 0;
+                for (int y = 0; y < 96; ++y) {
+                    for (int x = 0; x < 96; ++x) {
+                        const std::uint32_t expected =
+                            areas[a].contains(QPoint(x, y)) ? rgb(whole, x, y) : kGrey;
+                        wrong += rgb(part, x, y) != expected;
+                    }
+                }
+                EXPECT_EQ(wrong, 0) << figure.name << ", dash " << dash << ", area " << a << picture(whole)
+                                    << picture(part);
+            }
+        }
+    }
+}
+
+// One Segment of 8,500 points drawn with the widest pen (65,535 units, 4,369 pixels, wider than
+// the page): every line of it covers the whole page, and painting it must cost about one page,
+// not one page a line.
+TEST_F(RendererPixelTest, AWidePenSegmentPaintsInTimeForThePageItCovers) {
+    Restart();
+    surface = platform::test::greySurface(816, 1056);
+    DrawObject& o = Add(ObjectType::Segment, {0, 0, 12240, 15840});
+    auto& points = o.as<PointListGeometry>().points;
+    for (int i = 0; i < 8500; ++i) {
+        points.push_back(
+            {static_cast<std::int16_t>(i * 97 % 12240), static_cast<std::int16_t>(i * 61 % 15840)});
+    }
+    o.pen = *FindOrAddPen(*doc, 0, 65535, 0, 0, 0);
+    const auto start = std::chrono::steady_clock::now();
+    Paint();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(Count(0, 0, 0, 816, 1056), 816 * 1056);
+    // Tens of milliseconds under the sanitizers; the margin is for a loaded machine.
+    EXPECT_LT(seconds, 3.0);
 }
 
 TEST_F(RendererPixelTest, SelectionHandlesByModeAndDrawingThemAgainRemovesThem) {

@@ -1,0 +1,61 @@
+// Reads raw bytes as a drawing file and, when they read, exports the page as PNG export does:
+// every object through the printing walker, the output pens and fonts and the raster device
+// context, then the picture encoded as PNG. At a few pixels per inch each run stays quick while
+// every renderer, bitmap decoder and metafile picture is still reached.
+#include "model/ByteReader.h"
+#include "model/DrawingDocument.h"
+#include "model/DrawingFile.h"
+#include "model/SharedStyles.h"
+#include "output/PageImage.h"
+#include "platform/QtStyleRealiser.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace quillet;
+
+namespace {
+
+constexpr int kPixelsPerInch = 6;
+
+void StartApplication() {
+    static std::unique_ptr<QGuiApplication> application = [] {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "fuzz_page_export";
+        static char* argv[] = {name, nullptr};
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    StartApplication();
+    platform::QtStyleRealiser realiser;
+    model::SharedStyles shared(realiser);
+    auto document = model::NewDrawingDocument(shared);
+    shared.openDocuments.add(*document);
+    model::ByteReader in(std::span(data, size));
+    if (!model::ReadDrawing(in, *document)) {
+        const QImage image = output::RenderPageImage(*document, realiser, kPixelsPerInch);
+        const int width = output::kDefaultPageWidth * kPixelsPerInch / 1440;
+        const int height = output::kDefaultPageHeight * kPixelsPerInch / 1440;
+        if (image.width() != width || image.height() != height) {
+            std::abort();
+        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG") || png.isEmpty()) {
+            std::abort();
+        }
+    }
+    shared.openDocuments.remove(*document);
+    return 0;
+}
