@@ -26,7 +26,7 @@ namespace quillet::testing {
 
 class FakeToolView final : public tools::ToolView {
 public:
-    test_support::FakeRealiser realiser;
+    FakeRealiser realiser;
     model::SharedStyles shared{realiser};
     std::unique_ptr<model::DrawingDocument> doc = model::NewDrawingDocument(shared);
     edit::UndoRecord record;

@@ -18,7 +18,7 @@ namespace quillet::tools::test {
 
 class FakeToolView final : public ToolView {
 public:
-    test_support::FakeRealiser realiser;
+    testing::FakeRealiser realiser;
     model::SharedStyles shared{realiser};
     std::unique_ptr<model::DrawingDocument> doc = model::NewDrawingDocument(shared);
     edit::UndoRecord record;
