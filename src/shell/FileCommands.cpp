@@ -5,8 +5,8 @@
 #include "model/DrawingDocument.h"
 #include "model/DrawingFile.h"
 #include "model/FileBytes.h"
-#include "model/SafeSave.h"
 #include "model/FileSource.h"
+#include "model/SafeSave.h"
 #include "shell/DialogRunner.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FileDialogPrompts.h"
@@ -16,9 +16,9 @@
 #include "shell/TextEditFrame.h"
 #include "shell/WaitCursor.h"
 
+#include <QFileInfo>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QFileInfo>
 
 #include <array>
 #include <iostream>
@@ -136,7 +136,7 @@ int OpenCommand(FrameWindow& frame, const std::optional<std::string>& given) {
     }
     WaitCursor wait;
     std::optional<model::FileError> error;
-    const auto file = model::FileSource::Open(path, error);
+    const auto file = model::FileSource::open(path, error);
     if (!file) {
         return 0; // a file that cannot be read is not reported
     }

@@ -58,7 +58,7 @@ protected:
     }
 
     render::RenderContext Context() const {
-        return render::RenderContext{*doc, render::ViewMapping::Of(*doc, 96, 96), values};
+        return render::RenderContext{*doc, render::ViewMapping::of(*doc, 96, 96), values};
     }
     // A new object at the head of the list, drawn on top of the others.
     DrawObject& Add(ObjectType type, Rect box = {}) {

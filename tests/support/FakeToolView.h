@@ -67,7 +67,7 @@ public:
     edit::UndoRecord& undoRecord() override { return record; }
     platform::Prompter& prompter() override { return prompts; }
 
-    render::ViewMapping mapping() const override { return render::ViewMapping::Of(*doc, 96, 96); }
+    render::ViewMapping mapping() const override { return render::ViewMapping::of(*doc, 96, 96); }
     platform::Rect clientRect() const override { return client; }
     int pageWidth() const override { return 12240; }
     int pageHeight() const override { return 15840; }
