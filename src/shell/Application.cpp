@@ -3,7 +3,7 @@
 #include "model/DrawingDocument.h"
 #include "model/FileSource.h"
 #include "shell/AppContext.h"
-#include "shell/DialogRunner.h"
+#include "shell/ModalDialogs.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameWindow.h"
 #include "shell/PrinterProbe.h"

@@ -110,14 +110,14 @@ DrawingWindow* NewDrawingWindow(FrameWindow& frame, std::unique_ptr<model::Drawi
 
 void NewCommand(FrameWindow& frame) {
     switch (frame.app().dialogs.newFile(&frame)) {
-    case kNewDrawing:
+    case NewFileChoice::Drawing:
         NewDrawingWindow(frame);
         break;
-    case kNewLibrary:
+    case NewFileChoice::Library:
         ++frame.app().untitledCounter;
         LibrariesNotAvailable(frame);
         break;
-    default:
+    case NewFileChoice::Cancelled:
         break;
     }
 }
