@@ -1,9 +1,10 @@
 # The include rule of the layers, run as a script:
-#   cmake -DSOURCE_DIR=<src> -DLAYER_MAP=<file> -P CheckLayers.cmake
+#   cmake -DSOURCE_DIR=<src> -DLAYER_MAP=<file> [-DQT_FREE_LAYERS=a,b] -P CheckLayers.cmake
 # LAYER_MAP has one line per layer, top to bottom: "layer: the layers it links". The check fails,
-# naming each offence, when a folder of SOURCE_DIR is no layer, a layer links a layer above it, or
-# a file includes a project header other than by "layer/File.h" of its own layer or of one it
-# links.
+# naming each offence, when a folder of SOURCE_DIR is no layer, a layer links a layer above it, a
+# file includes a project header other than by "layer/File.h" of its own layer or of one it
+# links, or a file of a layer in QT_FREE_LAYERS includes a Qt header itself (those layers may see
+# Qt types only through the headers of the layers they link).
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -11,6 +12,8 @@ if(NOT SOURCE_DIR OR NOT LAYER_MAP)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<dir> -DLAYER_MAP=<file> -P CheckLayers.cmake")
 endif()
 get_filename_component(SOURCE_DIR ${SOURCE_DIR} ABSOLUTE)
+
+string(REPLACE "," ";" qt_free "${QT_FREE_LAYERS}")
 
 file(STRINGS ${LAYER_MAP} lines)
 set(order)
@@ -51,6 +54,13 @@ foreach(layer IN LISTS order)
   file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(file IN LISTS files)
     math(EXPR scanned "${scanned} + 1")
+    if(layer IN_LIST qt_free)
+      file(STRINGS ${SOURCE_DIR}/${file} qt REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
+      foreach(include IN LISTS qt)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*(<[^>]*>).*$" "\\1" header "${include}")
+        list(APPEND offences "${file}: ${header} is Qt, which ${layer} does not use itself")
+      endforeach()
+    endif()
     file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(include IN LISTS includes)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${include}")

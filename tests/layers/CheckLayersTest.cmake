@@ -1,5 +1,5 @@
 # Runs the layer check on small trees of three layers, top, middle and bottom, where middle links
-# bottom: one tree that keeps the rule, and one tree for each way of breaking it, each of which the
+# bottom and bottom uses no Qt itself: one tree that keeps the rule, and one tree for each way of breaking it, each of which the
 # check must refuse with the offence named.
 #   cmake -DCHECKER=<CheckLayers.cmake> -DWORK_DIR=<scratch dir> -P CheckLayersTest.cmake
 
@@ -23,7 +23,7 @@ function(check_case name map expected)
   endwhile()
   file(WRITE ${tree}/layer-map.txt "${map}")
   execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree}/src -DLAYER_MAP=${tree}/layer-map.txt
-    -P ${CHECKER} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    -DQT_FREE_LAYERS=bottom -P ${CHECKER} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(expected STREQUAL "")
     if(NOT result EQUAL 0)
       set(failures "${failures}\n${name}: refused a tree that keeps the rule:\n${err}" PARENT_SCOPE)
@@ -39,7 +39,8 @@ function(check_case name map expected)
 endfunction()
 
 check_case(keeps_rule "${map_ok}" ""
-  middle/Middle.cpp "#include \"middle/Middle.h\"\n#include \"bottom/Bottom.h\"\n")
+  middle/Middle.cpp "#include \"middle/Middle.h\"\n#include \"bottom/Bottom.h\"\n#include <QImage>\n"
+  bottom/Bottom.cpp "#include \"bottom/Bottom.h\"\n#include <vector>\n")
 check_case(upward_include "${map_ok}" "bottom/Low.cpp: \"middle/Middle.h\" is in middle, above bottom"
   bottom/Low.cpp "#include \"bottom/Bottom.h\"\n  #  include \"middle/Middle.h\"\n")
 check_case(include_not_linked "top: middle\nmiddle: bottom\nbottom: \n"
@@ -52,6 +53,8 @@ check_case(bare_include "${map_ok}" "top/T.cpp: \"Top.h\" is not included as"
 check_case(unknown_layer "${map_ok}" "middle/M.h: \"extra/Extra.h\" is in no layer"
   middle/M.h "#include \"extra/Extra.h\"\n")
 check_case(folder_not_a_layer "${map_ok}" "extra/ is no layer" extra/Extra.h "#pragma once\n")
+check_case(qt_in_a_layer_without_qt "${map_ok}" "bottom/B.cpp: <QString> is Qt, which bottom does not use itself"
+  bottom/B.cpp "#include \"bottom/Bottom.h\"\n#include <QString>\n")
 check_case(link_upward "top: middle bottom\nmiddle: bottom\nbottom: top\n" "layer bottom links top, which is above it")
 
 if(failures)
