@@ -119,7 +119,7 @@ void Spread(DrawingDocument& document) {
     const std::vector<std::uint8_t> picture = PictureBytes();
     std::size_t i = 0;
     for (DrawObject& o : document.objects) {
-        const Rect box = o.StoredBox();
+        const Rect box = o.storedBox();
         const int x = static_cast<int>(random() % static_cast<unsigned>(right));
         const int y = static_cast<int>(random() % static_cast<unsigned>(bottom));
         Placement({std::min(box.left, box.right), std::min(box.top, box.bottom)}, x, y).apply(o);
@@ -151,12 +151,12 @@ public:
     }
 
     void paint(platform::Dc& dc, const std::optional<Rect>& filter) const {
-        const render::RenderContext context(*doc, render::ViewMapping::Of(*doc, 96, 96), values);
+        const render::RenderContext context(*doc, render::ViewMapping::of(*doc, 96, 96), values);
         render::PaintObjectList(context, dc, 0, 0, render::RenderMode::Screen, doc->objects, filter);
     }
     // The logical rectangle of a device area, as a paint message's filter.
     Rect filterOf(const QRect& area) const {
-        const auto m = render::ViewMapping::Of(*doc, 96, 96);
+        const auto m = render::ViewMapping::of(*doc, 96, 96);
         const Point a = m.DeviceToLogical(area.left(), area.top());
         const Point b = m.DeviceToLogical(area.right() + 1, area.bottom() + 1);
         return {a.x, a.y, b.x, b.y};

@@ -160,7 +160,7 @@ void WriteStyles(JsonWriter& json, const DrawingDocument& d) {
     json.beginArray("fonts");
     for (std::size_t i = 0; i < d.fontTable.size(); ++i) {
         const FontEntry& e = d.fontTable[i];
-        if (!e.InUse()) {
+        if (!e.inUse()) {
             continue;
         }
         json.beginObject();

@@ -23,7 +23,7 @@ LoadResult Failed(LoadFailure failure, std::string message) {
 
 LoadResult LoadDrawingFile(const std::string& path, DrawingDocument& document) {
     std::optional<FileError> error;
-    const auto file = FileSource::Open(path, error);
+    const auto file = FileSource::open(path, error);
     if (!file) {
         return Failed(LoadFailure::CannotRead, error->message);
     }
@@ -44,7 +44,7 @@ LoadResult LoadDrawingFile(const std::string& path, DrawingDocument& document) {
     }
     ByteReader in(*file);
     if (auto failure = ReadDrawing(in, document)) {
-        return Failed(LoadFailure::Damaged, path + ": " + failure->ToString());
+        return Failed(LoadFailure::Damaged, path + ": " + failure->toString());
     }
     LoadResult result;
     if (!in.atEnd()) {

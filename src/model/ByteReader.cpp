@@ -13,7 +13,7 @@ constexpr std::size_t kPullSize = 64 * 1024;
 
 } // namespace
 
-std::string ReadError::ToString() const {
+std::string ReadError::toString() const {
     return "byte " + std::to_string(offset) + ": " + message;
 }
 

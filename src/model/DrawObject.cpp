@@ -33,7 +33,7 @@ Geometry EmptyGeometryFor(ObjectType type) {
 
 DrawObject::DrawObject(ObjectType t) : type(t), geometry(EmptyGeometryFor(t)) {}
 
-Rect DrawObject::StoredBox() const {
+Rect DrawObject::storedBox() const {
     return VisitGeometry(*this, [](const auto& g) -> Rect {
         using G = std::decay_t<decltype(g)>;
         if constexpr (std::is_same_v<G, LineGeometry>) {

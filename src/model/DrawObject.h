@@ -51,7 +51,7 @@ public:
     template <class G> const G* tryAs() const { return const_cast<DrawObject*>(this)->tryAs<G>(); }
 
     // The box held in the first four words of the geometry (for a Line its two end points).
-    Rect StoredBox() const;
+    Rect storedBox() const;
 };
 
 // Calls f with the object's geometry block (a SymbolGeometry for a symbol).

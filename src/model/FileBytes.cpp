@@ -23,7 +23,7 @@ std::string Reason() {
 std::optional<FileError> ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out) {
     out.clear();
     std::optional<FileError> error;
-    const auto file = FileSource::Open(path, error);
+    const auto file = FileSource::open(path, error);
     if (!file) {
         return error;
     }

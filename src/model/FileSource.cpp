@@ -8,7 +8,7 @@
 
 namespace quillet::model {
 
-std::unique_ptr<FileSource> FileSource::Open(const std::string& path, std::optional<FileError>& error) {
+std::unique_ptr<FileSource> FileSource::open(const std::string& path, std::optional<FileError>& error) {
     error.reset();
     // Opening a FIFO without O_NONBLOCK waits for a writer; with it the open returns at once, and
     // the descriptor's own type decides.

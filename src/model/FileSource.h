@@ -15,7 +15,7 @@ namespace quillet::model {
 class FileSource final : public ByteSource {
 public:
     // The opened file, or why it cannot be read.
-    static std::unique_ptr<FileSource> Open(const std::string& path, std::optional<FileError>& error);
+    static std::unique_ptr<FileSource> open(const std::string& path, std::optional<FileError>& error);
     ~FileSource() override;
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;

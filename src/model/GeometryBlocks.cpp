@@ -5,7 +5,7 @@
 
 namespace quillet::model {
 
-std::size_t DeviceBitmap::BitByteCount() const {
+std::size_t DeviceBitmap::bitByteCount() const {
     if (widthBytes < 0 || height < 0) {
         return 0;
     }

@@ -60,7 +60,7 @@ struct DeviceBitmap {
     mutable std::shared_ptr<const void> decodedCache;
 
     // widthBytes × planes × height, the number of bytes the description asks for.
-    std::size_t BitByteCount() const;
+    std::size_t bitByteCount() const;
 };
 
 struct BitmapGeometry {

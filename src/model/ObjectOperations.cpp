@@ -25,7 +25,7 @@ Rect ObjectBounds(const DrawObject& object) {
         return Rect{std::min(line->p1.x, line->p2.x), std::min(line->p1.y, line->p2.y),
                     std::max(line->p1.x, line->p2.x), std::max(line->p1.y, line->p2.y)};
     }
-    return object.StoredBox();
+    return object.storedBox();
 }
 
 std::uint32_t SerializedSize(const DrawObject& object) {
@@ -50,7 +50,7 @@ std::uint32_t SerializedSize(const DrawObject& object) {
     case ObjectType::ClosedCurve:
         return 4 * static_cast<std::uint32_t>(object.as<PointListGeometry>().points.size()) + 50;
     case ObjectType::Bitmap:
-        return 44 + static_cast<std::uint32_t>(object.as<BitmapGeometry>().bitmap.BitByteCount());
+        return 44 + static_cast<std::uint32_t>(object.as<BitmapGeometry>().bitmap.bitByteCount());
     case ObjectType::Symbol:
         return 434 + SerializedSize(object.as<SymbolGeometry>().children);
     case ObjectType::Metafile:

@@ -22,7 +22,7 @@ void WriteBitmap(ByteWriter& out, const BitmapGeometry& g, Rect box) {
     out.u32(b.bitsPointer);
     // The description decides how many bytes follow; keep the two consistent even if the
     // bits in memory were cut short or overlong.
-    const std::size_t count = b.BitByteCount();
+    const std::size_t count = b.bitByteCount();
     const std::size_t have = std::min(count, b.bits.size());
     out.bytes(std::span(b.bits.data(), have));
     out.zeros(count - have);
@@ -49,7 +49,7 @@ bool ReadBitmap(ByteReader& in, BitmapGeometry& g) {
                                      std::to_string(b.widthBytes) + ")");
         return false;
     }
-    in.bytes(b.BitByteCount(), b.bits, "the bits of a bitmap");
+    in.bytes(b.bitByteCount(), b.bits, "the bits of a bitmap");
     return in.ok();
 }
 
@@ -164,7 +164,7 @@ std::unique_ptr<DrawObject> ObjectFromHeader(const RawHeader& h) {
 }
 
 void WritePayload(ByteWriter& out, const DrawObject& object, std::int16_t dx, std::int16_t dy) {
-    const Rect box = Shifted(object.StoredBox(), dx, dy);
+    const Rect box = Shifted(object.storedBox(), dx, dy);
     VisitGeometry(object, [&](const auto& g) {
         using G = std::decay_t<decltype(g)>;
         if constexpr (std::is_same_v<G, LineGeometry> || std::is_same_v<G, BoxGeometry>) {

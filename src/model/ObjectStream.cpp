@@ -66,7 +66,7 @@ FontEntry StreamFontEntry(const DrawingDocument& d, std::uint16_t font) {
     if (const FontEntry* shared = SharedFontEntry(d, font)) {
         return *shared;
     }
-    if (font < kStyleTableSize && d.fontTable[font].InUse()) {
+    if (font < kStyleTableSize && d.fontTable[font].inUse()) {
         return d.fontTable[font];
     }
     FontEntry e;
@@ -212,7 +212,7 @@ private:
             if (!m_in.ok()) {
                 return false;
             }
-            if (!e.InUse()) {
+            if (!e.inUse()) {
                 m_in.failAt(at, "a text names a font without a face name");
                 return false;
             }

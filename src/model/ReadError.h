@@ -13,7 +13,7 @@ struct ReadError {
     std::size_t offset = 0;
     std::string message;
     // "byte 17790: <message>"
-    std::string ToString() const;
+    std::string toString() const;
 };
 
 // A value or the error that prevented it.

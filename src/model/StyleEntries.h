@@ -30,7 +30,7 @@ struct FontEntry {
     std::uint16_t styleBits = 0;
     std::uint16_t useCount = 0;
 
-    bool InUse() const { return faceName[0] != '\0'; }
+    bool inUse() const { return faceName[0] != '\0'; }
     friend bool operator==(const FontEntry&, const FontEntry&) = default;
 };
 

@@ -27,7 +27,7 @@ std::uint16_t AddSaturating(std::uint16_t count, std::uint16_t add) {
 }
 
 bool SameFont(const FontEntry& e, std::string_view key, std::uint16_t pointSize, std::uint16_t styleBits) {
-    return e.InUse() && e.pointSize == pointSize && e.styleBits == styleBits && FaceKey(e.faceName) == key;
+    return e.inUse() && e.pointSize == pointSize && e.styleBits == styleBits && FaceKey(e.faceName) == key;
 }
 
 bool SameColourAndHatch(const BrushEntry& e, const BrushEntry& v) {
@@ -49,69 +49,69 @@ template <class Table, class Pred> Position FindFirst(const Table& table, Pred p
 }
 
 struct Fonts {
-    template <class D> static auto& Table(D& d) { return d.fontTable; }
-    template <class D> static auto& Slots(D& d) { return d.fontSlots; }
-    static auto& Shared(SharedStyles& s) { return s.fonts; }
+    template <class D> static auto& table(D& d) { return d.fontTable; }
+    template <class D> static auto& slots(D& d) { return d.fontSlots; }
+    static auto& shared(SharedStyles& s) { return s.fonts; }
     // The table position an object counts for, not yet range-checked.
-    static Position UserOf(const DrawObject& o) {
+    static Position userOf(const DrawObject& o) {
         return o.type == ObjectType::Text ? Position{o.pen} : std::nullopt;
     }
     // The current font is kept by value, so no font entry is kept for it.
-    static std::uint16_t CurrentIndex(const DrawingDocument&) { return 0; }
-    static bool SameShared(const FontEntry& s, const FontEntry& e) {
+    static std::uint16_t currentIndex(const DrawingDocument&) { return 0; }
+    static bool sameShared(const FontEntry& s, const FontEntry& e) {
         return SameFont(s, FaceKey(e.faceName), e.pointSize, e.styleBits);
     }
-    static FontEntry SharedEntryFor(const FontEntry& e) {
+    static FontEntry sharedEntryFor(const FontEntry& e) {
         FontEntry s = e;
         s.faceName = MakeFaceName(FaceKey(e.faceName));
         s.useCount = 0;
         return s;
     }
-    static void Realise(SharedStyles& shared, SharedFontSlot& slot) {
+    static void realise(SharedStyles& shared, SharedFontSlot& slot) {
         slot.screenFont = shared.realiser().createFont(
             detail::MakeFontRequest(slot.entry, shared.screenPixelsPerInchY, shared.draftQuality));
     }
-    static void Unrealise(StyleRealiser& r, SharedFontSlot& slot) {
+    static void unrealise(StyleRealiser& r, SharedFontSlot& slot) {
         detail::DestroyFont(r, slot.screenFont);
         detail::DestroyFont(r, slot.outputFont);
     }
 };
 
 struct Brushes {
-    template <class D> static auto& Table(D& d) { return d.brushTable; }
-    template <class D> static auto& Slots(D& d) { return d.brushSlots; }
-    static auto& Shared(SharedStyles& s) { return s.brushes; }
-    static Position UserOf(const DrawObject& o) { return o.fill != 0 ? Position{o.fill - 1u} : std::nullopt; }
-    static std::uint16_t CurrentIndex(const DrawingDocument& d) { return d.currentFill; }
+    template <class D> static auto& table(D& d) { return d.brushTable; }
+    template <class D> static auto& slots(D& d) { return d.brushSlots; }
+    static auto& shared(SharedStyles& s) { return s.brushes; }
+    static Position userOf(const DrawObject& o) { return o.fill != 0 ? Position{o.fill - 1u} : std::nullopt; }
+    static std::uint16_t currentIndex(const DrawingDocument& d) { return d.currentFill; }
     // The shared table does not tell transparency apart (a stored entry is never transparent).
-    static bool SameShared(const BrushEntry& s, const BrushEntry& e) { return SameColourAndHatch(s, e); }
-    static BrushEntry SharedEntryFor(const BrushEntry& e) {
+    static bool sameShared(const BrushEntry& s, const BrushEntry& e) { return SameColourAndHatch(s, e); }
+    static BrushEntry sharedEntryFor(const BrushEntry& e) {
         return BrushEntry{1, e.red, e.green, e.blue, e.hatch, 0, 0};
     }
-    static void Realise(SharedStyles& shared, SharedBrushSlot& slot) {
+    static void realise(SharedStyles& shared, SharedBrushSlot& slot) {
         slot.brush = shared.realiser().createBrush(detail::MakeBrushRequest(slot.entry));
     }
-    static void Unrealise(StyleRealiser& r, SharedBrushSlot& slot) { detail::DestroyBrush(r, slot.brush); }
+    static void unrealise(StyleRealiser& r, SharedBrushSlot& slot) { detail::DestroyBrush(r, slot.brush); }
 };
 
 struct Pens {
-    template <class D> static auto& Table(D& d) { return d.penTable; }
-    template <class D> static auto& Slots(D& d) { return d.penSlots; }
-    static auto& Shared(SharedStyles& s) { return s.pens; }
+    template <class D> static auto& table(D& d) { return d.penTable; }
+    template <class D> static auto& slots(D& d) { return d.penSlots; }
+    static auto& shared(SharedStyles& s) { return s.pens; }
     // A Text object's pen word is its font index.
-    static Position UserOf(const DrawObject& o) {
+    static Position userOf(const DrawObject& o) {
         return o.type != ObjectType::Text && o.pen != 0 ? Position{o.pen - 1u} : std::nullopt;
     }
-    static std::uint16_t CurrentIndex(const DrawingDocument& d) { return d.currentPen; }
-    static bool SameShared(const PenEntry& s, const PenEntry& e) { return SamePen(s, e); }
-    static PenEntry SharedEntryFor(const PenEntry& e) {
+    static std::uint16_t currentIndex(const DrawingDocument& d) { return d.currentPen; }
+    static bool sameShared(const PenEntry& s, const PenEntry& e) { return SamePen(s, e); }
+    static PenEntry sharedEntryFor(const PenEntry& e) {
         return PenEntry{1, e.red, e.green, e.blue, e.dash, e.width, 0};
     }
-    static void Realise(SharedStyles& shared, SharedPenSlot& slot) {
+    static void realise(SharedStyles& shared, SharedPenSlot& slot) {
         slot.screenPen =
             shared.realiser().createPen(detail::MakePenRequest(slot.entry, shared.screenPixelsPerInchY));
     }
-    static void Unrealise(StyleRealiser& r, SharedPenSlot& slot) {
+    static void unrealise(StyleRealiser& r, SharedPenSlot& slot) {
         detail::DestroyPen(r, slot.screenPen);
         detail::DestroyPen(r, slot.outputPen);
     }
@@ -121,27 +121,27 @@ struct Pens {
 // first free shared entry when there is none; kNoSlot when the shared table is full.
 template <class K> void RealiseEntry(DrawingDocument& document, std::size_t position) {
     SharedStyles& shared = document.shared();
-    const auto& entry = K::Table(document)[position];
-    auto& slots = K::Shared(shared);
-    Position found = FindFirst(slots, [&](const auto& s) { return K::SameShared(s.entry, entry); });
+    const auto& entry = K::table(document)[position];
+    auto& slots = K::shared(shared);
+    Position found = FindFirst(slots, [&](const auto& s) { return K::sameShared(s.entry, entry); });
     if (!found) {
         found = FindFirst(slots, [](const auto& s) { return !InUse(s.entry); });
         if (found) {
             auto& slot = slots[*found];
-            K::Unrealise(shared.realiser(), slot); // a free slot holds nothing; this only guards leaks
+            K::unrealise(shared.realiser(), slot); // a free slot holds nothing; this only guards leaks
             slot = {};
-            slot.entry = K::SharedEntryFor(entry);
-            K::Realise(shared, slot);
+            slot.entry = K::sharedEntryFor(entry);
+            K::realise(shared, slot);
         }
     }
-    K::Slots(document)[position] = found ? static_cast<std::uint16_t>(*found) : kNoSlot;
+    K::slots(document)[position] = found ? static_cast<std::uint16_t>(*found) : kNoSlot;
 }
 
 // For a well-formed table this is what finding each entry by its own values does; realising in
 // place also gives duplicate entries (possible in a file) a current slot each.
 template <class K> void RealiseAll(DrawingDocument& document) {
     for (std::size_t i = 0; i < kStyleTableSize; ++i) {
-        if (InUse(K::Table(document)[i])) {
+        if (InUse(K::table(document)[i])) {
             RealiseEntry<K>(document, i);
         }
     }
@@ -149,8 +149,8 @@ template <class K> void RealiseAll(DrawingDocument& document) {
 
 // The position of the current fill or pen, when that names an entry in use.
 template <class K> Position CurrentPosition(const DrawingDocument& document) {
-    const std::size_t index = K::CurrentIndex(document);
-    if (index == 0 || index > kStyleTableSize || !InUse(K::Table(document)[index - 1])) {
+    const std::size_t index = K::currentIndex(document);
+    if (index == 0 || index > kStyleTableSize || !InUse(K::table(document)[index - 1])) {
         return std::nullopt;
     }
     return index - 1;
@@ -159,7 +159,7 @@ template <class K> Position CurrentPosition(const DrawingDocument& document) {
 // Counts, for each entry in use, the objects that use it, symbols' children included. An index
 // that names no entry in use counts for nothing.
 template <class K> void CountDocumentUsers(DrawingDocument& document) {
-    auto& table = K::Table(document);
+    auto& table = K::table(document);
     for (auto& e : table) {
         e.useCount = 0;
     }
@@ -168,7 +168,7 @@ template <class K> void CountDocumentUsers(DrawingDocument& document) {
         const ObjectList* list = pending.back();
         pending.pop_back();
         for (const DrawObject& object : *list) {
-            const Position p = K::UserOf(object);
+            const Position p = K::userOf(object);
             if (p && *p < table.size() && InUse(table[*p])) {
                 table[*p].useCount = AddSaturating(table[*p].useCount, 1);
             }
@@ -182,7 +182,7 @@ template <class K> void CountDocumentUsers(DrawingDocument& document) {
 template <class K, class SharedSlots>
 void AddToSharedCount(const DrawingDocument& document, std::size_t position, std::uint16_t count,
                       SharedSlots& slots) {
-    const std::size_t slot = K::Slots(document)[position];
+    const std::size_t slot = K::slots(document)[position];
     if (slot < slots.size() && InUse(slots[slot].entry)) {
         slots[slot].entry.useCount = AddSaturating(slots[slot].entry.useCount, count);
     }
@@ -190,7 +190,7 @@ void AddToSharedCount(const DrawingDocument& document, std::size_t position, std
 
 template <class K> void Reclaim(DrawingDocument& document) {
     CountDocumentUsers<K>(document);
-    auto& table = K::Table(document);
+    auto& table = K::table(document);
     const Position current = CurrentPosition<K>(document);
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (InUse(table[i]) && table[i].useCount == 0 && current != i) {
@@ -199,12 +199,12 @@ template <class K> void Reclaim(DrawingDocument& document) {
     }
 
     SharedStyles& shared = document.shared();
-    auto& slots = K::Shared(shared);
+    auto& slots = K::shared(shared);
     for (auto& s : slots) {
         s.entry.useCount = 0;
     }
     const auto addUsers = [&](const DrawingDocument& d) {
-        const auto& entries = K::Table(d);
+        const auto& entries = K::table(d);
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (InUse(entries[i]) && entries[i].useCount != 0) {
                 AddToSharedCount<K>(d, i, entries[i].useCount, slots);
@@ -224,7 +224,7 @@ template <class K> void Reclaim(DrawingDocument& document) {
     // An output variant of a freed slot goes with it; nothing else would ever destroy it.
     for (auto& s : slots) {
         if (InUse(s.entry) && s.entry.useCount == 0) {
-            K::Unrealise(shared.realiser(), s);
+            K::unrealise(shared.realiser(), s);
             s = {};
         }
     }
@@ -242,7 +242,7 @@ std::optional<std::uint16_t> FindOrAddFont(DrawingDocument& document, std::strin
     auto& table = document.fontTable;
     Position f = FindFirst(table, [&](const FontEntry& e) { return SameFont(e, key, pointSize, styleBits); });
     if (!f) {
-        f = FindFirst(table, [](const FontEntry& e) { return !e.InUse(); });
+        f = FindFirst(table, [](const FontEntry& e) { return !e.inUse(); });
         if (!f) {
             return std::nullopt;
         }
@@ -302,7 +302,7 @@ void ReclaimPens(DrawingDocument& document) {
 
 void RebuildFonts(DrawingDocument& document) {
     const bool anyInUse =
-        FindFirst(document.fontTable, [](const FontEntry& e) { return e.InUse(); }).has_value();
+        FindFirst(document.fontTable, [](const FontEntry& e) { return e.inUse(); }).has_value();
     RealiseAll<Fonts>(document);
     if (!anyInUse) {
         document.currentFont.faceName = MakeFaceName("Helv");

@@ -10,7 +10,7 @@
 namespace quillet::model::detail {
 
 inline bool InUse(const FontEntry& e) {
-    return e.InUse();
+    return e.inUse();
 }
 inline bool InUse(const BrushEntry& e) {
     return e.inUse != 0;

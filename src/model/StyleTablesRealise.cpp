@@ -53,7 +53,7 @@ BrushRequest MakeBrushRequest(const BrushEntry& e) {
 void CreateOutputFonts(DrawingDocument& document) {
     SharedStyles& shared = document.shared();
     for (SharedFontSlot& slot : shared.fonts) {
-        if (slot.entry.InUse()) {
+        if (slot.entry.inUse()) {
             detail::DestroyFont(shared.realiser(), slot.outputFont);
             slot.outputFont = shared.realiser().createFont(
                 detail::MakeFontRequest(slot.entry, document.outputPixelsPerInchY, shared.draftQuality));

@@ -30,7 +30,7 @@ QImage RenderPageImage(model::DrawingDocument& document, const platform::QtStyle
     {
         platform::RasterDc dc(image, {pixelsPerInch, pixelsPerInch});
         const render::RealiserStyleValues values(realiser);
-        const render::RenderContext context(document, render::ViewMapping::Of(document, 96, 96), values);
+        const render::RenderContext context(document, render::ViewMapping::of(document, 96, 96), values);
         render::PrintObjectList(context, dc, 0, 0, document.objects);
     }
     model::DeleteOutputFonts(document.shared());

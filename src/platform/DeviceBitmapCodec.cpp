@@ -115,7 +115,7 @@ std::string_view DeviceBitmapProblem(const model::DeviceBitmap& bitmap) {
     if (std::int64_t{widthBytes} * 8 < std::int64_t{width} * bitmap.bitsPerPixel) {
         return "widthBytes is too small for the width";
     }
-    if (bitmap.bits.size() < bitmap.BitByteCount()) {
+    if (bitmap.bits.size() < bitmap.bitByteCount()) {
         return "fewer bits than the description asks for";
     }
     return {};
@@ -176,7 +176,7 @@ std::optional<model::DeviceBitmap> EncodeDeviceBitmap(const QImage& picture) {
     bitmap.widthBytes = static_cast<std::int16_t>(widthBytes);
     bitmap.planes = 1;
     bitmap.bitsPerPixel = 24;
-    bitmap.bits.assign(bitmap.BitByteCount(), 0);
+    bitmap.bits.assign(bitmap.bitByteCount(), 0);
     for (int y = 0; y < opaque.height(); ++y) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(opaque.constScanLine(y));
         std::uint8_t* out = bitmap.bits.data() + RowStart(widthBytes, y);

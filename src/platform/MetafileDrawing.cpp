@@ -234,7 +234,7 @@ Outcome Playback::bitmapTransfer(MetaRecord function, ByteReader& in, std::uint3
         if (!in.ok()) {
             return Outcome::Played;
         }
-        const std::size_t count = bitmap.BitByteCount();
+        const std::size_t count = bitmap.bitByteCount();
         if (in.remaining() != count && in.remaining() >= count + 4) {
             in.skip(4, "the bitmap bits field");
         }

@@ -86,7 +86,7 @@ Outcome Playback::createDibPatternBrush(ByteReader& in) {
     if (pattern.ok()) {
         const QImage& image = pattern.value().image;
         if (chargePixels(in, std::int64_t{image.width()} * image.height())) {
-            brush = AverageBrush(image);
+            brush = averageBrush(image);
         }
     }
     return create(brush, in);
@@ -106,17 +106,17 @@ Outcome Playback::createPatternBrush(ByteReader& in) {
     if (!in.ok()) {
         return Outcome::Played;
     }
-    const auto bits = rest(in).first(std::min(rest(in).size(), bitmap.BitByteCount()));
+    const auto bits = rest(in).first(std::min(rest(in).size(), bitmap.bitByteCount()));
     bitmap.bits.assign(bits.begin(), bits.end());
     const QImage pattern = DecodeDeviceBitmap(bitmap);
     Brush brush = Brush::hollow();
     if (!pattern.isNull() && chargePixels(in, std::int64_t{pattern.width()} * pattern.height())) {
-        brush = AverageBrush(pattern);
+        brush = averageBrush(pattern);
     }
     return create(brush, in);
 }
 
-Brush Playback::AverageBrush(const QImage& pattern) {
+Brush Playback::averageBrush(const QImage& pattern) {
     std::uint64_t sums[3] = {0, 0, 0};
     for (int y = 0; y < pattern.height(); ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(pattern.constScanLine(y));

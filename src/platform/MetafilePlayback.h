@@ -82,7 +82,7 @@ private:
         return m_record.subspan(in.position());
     }
     // The average colour of a pattern, for the brushes that approximate it.
-    static Brush AverageBrush(const QImage& pattern);
+    static Brush averageBrush(const QImage& pattern);
 
     Dc& m_dc;
     PlayLimits m_limits;

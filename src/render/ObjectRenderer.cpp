@@ -48,7 +48,7 @@ Rect ShiftedRect(const Rect& r, int dx, int dy) {
 void BoxHandles(const RenderContext& c, platform::Dc& dc, const DrawObject& o, int dx, int dy,
                 RenderMode mode) {
     if (Selected(o, mode)) {
-        DrawObjectHandles(c.mapping, dc, ShiftedRect(o.StoredBox(), dx, dy), Gray(mode));
+        DrawObjectHandles(c.mapping, dc, ShiftedRect(o.storedBox(), dx, dy), Gray(mode));
     }
 }
 
@@ -248,7 +248,7 @@ struct DecodedBitmap {
     std::uint8_t planes, bitsPerPixel;
     platform::Image image;
 
-    bool MadeFrom(const DeviceBitmap& b) const {
+    bool madeFrom(const DeviceBitmap& b) const {
         return bits == b.bits.data() && size == b.bits.size() && width == b.width && height == b.height &&
                widthBytes == b.widthBytes && planes == b.planes && bitsPerPixel == b.bitsPerPixel;
     }
@@ -256,7 +256,7 @@ struct DecodedBitmap {
 
 const platform::Image& DecodedImage(const DeviceBitmap& b) {
     auto cached = std::static_pointer_cast<const DecodedBitmap>(b.decodedCache);
-    if (!cached || !cached->MadeFrom(b)) {
+    if (!cached || !cached->madeFrom(b)) {
         cached = std::make_shared<const DecodedBitmap>(
             DecodedBitmap{b.bits.data(), b.bits.size(), b.width, b.height, b.widthBytes, b.planes,
                           b.bitsPerPixel, platform::Image(platform::DecodeDeviceBitmap(b))});

@@ -4,7 +4,7 @@
 
 namespace quillet::render {
 
-ViewMapping ViewMapping::Of(const model::DrawingDocument& d, int screenPpiX, int screenPpiY) {
+ViewMapping ViewMapping::of(const model::DrawingDocument& d, int screenPpiX, int screenPpiY) {
     ViewMapping m;
     m.screenPixelsPerInchX = screenPpiX;
     m.screenPixelsPerInchY = screenPpiY;
@@ -17,11 +17,11 @@ ViewMapping ViewMapping::Of(const model::DrawingDocument& d, int screenPpiX, int
     return m;
 }
 
-int ViewMapping::RulerPixelsX() const {
+int ViewMapping::rulerPixelsX() const {
     return rulerShown ? screenPixelsPerInchX * kRulerThickness / kUnitsPerInch : 0;
 }
 
-int ViewMapping::RulerPixelsY() const {
+int ViewMapping::rulerPixelsY() const {
     return rulerShown ? screenPixelsPerInchY * kRulerThickness / kUnitsPerInch : 0;
 }
 
@@ -32,9 +32,9 @@ DevicePoint ViewMapping::LogicalToDevice(int x, int y) const {
         return {ScaleToDevice(x, outputPixelsPerInchX), ScaleToDevice(y, outputPixelsPerInchY)};
     }
     return {ScaleToDevice(x, screenPixelsPerInchX) - ScaleToDevice(originX, screenPixelsPerInchX) +
-                RulerPixelsX(),
+                rulerPixelsX(),
             ScaleToDevice(y, screenPixelsPerInchY) - ScaleToDevice(originY, screenPixelsPerInchY) +
-                RulerPixelsY()};
+                rulerPixelsY()};
 }
 
 model::Point ViewMapping::DeviceToLogical(int devX, int devY) const {
@@ -44,8 +44,8 @@ model::Point ViewMapping::DeviceToLogical(int devX, int devY) const {
                 word(outputPixelsPerInchY == 0 ? 0 : devY * kUnitsPerInch / outputPixelsPerInchY)};
     }
     // The difference is a 16-bit value before it is scaled.
-    const int dx = word(devX - RulerPixelsX());
-    const int dy = word(devY - RulerPixelsY());
+    const int dx = word(devX - rulerPixelsX());
+    const int dy = word(devY - rulerPixelsY());
     return {word(word(dx * kUnitsPerInch / screenPixelsPerInchX) + originX),
             word(word(dy * kUnitsPerInch / screenPixelsPerInchY) + originY)};
 }

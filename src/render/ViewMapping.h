@@ -32,11 +32,11 @@ struct ViewMapping {
     int outputPixelsPerInchX = 0;
     int outputPixelsPerInchY = 0;
 
-    static ViewMapping Of(const model::DrawingDocument& document, int screenPpiX, int screenPpiY);
+    static ViewMapping of(const model::DrawingDocument& document, int screenPpiX, int screenPpiY);
 
     // The ruler strip's thickness in pixels: 24 at 96 pixels per inch, 0 without rulers.
-    int RulerPixelsX() const;
-    int RulerPixelsY() const;
+    int rulerPixelsX() const;
+    int rulerPixelsY() const;
 
     DevicePoint LogicalToDevice(int x, int y) const;
     DevicePoint LogicalToDevice(model::Point p) const { return LogicalToDevice(p.x, p.y); }

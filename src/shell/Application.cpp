@@ -3,7 +3,7 @@
 #include "model/DrawingDocument.h"
 #include "model/FileSource.h"
 #include "shell/AppContext.h"
-#include "shell/DialogRunner.h"
+#include "shell/ModalDialogs.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameWindow.h"
 #include "shell/PathBytes.h"
@@ -195,7 +195,7 @@ int RunApplication(int& argc, char** argv, const std::optional<std::string>& fil
     if (!file || OpenCommand(frame, *file) == 0) {
         // The window shows no message for a file that cannot be read; the terminal says why.
         std::optional<model::FileError> error;
-        if (file && !model::FileSource::Open(*file, error) && error) {
+        if (file && !model::FileSource::open(*file, error) && error) {
             std::cerr << "quillet: " << error->message << "; starting with an empty drawing\n";
         }
         if (!NewDrawingWindow(frame)) {

@@ -2,7 +2,6 @@
 // The modal dialogs that the file commands run, behind one interface so that tests can answer
 // them from a script; real runs use ModalDialogs.
 
-#include "platform/Prompter.h"
 #include "shell/FileDialogs.h"
 
 #include <optional>
@@ -12,8 +11,8 @@ class QWidget;
 
 namespace quillet::shell {
 
-inline constexpr int kNewDrawing = 6001;
-inline constexpr int kNewLibrary = 6002;
+// What the New dialog chose.
+enum class NewFileChoice { Cancelled, Drawing, Library };
 
 class DialogRunner {
 public:
@@ -24,24 +23,8 @@ public:
     // The name accepted, and whether the dialog made it, or nothing when cancelled.
     virtual std::optional<SaveDialogResult> saveFile(QWidget* owner, const std::string& pattern,
                                                      const std::string& defaultExt) = 0;
-    // kNewDrawing, kNewLibrary or 0 for Cancel.
-    virtual int newFile(QWidget* owner) = 0;
+    virtual NewFileChoice newFile(QWidget* owner) = 0;
     virtual void about(QWidget* owner) = 0;
-};
-
-// The program's own dialogs, run modally.
-class ModalDialogs final : public DialogRunner {
-public:
-    explicit ModalDialogs(platform::Prompter& prompter) : m_prompter(prompter) {}
-    std::optional<std::string> openFile(QWidget* owner, const std::string& pattern,
-                                        const std::string& defaultExt) override;
-    std::optional<SaveDialogResult> saveFile(QWidget* owner, const std::string& pattern,
-                                             const std::string& defaultExt) override;
-    int newFile(QWidget* owner) override;
-    void about(QWidget* owner) override;
-
-private:
-    platform::Prompter& m_prompter;
 };
 
 } // namespace quillet::shell

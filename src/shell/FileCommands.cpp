@@ -5,8 +5,8 @@
 #include "model/DrawingDocument.h"
 #include "model/DrawingFile.h"
 #include "model/FileBytes.h"
-#include "model/SafeSave.h"
 #include "model/FileSource.h"
+#include "model/SafeSave.h"
 #include "shell/DialogRunner.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FileDialogPrompts.h"
@@ -16,6 +16,7 @@
 #include "shell/TextEditFrame.h"
 #include "shell/WaitCursor.h"
 
+#include <QFileInfo>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,14 +110,14 @@ DrawingWindow* NewDrawingWindow(FrameWindow& frame, std::unique_ptr<model::Drawi
 
 void NewCommand(FrameWindow& frame) {
     switch (frame.app().dialogs.newFile(&frame)) {
-    case kNewDrawing:
+    case NewFileChoice::Drawing:
         NewDrawingWindow(frame);
         break;
-    case kNewLibrary:
+    case NewFileChoice::Library:
         ++frame.app().untitledCounter;
         LibrariesNotAvailable(frame);
         break;
-    default:
+    case NewFileChoice::Cancelled:
         break;
     }
 }
@@ -135,7 +136,7 @@ int OpenCommand(FrameWindow& frame, const std::optional<std::string>& given) {
     }
     WaitCursor wait;
     std::optional<model::FileError> error;
-    const auto file = model::FileSource::Open(path, error);
+    const auto file = model::FileSource::open(path, error);
     if (!file) {
         return 0; // a file that cannot be read is not reported
     }

@@ -1,10 +1,18 @@
-#include "shell/DialogRunner.h"
+#include "shell/ModalDialogs.h"
 
 #include "shell/AboutDialog.h"
 #include "shell/FileDialogs.h"
 #include "shell/NewDialog.h"
 
 namespace quillet::shell {
+
+namespace {
+
+// The New dialog ends with the id of the kind chosen, or 0 on Cancel.
+constexpr int kDrawingId = 6001;
+constexpr int kLibraryId = 6002;
+
+} // namespace
 
 std::optional<std::string> ModalDialogs::openFile(QWidget* owner, const std::string& pattern,
                                                   const std::string& defaultExt) {
@@ -16,8 +24,15 @@ std::optional<SaveDialogResult> ModalDialogs::saveFile(QWidget* owner, const std
     return SaveFileDialog(owner, m_prompter, pattern, defaultExt);
 }
 
-int ModalDialogs::newFile(QWidget* owner) {
-    return RunNewDialog(owner);
+NewFileChoice ModalDialogs::newFile(QWidget* owner) {
+    switch (RunNewDialog(owner)) {
+    case kDrawingId:
+        return NewFileChoice::Drawing;
+    case kLibraryId:
+        return NewFileChoice::Library;
+    default:
+        return NewFileChoice::Cancelled;
+    }
 }
 
 void ModalDialogs::about(QWidget* owner) {

@@ -8,7 +8,7 @@ namespace quillet::tools {
 void ClipToDrawingArea(ToolView& view, platform::Dc& dc) {
     const render::ViewMapping m = view.mapping();
     const platform::Rect client = view.clientRect();
-    dc.intersectClipRect({m.RulerPixelsX() + 1, m.RulerPixelsY() + 1, client.right, client.bottom});
+    dc.intersectClipRect({m.rulerPixelsX() + 1, m.rulerPixelsY() + 1, client.right, client.bottom});
 }
 
 void PrepareBand(ToolView& view, platform::Dc& dc) {

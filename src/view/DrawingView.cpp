@@ -72,7 +72,7 @@ DrawingView::DrawingView(ViewHost& host, ViewEnvironment& environment, model::Dr
         connect(bar, &QAbstractSlider::actionTriggered, this,
                 [this, axis](int action) { onBarAction(axis, action); });
         connect(bar, &QAbstractSlider::sliderReleased, this, [this, axis] { onThumbReleased(axis); });
-        m_bars[Index(axis)] = bar;
+        m_bars[index(axis)] = bar;
     }
     layoutBars();
 }
@@ -103,7 +103,7 @@ render::ViewMapping DrawingView::mapping() const {
     const int ppiX = m_environment.screenPixelsPerInchX;
     const int ppiY = m_environment.screenPixelsPerInchY;
     if (m_document) {
-        return render::ViewMapping::Of(*m_document, ppiX, ppiY);
+        return render::ViewMapping::of(*m_document, ppiX, ppiY);
     }
     render::ViewMapping m;
     m.screenPixelsPerInchX = ppiX;
@@ -202,7 +202,7 @@ void DrawingView::paintEvent(QPaintEvent* event) {
     for (const QRect& r : event->region() & QRegion(image.rect())) {
         painter.drawImage(r.topLeft(), image, r);
     }
-    if (m_barShown[Index(Axis::Horizontal)] && m_barShown[Index(Axis::Vertical)]) {
+    if (m_barShown[index(Axis::Horizontal)] && m_barShown[index(Axis::Vertical)]) {
         const QRect corner(image.width(), image.height(), width() - image.width(), height() - image.height());
         painter.fillRect(corner, palette().window());
     }
@@ -254,8 +254,8 @@ void DrawingView::drawRulerMarksNow() {
         platform::RasterDc dc(m_surface.image(), {m.screenPixelsPerInchX, m.screenPixelsPerInchY});
         DrawRulerMarks(m, dc, {m_document->rulerMarkX, m_document->rulerMarkY});
     }
-    update(0, 0, width(), m.RulerPixelsY());
-    update(0, 0, m.RulerPixelsX(), height());
+    update(0, 0, width(), m.rulerPixelsY());
+    update(0, 0, m.rulerPixelsX(), height());
 }
 
 // ---- mouse ----

@@ -116,7 +116,7 @@ public:
     // The PgUp and PgDn keys of the window: a vertical page up or down.
     void pageUp() { scrollCommand(Axis::Vertical, ScrollCode::PageUp); }
     void pageDown() { scrollCommand(Axis::Vertical, ScrollCode::PageDown); }
-    QScrollBar* scrollBar(Axis axis) const { return m_bars[Index(axis)]; }
+    QScrollBar* scrollBar(Axis axis) const { return m_bars[index(axis)]; }
 
     // Invalidation, in client pixels; repainted on the next paint or updateNow().
     void invalidateRect(const QRect& device);
@@ -155,7 +155,7 @@ protected:
 private:
     friend class ViewDc;
     static constexpr int kThumbRange = 100; // scroll bars run 0 … 100: a percentage of the span
-    static constexpr std::size_t Index(Axis axis) { return static_cast<std::size_t>(axis); }
+    static constexpr std::size_t index(Axis axis) { return static_cast<std::size_t>(axis); }
 
     // Places the scroll bars as they are shown and sizes the surface to the client area.
     void layoutBars();

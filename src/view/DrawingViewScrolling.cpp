@@ -29,8 +29,8 @@ std::int16_t Word(int v) {
 
 void DrawingView::layoutBars() {
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const bool horizontal = m_barShown[Index(Axis::Horizontal)];
-    const bool vertical = m_barShown[Index(Axis::Vertical)];
+    const bool horizontal = m_barShown[index(Axis::Horizontal)];
+    const bool vertical = m_barShown[index(Axis::Vertical)];
     const int clientWidth = std::max(0, width() - (vertical ? extent : 0));
     const int clientHeight = std::max(0, height() - (horizontal ? extent : 0));
     QScrollBar* h = scrollBar(Axis::Horizontal);
@@ -79,8 +79,8 @@ void DrawingView::updateScrollBars() {
             v->setRange(0, kThumbRange);
         }
 
-        if (horizontal == m_barShown[Index(Axis::Horizontal)] &&
-            vertical == m_barShown[Index(Axis::Vertical)]) {
+        if (horizontal == m_barShown[index(Axis::Horizontal)] &&
+            vertical == m_barShown[index(Axis::Vertical)]) {
             break;
         }
         m_barShown = {horizontal, vertical};
@@ -255,7 +255,7 @@ void DrawingView::wheel(const QWheelEvent& event) {
         axis = Axis::Horizontal;
         amount = angle.x();
     }
-    int& remainder = m_wheelRemainder[Index(axis)];
+    int& remainder = m_wheelRemainder[index(axis)];
     remainder += amount;
     const int lines = std::max(1, QApplication::wheelScrollLines());
     while (std::abs(remainder) >= kWheelNotch) {

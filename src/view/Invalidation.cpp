@@ -91,7 +91,7 @@ void InvalidateObjectHandles(const render::ViewMapping& m, Invalidator& target,
     case ObjectType::Bitmap:
     case ObjectType::Symbol:
     case ObjectType::Metafile:
-        InvalidateHandles(m, target, object.StoredBox());
+        InvalidateHandles(m, target, object.storedBox());
         return;
     }
     // Values that no object type uses (13 to 20, above 23) have no handles.

@@ -18,7 +18,7 @@ void PaintView(const render::RenderContext& context, const ViewGeometry& view, p
                const platform::Rect& update, bool drawRulerMarks) {
     const model::DrawingDocument& doc = context.document;
     const model::Rect filter = PaintFilter(view.mapping, update);
-    const model::Rect client = view.ClientLogical();
+    const model::Rect client = view.clientLogical();
     if (doc.rulerShown != 0) {
         std::optional<model::Point> marks;
         if (drawRulerMarks) {

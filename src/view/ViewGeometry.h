@@ -16,7 +16,7 @@ struct ViewGeometry {
     int pageHeight = kDefaultPageHeight;
 
     // The client area's corners mapped to LogicalUnits.
-    model::Rect ClientLogical() const;
+    model::Rect clientLogical() const;
 };
 
 // Restricts dc's clipping to the drawing area: from one pixel right of and below the ruler edge

@@ -150,7 +150,7 @@ TEST_F(DrawingFileTest, ASourceIsReadOnlyAsFarAsTheRecordsGo) {
 
 TEST_F(DrawingFileTest, EverythingRewritesByteForByte) {
     const auto fixture = quillet::testing::EverythingDrawing();
-    ASSERT_FALSE(Read(fixture.bytes.data)) << Read(fixture.bytes.data)->ToString();
+    ASSERT_FALSE(Read(fixture.bytes.data)) << Read(fixture.bytes.data)->toString();
     const auto rewritten = Write();
     ASSERT_EQ(rewritten.size(), fixture.bytes.size());
     for (std::size_t i = 0; i < rewritten.size(); ++i) {

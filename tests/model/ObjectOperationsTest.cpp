@@ -51,7 +51,7 @@ TEST_F(ObjectOperationsTest, NewDrawingDefaults) {
     EXPECT_EQ(doc->currentFill, 0);
     EXPECT_EQ(doc->currentPen, 0);
     for (const FontEntry& e : doc->fontTable) {
-        EXPECT_FALSE(e.InUse());
+        EXPECT_FALSE(e.inUse());
     }
 }
 

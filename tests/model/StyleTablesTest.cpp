@@ -32,7 +32,7 @@ static void PrintTo(const FontRequest& r, std::ostream* os) {
 
 namespace {
 
-using test_support::FakeRealiser;
+using testing::FakeRealiser;
 using Kind = FakeRealiser::Kind;
 
 DrawObject& AddObject(ObjectList& list, ObjectType type, std::uint16_t fill, std::uint16_t pen) {
@@ -190,7 +190,7 @@ TEST(StyleRealisation, PenPixelWidthAndDash) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test_support::FakeRealiser realiser;
+        testing::FakeRealiser realiser;
         {
             SharedStyles shared(realiser, c.ppi);
             auto d = NewDrawingDocument(shared);
@@ -225,7 +225,7 @@ TEST(StyleRealisation, FontHeightWeightAndAttributes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test_support::FakeRealiser realiser;
+        testing::FakeRealiser realiser;
         {
             SharedStyles shared(realiser, c.ppi);
             shared.draftQuality = c.draft;

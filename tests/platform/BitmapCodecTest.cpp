@@ -22,7 +22,7 @@ DeviceBitmap Description(int width, int height, int widthBytes, int planes, int 
     b.widthBytes = static_cast<std::int16_t>(widthBytes);
     b.planes = static_cast<std::uint8_t>(planes);
     b.bitsPerPixel = static_cast<std::uint8_t>(bitsPerPixel);
-    b.bits.assign(b.BitByteCount(), 0);
+    b.bits.assign(b.bitByteCount(), 0);
     return b;
 }
 
@@ -240,7 +240,7 @@ struct Dib {
 
 QImage Decoded(const Dib& dib, DibColours colours = DibColours::Rgb) {
     auto result = DecodePackedDib(dib.bytes, colours);
-    EXPECT_TRUE(result.ok()) << result.error().ToString();
+    EXPECT_TRUE(result.ok()) << result.error().toString();
     return result.ok() ? result.value().image : QImage();
 }
 

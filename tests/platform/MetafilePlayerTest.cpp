@@ -81,7 +81,7 @@ TEST(MetafilePlayer, EachRecordCallsItsVerbWithTheArgumentsInCallOrder) {
     for (const Case& c : cases) {
         PlayResult result;
         const auto calls = Play(MetafileBuilder().add(c.function, c.params).bytes(), &result);
-        EXPECT_TRUE(result.ok()) << c.name << ": " << result.stop->ToString();
+        EXPECT_TRUE(result.ok()) << c.name << ": " << result.stop->toString();
         ASSERT_GE(calls.size(), 1u) << c.name;
         EXPECT_EQ(calls.front(), c.expected) << c.name;
     }
@@ -105,7 +105,7 @@ TEST(MetafilePlayer, ShapesDrawWithTheirPensAndBrushesThroughTheMapping) {
                            .bytes();
     RecordingDc dc;
     const PlayResult result = PlayMetafile(bytes, dc);
-    ASSERT_TRUE(result.ok()) << result.stop->ToString();
+    ASSERT_TRUE(result.ok()) << result.stop->toString();
     const std::vector<std::string> expected = {
         "SetMapMode Anisotropic",
         "SetWindowOrg 200 100",
@@ -144,7 +144,7 @@ TEST(MetafilePlayer, ObjectsTakeTheFirstFreeSlotAndAreSelectedAndDeletedByIndex)
                            .bytes();
     PlayResult result;
     const auto calls = Play(bytes, &result);
-    ASSERT_TRUE(result.ok()) << result.stop->ToString();
+    ASSERT_TRUE(result.ok()) << result.stop->toString();
     const std::vector<std::string> expected = {
         "SelectBrush Solid 4 5 6",
         "SelectPen InsideFrame 2 1 2 3",
@@ -171,7 +171,7 @@ TEST(MetafilePlayer, ACreateAfterDeletesTakesTheLowestFreeSlot) {
                            .bytes();
     PlayResult result;
     const auto calls = Play(bytes, &result);
-    ASSERT_TRUE(result.ok()) << result.stop->ToString();
+    ASSERT_TRUE(result.ok()) << result.stop->toString();
     const std::vector<std::string> expected = {"SelectBrush Solid 0 0 0", "SelectBrush Solid 9 0 0",
                                                "SelectBrush Solid 0 0 2", "SelectBrush Solid 8 0 0"};
     EXPECT_EQ(calls, expected);
@@ -190,7 +190,7 @@ TEST(MetafilePlayer, FillingTheLargestObjectTableTakesLinearTime) {
     PlayResult result;
     const auto calls = Play(bytes, &result);
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    ASSERT_TRUE(result.ok()) << result.stop->ToString();
+    ASSERT_TRUE(result.ok()) << result.stop->toString();
     EXPECT_EQ(calls, std::vector<std::string>{"SelectBrush Solid 1 2 3"});
     // Linear work is tens of milliseconds (a few hundred under the sanitizers), the scan took tens
     // of seconds; the margin is for a loaded machine.
@@ -234,7 +234,7 @@ TEST(MetafilePlayer, APlaceableHeaderInFrontIsRead) {
     bytes.insert(bytes.end(), inner.begin(), inner.end());
 
     const auto header = ReadMetafileHeader(bytes);
-    ASSERT_TRUE(header.ok()) << header.error().ToString();
+    ASSERT_TRUE(header.ok()) << header.error().toString();
     ASSERT_TRUE(header.value().placeable.has_value());
     EXPECT_EQ(header.value().placeable->boundingBox, (Rect{-10, -20, 1000, 2000}));
     EXPECT_EQ(header.value().placeable->unitsPerInch, 1440);
@@ -384,7 +384,7 @@ TEST(MetafilePlayer, BitmapRecordsStretchTheirBitmapWithSourceRowsCountedAsTheFo
                                 .add(kDibBitBlt, with(dibBitBlt, bottomUp))
                                 .bytes(),
                             &result);
-    ASSERT_TRUE(result.ok()) << result.stop->ToString();
+    ASSERT_TRUE(result.ok()) << result.stop->toString();
     const std::vector<std::string> expected = {
         // A bottom-up bitmap's own row 0 is its bottom row: row 3 of the picture.
         "StretchBlt 10 20 8 4 image 4x4 1 3 2 1 SrcCopy",

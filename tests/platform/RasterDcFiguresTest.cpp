@@ -17,12 +17,12 @@
 namespace quillet::platform {
 namespace {
 
-using test::Extent;
-using test::greySurface;
-using test::kGrey;
-using test::paintedExtent;
-using test::picture;
-using test::rgb;
+using testing::Extent;
+using testing::greySurface;
+using testing::kGrey;
+using testing::paintedExtent;
+using testing::picture;
+using testing::rgb;
 
 constexpr Rgb kRed{255, 0, 0};
 const Brush kWhiteBrush = Brush::solid(kWhite);

@@ -11,12 +11,12 @@
 namespace quillet::platform {
 namespace {
 
-using test::Extent;
-using test::greySurface;
-using test::kGrey;
-using test::paintedExtent;
-using test::picture;
-using test::rgb;
+using testing::Extent;
+using testing::greySurface;
+using testing::kGrey;
+using testing::paintedExtent;
+using testing::picture;
+using testing::rgb;
 
 void fillAll(Dc& dc) {
     dc.fillRect({-100, -100, 1000, 1000}, Brush::solid(kBlack));

@@ -20,11 +20,11 @@
 namespace quillet::platform {
 namespace {
 
-using test::greySurface;
-using test::kGrey;
-using test::paintedExtent;
-using test::picture;
-using test::rgb;
+using testing::greySurface;
+using testing::kGrey;
+using testing::paintedExtent;
+using testing::picture;
+using testing::rgb;
 
 Font helv(int height) {
     Font f;
@@ -49,7 +49,7 @@ TEST(RasterDcText, TransparentTextIsAliasedInTheTextColourWhateverTheRasterOpera
     }
     EXPECT_EQ(colours, (std::set<std::uint32_t>{kGrey, 0x0000FF})) << picture(image);
     const Size extent = dc.textExtent("Hamburg");
-    const test::Extent painted = paintedExtent(image);
+    const testing::Extent painted = paintedExtent(image);
     EXPECT_GE(painted.left, 4);
     EXPECT_GE(painted.top, 4);
     EXPECT_LE(painted.right, 4 + extent.width);
@@ -63,7 +63,7 @@ TEST(RasterDcText, OpaqueTextFillsExactlyItsCellWithTheBackgroundColour) {
     dc.setBackgroundColour({255, 255, 255});
     dc.textOut({10, 5}, "Wall");
     const Size extent = dc.textExtent("Wall");
-    EXPECT_EQ(paintedExtent(image), (test::Extent{10, 5, 10 + extent.width, 5 + extent.height}))
+    EXPECT_EQ(paintedExtent(image), (testing::Extent{10, 5, 10 + extent.width, 5 + extent.height}))
         << picture(image);
     EXPECT_EQ(extent.height, 16);
 }
@@ -77,7 +77,7 @@ TEST(RasterDcText, AlignmentMovesTheCellAroundTheReferencePoint) {
     dc.setTextAlign({TextHAlign::Right, TextVAlign::Baseline, false});
     dc.textOut({100, 40}, "Mid");
     EXPECT_EQ(paintedExtent(image),
-              (test::Extent{100 - extent.width, 40 - ascent, 100, 40 - ascent + extent.height}));
+              (testing::Extent{100 - extent.width, 40 - ascent, 100, 40 - ascent + extent.height}));
 }
 
 TEST(RasterDcText, ExtentsAddUpCharacterByCharacterAndJustificationSpreadsOverSpaces) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace quillet::platform::test {
+namespace quillet::testing {
 
 inline constexpr std::uint32_t kGrey = 0x808080;
 
@@ -52,4 +52,4 @@ inline Extent paintedExtent(const QImage& image) {
     return e.right == 0 ? Extent{} : e;
 }
 
-} // namespace quillet::platform::test
+} // namespace quillet::testing

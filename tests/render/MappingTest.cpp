@@ -1,10 +1,8 @@
 #include "render/ViewMapping.h"
-#include "view/ScrollArithmetic.h"
 
 #include <gtest/gtest.h>
 
 using namespace quillet::render;
-using namespace quillet::view;
 
 namespace {
 
@@ -49,25 +47,6 @@ TEST(ViewMapping, DeviceToLogical) {
     out.outputMode = true;
     out.outputPixelsPerInchX = out.outputPixelsPerInchY = 300;
     EXPECT_EQ(out.DeviceToLogical(300, 150), (quillet::model::Point{1440, 720}));
-}
-
-TEST(ScrollArithmetic, DeltasAndClamping) {
-    constexpr int kPageWidth = 12240;
-    const int span = kPageWidth - 9600;
-    EXPECT_EQ(ScrollDelta(ScrollCode::LineDown, 9600, span, 0, 0), 600);
-    EXPECT_EQ(ScrollDelta(ScrollCode::LineUp, 9600, span, 0, 0), -600);
-    EXPECT_EQ(ScrollDelta(ScrollCode::PageDown, 9600, span, 0, 0), 9600);
-    EXPECT_EQ(ScrollDelta(ScrollCode::ThumbPosition, 9600, span, 50, 0), span / 2);
-    EXPECT_EQ(ScrollDelta(ScrollCode::ThumbTrack, 9600, span, 50, 0), std::nullopt);
-    EXPECT_EQ(ClampedOrigin(0, 9600, kPageWidth, 9600), span);
-    EXPECT_EQ(ClampedOrigin(100, -600, kPageWidth, 9600), 0);
-    // A view wider than the page has no bar and always scrolls back to 0.
-    EXPECT_FALSE(HasScrollBar(13000, kPageWidth));
-    EXPECT_EQ(ClampedOrigin(300, 600, kPageWidth, 13000), 0);
-    // Exactly as wide as the page: a bar with its thumb at 0.
-    EXPECT_TRUE(HasScrollBar(kPageWidth, kPageWidth));
-    EXPECT_EQ(Thumb(0, 0), 0);
-    EXPECT_EQ(Thumb(1320, span), 50);
 }
 
 } // namespace

@@ -26,11 +26,11 @@
 
 using namespace quillet;
 using namespace quillet::model;
-using platform::test::kGrey;
-using platform::test::paintedExtent;
-using platform::test::picture;
-using platform::test::rgb;
 using quillet::render::RenderMode;
+using quillet::testing::kGrey;
+using quillet::testing::paintedExtent;
+using quillet::testing::picture;
+using quillet::testing::rgb;
 
 namespace {
 
@@ -48,7 +48,7 @@ protected:
     SharedStyles shared{realiser};
     std::unique_ptr<DrawingDocument> doc = NewDrawingDocument(shared);
     render::RealiserStyleValues values{realiser};
-    QImage surface = platform::test::greySurface(96, 96);
+    QImage surface = quillet::testing::greySurface(96, 96);
 
     void SetUp() override {
         shared.openDocuments.add(*doc);
@@ -60,7 +60,7 @@ protected:
     }
 
     render::RenderContext Context() const {
-        return render::RenderContext{*doc, render::ViewMapping::Of(*doc, 96, 96), values};
+        return render::RenderContext{*doc, render::ViewMapping::of(*doc, 96, 96), values};
     }
     // A new object at the head of the list, drawn on top of the others.
     DrawObject& Add(ObjectType type, Rect box = {}) {
@@ -83,7 +83,7 @@ protected:
     }
     void Restart(int size = 96) {
         FreeDocumentObjects(*doc);
-        surface = platform::test::greySurface(size, size);
+        surface = quillet::testing::greySurface(size, size);
     }
     // Pixels of the given colour inside the device rectangle [left, right) × [top, bottom).
     int Count(std::uint32_t colour, int left, int top, int right, int bottom) const {
@@ -314,7 +314,7 @@ TEST_F(RendererPixelTest, ArrowheadIsAFilledTriangleAndTheLineStopsInsideIt) {
 
 TEST_F(RendererPixelTest, WrappedTextLinesOccupySeparateRows) {
     const std::uint16_t font = *FindOrAddFont(*doc, "Helv", 10, 0, 0, 0);
-    QImage scratch = platform::test::greySurface(4, 4);
+    QImage scratch = quillet::testing::greySurface(4, 4);
     platform::RasterDc measure(scratch);
     measure.selectFont(*values.font(FontHandle(*doc, font)));
     const int lineHeight = measure.textExtent("mom").height;
@@ -454,7 +454,7 @@ TEST_F(RendererPixelTest, DeeplyNestedSymbolsDrawTheirInnermostChildAtTheSumOfTh
     }
     doc->objects.pushFront(std::move(inner));
     Paint();
-    EXPECT_EQ(paintedExtent(surface), (platform::test::Extent{120, 60, 131, 71})) << picture(surface);
+    EXPECT_EQ(paintedExtent(surface), (quillet::testing::Extent{120, 60, 131, 71})) << picture(surface);
     EXPECT_EQ(Count(kRed, 121, 61, 130, 70), 81);
 }
 

@@ -34,7 +34,7 @@ protected:
     void TearDown() override { shared.openDocuments.remove(*doc); }
 
     render::RenderContext Context() {
-        return render::RenderContext{*doc, render::ViewMapping::Of(*doc, 96, 96), values};
+        return render::RenderContext{*doc, render::ViewMapping::of(*doc, 96, 96), values};
     }
     DrawObject& Add(ObjectType type, Rect box = {}) {
         DrawObject& o = *CreateObject(*doc, type);

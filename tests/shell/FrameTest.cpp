@@ -45,7 +45,7 @@ namespace {
 class ScriptedDialogs final : public DialogRunner {
 public:
     std::deque<std::optional<std::string>> openAnswers, saveAnswers;
-    std::deque<int> newAnswers;
+    std::deque<NewFileChoice> newAnswers;
     std::vector<std::string> savePatterns;
     int abouts = 0;
 
@@ -65,12 +65,12 @@ public:
         result.created = !result.overwrote && std::ofstream(*name).good();
         return result;
     }
-    int newFile(QWidget*) override {
+    NewFileChoice newFile(QWidget*) override {
         if (newAnswers.empty()) {
             ADD_FAILURE() << "unexpected New dialog";
-            return 0;
+            return NewFileChoice::Cancelled;
         }
-        const int a = newAnswers.front();
+        const NewFileChoice a = newAnswers.front();
         newAnswers.pop_front();
         return a;
     }
@@ -140,7 +140,8 @@ protected:
 };
 
 TEST_F(FrameTest, NewWindowsAreNumberedAndOnlyTheFirstIsMaximized) {
-    dialogs.newAnswers = {kNewDrawing, kNewLibrary, kNewDrawing, 0};
+    dialogs.newAnswers = {NewFileChoice::Drawing, NewFileChoice::Library, NewFileChoice::Drawing,
+                          NewFileChoice::Cancelled};
     prompter.answer(PromptAnswer::Ok); // libraries are not available yet
     Run(CommandId::New);
     Run(CommandId::New);
@@ -156,7 +157,7 @@ TEST_F(FrameTest, NewWindowsAreNumberedAndOnlyTheFirstIsMaximized) {
 // The frame's caption names a maximized drawing once, follows its title, and is the bare frame
 // title when no drawing is maximized.
 TEST_F(FrameTest, TheCaptionNamesTheMaximizedDrawingOnce) {
-    dialogs.newAnswers = {kNewDrawing};
+    dialogs.newAnswers = {NewFileChoice::Drawing};
     Run(CommandId::New);
     QMdiSubWindow* sub = frame->mdiArea()->activeSubWindow();
     ASSERT_TRUE(sub && sub->isMaximized());
@@ -172,7 +173,7 @@ TEST_F(FrameTest, TheCaptionNamesTheMaximizedDrawingOnce) {
 // Cascade lays the windows over one another, each a good part of the frame's client area rather
 // than its title bar alone, each further down and to the right.
 TEST_F(FrameTest, CascadedWindowsKeepAUsableSize) {
-    dialogs.newAnswers = {kNewDrawing, kNewDrawing, kNewDrawing};
+    dialogs.newAnswers = {NewFileChoice::Drawing, NewFileChoice::Drawing, NewFileChoice::Drawing};
     for (int i = 0; i < 3; ++i) {
         Run(CommandId::New);
     }
@@ -193,7 +194,8 @@ TEST_F(FrameTest, CascadedWindowsKeepAUsableSize) {
 // no window in front of another covers the title bar of the one behind, and the active window is
 // in front of all.
 TEST_F(FrameTest, CascadeKeepsEveryTitleBarVisibleWithTheActiveWindowInFront) {
-    dialogs.newAnswers = {kNewDrawing, kNewDrawing, kNewDrawing, kNewDrawing};
+    dialogs.newAnswers = {NewFileChoice::Drawing, NewFileChoice::Drawing, NewFileChoice::Drawing,
+                          NewFileChoice::Drawing};
     for (int i = 0; i < 4; ++i) {
         Run(CommandId::New);
     }
@@ -240,7 +242,7 @@ TEST_F(FrameTest, CascadeKeepsEveryTitleBarVisibleWithTheActiveWindowInFront) {
 // The desktop's shortcuts reach their commands from inside a drawing; the MDI window's own Close
 // shortcut must not take Ctrl+W away from the frame's (two owners of a key make it do nothing).
 TEST_F(FrameTest, ShortcutsReachTheirCommandsFromADrawing) {
-    dialogs.newAnswers = {kNewDrawing, kNewDrawing};
+    dialogs.newAnswers = {NewFileChoice::Drawing, NewFileChoice::Drawing};
     Run(CommandId::New);
     Run(CommandId::New);
     frame->activateWindow();
@@ -249,7 +251,7 @@ TEST_F(FrameTest, ShortcutsReachTheirCommandsFromADrawing) {
     QTest::keyClick(Active().view(), Qt::Key_W, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(Titles(), std::vector<std::string>{"Drawing1"});
-    dialogs.newAnswers = {kNewDrawing};
+    dialogs.newAnswers = {NewFileChoice::Drawing};
     QTest::keyClick(Active().view(), Qt::Key_N, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(Titles().size(), 2u);

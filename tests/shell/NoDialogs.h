@@ -20,7 +20,7 @@ public:
         ADD_FAILURE() << "unexpected dialog";
         return std::nullopt;
     }
-    int newFile(QWidget*) override { return shell::kNewDrawing; }
+    shell::NewFileChoice newFile(QWidget*) override { return shell::NewFileChoice::Drawing; }
     void about(QWidget*) override {}
 };
 

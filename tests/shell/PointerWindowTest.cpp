@@ -145,7 +145,7 @@ public: // the tables' actions drive the window too
                 s.hatch = brush.hatch;
                 s.fill = {brush.red, brush.green, brush.blue};
             }
-            Rect box = o.StoredBox();
+            Rect box = o.storedBox();
             out.push_back(Describe(o.type, box, s, o.group, o.selected != 0));
         }
         return out;

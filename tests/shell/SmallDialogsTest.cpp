@@ -1,8 +1,9 @@
-// Centring, the "New File" dialog's remembered choice and the about box.
+// Centring, the "New File" dialog's remembered choice and what it gives, and the about box.
 #include "shell/AboutDialog.h"
 #include "shell/CentreDialog.h"
 #include "shell/FileOpenDialog.h"
 #include "shell/FileSaveDialog.h"
+#include "shell/ModalDialogs.h"
 #include "shell/NewDialog.h"
 #include "shell/QtPrompter.h"
 
@@ -178,6 +179,29 @@ TEST(NewDialog, OpensWithTheLastChoiceAndDrawingFirst) {
     }
     NewDialog dialog(nullptr);
     EXPECT_EQ(checked(dialog), 6001);
+}
+
+TEST(ModalDialogs, NewFileGivesTheKindChosenOrCancelled) {
+    testing::ScriptedPrompter prompter;
+    ModalDialogs dialogs(prompter);
+    const struct Case {
+        const char* kind;
+        const char* button;
+        NewFileChoice expected;
+    } cases[] = {
+        {"6002", "1", NewFileChoice::Library},
+        {"6001", "1", NewFileChoice::Drawing},
+        {"6002", "2", NewFileChoice::Cancelled},
+    };
+    for (const Case& c : cases) {
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ControlById<QRadioButton>(*dialog, c.kind)->click();
+                ControlById<QPushButton>(*dialog, c.button)->click();
+            }
+        });
+        EXPECT_EQ(dialogs.newFile(nullptr), c.expected) << c.kind << " then " << c.button;
+    }
 }
 
 TEST(AboutDialog, EveryWayOfClosingEndsWithOne) {

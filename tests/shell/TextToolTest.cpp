@@ -208,7 +208,7 @@ TEST_F(TextToolTest, AFontChosenWhileEditingGoesToTheObjectAndTheBoxAtOnce) {
     const model::FontEntry& font = doc().fontTable.at(text.pen);
     EXPECT_EQ(font.pointSize, 24);
     EXPECT_EQ(font.styleBits, model::kFontBold);
-    EXPECT_FALSE(doc().fontTable.at(helv10).InUse()); // no object uses Helv 10 any more
+    EXPECT_FALSE(doc().fontTable.at(helv10).inUse()); // no object uses Helv 10 any more
     const QFont after = Control().font();
     EXPECT_GT(QFontMetrics(after).height(), QFontMetrics(before).height() * 2);
     EXPECT_TRUE(after.bold());

@@ -70,7 +70,7 @@ public:
                     }
                 }
             });
-            const Rect b = o.StoredBox();
+            const Rect b = o.storedBox();
             out << " [" << b.left << "," << b.top << "," << b.right << "," << b.bottom << "]\n";
         }
         out << "modified " << doc().modified << " windows " << frame->documentWindows().size();

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace quillet::test_support {
+namespace quillet::testing {
 
 class FakeRealiser final : public model::StyleRealiser {
 public:
@@ -138,4 +138,4 @@ private:
     std::vector<std::string> m_faults;
 };
 
-} // namespace quillet::test_support
+} // namespace quillet::testing

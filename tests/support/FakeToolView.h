@@ -26,7 +26,7 @@ namespace quillet::testing {
 
 class FakeToolView final : public tools::ToolView {
 public:
-    test_support::FakeRealiser realiser;
+    FakeRealiser realiser;
     model::SharedStyles shared{realiser};
     std::unique_ptr<model::DrawingDocument> doc = model::NewDrawingDocument(shared);
     edit::UndoRecord record;
@@ -67,7 +67,7 @@ public:
     edit::UndoRecord& undoRecord() override { return record; }
     platform::Prompter& prompter() override { return prompts; }
 
-    render::ViewMapping mapping() const override { return render::ViewMapping::Of(*doc, 96, 96); }
+    render::ViewMapping mapping() const override { return render::ViewMapping::of(*doc, 96, 96); }
     platform::Rect clientRect() const override { return client; }
     int pageWidth() const override { return 12240; }
     int pageHeight() const override { return 15840; }

@@ -18,7 +18,7 @@ namespace quillet::tools::test {
 
 class FakeToolView final : public ToolView {
 public:
-    test_support::FakeRealiser realiser;
+    testing::FakeRealiser realiser;
     model::SharedStyles shared{realiser};
     std::unique_ptr<model::DrawingDocument> doc = model::NewDrawingDocument(shared);
     edit::UndoRecord record;
@@ -46,7 +46,7 @@ public:
     edit::UndoRecord& undoRecord() override { return record; }
     platform::Prompter& prompter() override { return prompts; }
 
-    render::ViewMapping mapping() const override { return render::ViewMapping::Of(*doc, 96, 96); }
+    render::ViewMapping mapping() const override { return render::ViewMapping::of(*doc, 96, 96); }
     platform::Rect clientRect() const override { return client; }
     int pageWidth() const override { return page[0]; }
     int pageHeight() const override { return page[1]; }

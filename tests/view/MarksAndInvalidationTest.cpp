@@ -11,7 +11,7 @@
 
 using namespace quillet;
 using namespace quillet::view;
-using namespace quillet::view::test;
+using namespace quillet::testing;
 
 namespace {
 

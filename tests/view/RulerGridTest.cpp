@@ -14,7 +14,7 @@
 
 using namespace quillet;
 using namespace quillet::view;
-using namespace quillet::view::test;
+using namespace quillet::testing;
 
 namespace {
 
@@ -90,7 +90,7 @@ TEST_F(RulerPaint, ScrolledRulerStartsOneTickBeforeTheOrigin) {
     doc->originX = 1000;
     const ViewGeometry geometry = view->viewGeometry();
     platform::RecordingDc dc;
-    PaintRulers(geometry, dc, geometry.ClientLogical(), geometry.ClientLogical(), std::nullopt);
+    PaintRulers(geometry, dc, geometry.clientLogical(), geometry.clientLogical(), std::nullopt);
     const auto& calls = dc.calls();
     // The origin's quotient is 1000 / 15 = 66 pixels: 900 units (k = 10, 144 units long) map to
     // 60 − 66 + 24 = 18, and the next inch number, "1" at 1440 + 45, to 99 − 66 + 24 = 57.
@@ -118,7 +118,7 @@ TEST_F(RulerPaint, EachStripIsDrawnOnlyWhenTheRepaintReachesIt) {
           Case{"neither", {30, 30, 200, 200}, false, false}}) {
         SCOPED_TRACE(c.name);
         platform::RecordingDc dc;
-        PaintRulers(geometry, dc, PaintFilter(geometry.mapping, c.update), geometry.ClientLogical(),
+        PaintRulers(geometry, dc, PaintFilter(geometry.mapping, c.update), geometry.clientLogical(),
                     std::nullopt);
         const auto texts = dc.callsStartingWith("TextOut");
         const bool top = std::find(texts.begin(), texts.end(), "TextOut 27 0 \"0\"") != texts.end();

@@ -20,18 +20,20 @@
 #include <string>
 #include <vector>
 
-namespace quillet::view::test {
+namespace quillet::testing {
 
-struct RecordingHost final : ViewHost {
+struct RecordingHost final : view::ViewHost {
     bool locked = false;
     int changes = 0;
     int textEditsEnded = 0;
-    std::vector<MouseMessage> mouse;
+    std::vector<view::MouseMessage> mouse;
 
     bool isViewLocked() const override { return locked; }
     void documentChanged() override { ++changes; }
     void endTextEdit() override { ++textEditsEnded; }
-    void routeMouse(DrawingView&, const MouseMessage& message) override { mouse.push_back(message); }
+    void routeMouse(view::DrawingView&, const view::MouseMessage& message) override {
+        mouse.push_back(message);
+    }
 };
 
 inline std::uint32_t Rgb(const QImage& image, int x, int y) {
@@ -69,14 +71,14 @@ protected:
     platform::QtStyleRealiser realiser;
     model::SharedStyles shared{realiser};
     std::unique_ptr<model::DrawingDocument> doc = model::NewDrawingDocument(shared);
-    ViewEnvironment env{realiser};
+    view::ViewEnvironment env{realiser};
     RecordingHost host;
     QWidget window;
-    DrawingView* view = nullptr;
+    view::DrawingView* view = nullptr;
 
     void SetUp() override {
         shared.openDocuments.add(*doc);
-        view = new DrawingView(host, env, doc.get(), &window);
+        view = new view::DrawingView(host, env, doc.get(), &window);
         window.resize(1400, 1200);
         window.show();
     }
@@ -109,4 +111,4 @@ protected:
     }
 };
 
-} // namespace quillet::view::test
+} // namespace quillet::testing

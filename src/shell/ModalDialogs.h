@@ -1,0 +1,23 @@
+#pragma once
+// The program's own dialogs, run modally: the DialogRunner of real runs.
+
+#include "platform/Prompter.h"
+#include "shell/DialogRunner.h"
+
+namespace quillet::shell {
+
+class ModalDialogs final : public DialogRunner {
+public:
+    explicit ModalDialogs(platform::Prompter& prompter) : m_prompter(prompter) {}
+    std::optional<std::string> openFile(QWidget* owner, const std::string& pattern,
+                                        const std::string& defaultExt) override;
+    std::optional<SaveDialogResult> saveFile(QWidget* owner, const std::string& pattern,
+                                             const std::string& defaultExt) override;
+    NewFileChoice newFile(QWidget* owner) override;
+    void about(QWidget* owner) override;
+
+private:
+    platform::Prompter& m_prompter;
+};
+
+} // namespace quillet::shell
