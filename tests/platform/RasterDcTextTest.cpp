@@ -128,7 +128,7 @@ TEST(RasterDcText, AdvancesBeyondTheDeviceRangeDoNotWrapRoundOntoTheSurface) {
     };
     const int ones[] = {1, 1, 1, 1, 1};
     const auto [first, unused] = draw("W", std::span(ones).first(1), {});
-    ASSERT_NE(paintedExtent(first), test::Extent{});
+    ASSERT_NE(paintedExtent(first), testing::Extent{});
     const auto [all, alsoUnused] = draw("WWWWW", ones, {});
     EXPECT_EQ(all, first) << picture(all);
     // Updating the current position moves it right of the start, never round to the left.
@@ -168,7 +168,7 @@ TEST(RasterDcText, AMetafileScalingItsViewportUpDrawsOnlyTheTextThatReachesTheSu
         return image;
     };
     const QImage first = play("W", {1});
-    ASSERT_NE(paintedExtent(first), test::Extent{});
+    ASSERT_NE(paintedExtent(first), testing::Extent{});
     EXPECT_EQ(play("WWWWW", {1, 1, 1, 1, 1}), first);
 }
 

@@ -218,7 +218,7 @@ TEST_F(RendererPixelTest, APartialRepaintOfEveryDashedObjectGivesThePixelsOfAWho
 // not one page a line.
 TEST_F(RendererPixelTest, AWidePenSegmentPaintsInTimeForThePageItCovers) {
     Restart();
-    surface = platform::test::greySurface(816, 1056);
+    surface = quillet::testing::greySurface(816, 1056);
     DrawObject& o = Add(ObjectType::Segment, {0, 0, 12240, 15840});
     auto& points = o.as<PointListGeometry>().points;
     for (int i = 0; i < 8500; ++i) {
