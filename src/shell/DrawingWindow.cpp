@@ -10,6 +10,7 @@
 #include "shell/TextEditFrame.h"
 #include "shell/ToolPalette.h"
 #include "shell/WindowIcons.h"
+#include "tools/MouseRouting.h"
 #include "tools/PointerTool.h"
 #include "view/DrawingView.h"
 
@@ -19,8 +20,21 @@
 
 namespace quillet::shell {
 
+namespace {
+
+// A double click on a Text with the Pointer opens it for editing, the caret where it was clicked.
+tools::PointerTool::DoubleClickActions PointerActions() {
+    tools::PointerTool::DoubleClickActions actions;
+    actions.editText = [](tools::ToolView& view, model::DrawObject& object, render::DevicePoint click) {
+        view.beginTextEdit(object, click);
+    };
+    return actions;
+}
+
+} // namespace
+
 DrawingWindow::DrawingWindow(FrameWindow& frame, std::unique_ptr<model::DrawingDocument> document)
-    : DocumentWindow(frame), m_document(std::move(document)) {
+    : DocumentWindow(frame), m_document(std::move(document)), m_tools(PointerActions()) {
     setObjectName("Quillet.FrameClass");
     setWindowIcon(DrawingIcon());
     frame.app().shared.openDocuments.add(*m_document);
@@ -30,14 +44,6 @@ DrawingWindow::DrawingWindow(FrameWindow& frame, std::unique_ptr<model::DrawingD
     m_toolView =
         std::make_unique<DrawingToolView>(*m_view, *m_palette, frame.app().environment, frame.app().prompter);
     setFocusProxy(m_view);
-    // A double click on a Text with the Pointer opens it for editing, the caret where it was clicked.
-    if (auto* pointer = dynamic_cast<tools::PointerTool*>(m_tools.tool(tools::ToolId::Pointer))) {
-        tools::PointerTool::DoubleClickActions actions;
-        actions.editText = [](tools::ToolView& view, model::DrawObject& object, render::DevicePoint click) {
-            view.beginTextEdit(object, click);
-        };
-        pointer->setDoubleClickActions(std::move(actions));
-    }
 }
 
 DrawingWindow::~DrawingWindow() {

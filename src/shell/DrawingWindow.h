@@ -5,7 +5,7 @@
 
 #include "model/DrawingDocument.h"
 #include "shell/DocumentWindow.h"
-#include "tools/MouseRouting.h"
+#include "tools/ToolController.h"
 #include "view/ViewHost.h"
 
 #include <memory>

@@ -78,7 +78,6 @@ public:
     // The undo record stays as the press made it, as after a release that moved nothing.
     void cancel(ToolView& view) override;
 
-    void setDoubleClickActions(DoubleClickActions actions) { m_actions = std::move(actions); }
     State state() const { return m_state; }
     HandleCode hoverCode() const { return m_hover.code; }
 

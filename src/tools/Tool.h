@@ -1,7 +1,7 @@
 #pragma once
 // A drawing tool: one handler per mouse message kind, each given the points the routing worked
 // out; hooks a tool does not need do nothing. One controller per window owns the tools and
-// dispatches to the active one (tools/MouseRouting.h).
+// dispatches to the active one (tools/ToolController.h).
 
 #include "model/Geometry.h"
 

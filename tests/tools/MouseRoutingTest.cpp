@@ -1,6 +1,7 @@
 // Mouse routing as the tools see it: the points each tool is handed, the ruler marks, the end of an
 // in-place edit, the right button, autoscroll and the Shift constraints.
 #include "tools/MouseRouting.h"
+#include "tools/ToolController.h"
 
 #include "tools/FakeToolView.h"
 

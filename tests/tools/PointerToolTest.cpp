@@ -404,7 +404,7 @@ TEST_F(PointerToolTest, ADoubleClickOpensWhatFitsTheObject) {
     auto log = [&](const char* what) {
         return [&opened, what](ToolView&, DrawObject&) { opened.push_back(what); };
     };
-    tool.setDoubleClickActions({log("endings"), log("fill"), log("polygon"), {}});
+    tool = PointerTool({log("endings"), log("fill"), log("polygon"), {}});
     const std::pair<ObjectType, std::vector<std::string>> cases[] = {
         {ObjectType::Pie, {"fill"}},
         {ObjectType::Arc, {}},

@@ -15,6 +15,7 @@
 #include "platform/Prompter.h"
 #include "support/FakeToolView.h"
 #include "tools/MouseRouting.h"
+#include "tools/ToolController.h"
 
 #include <gtest/gtest.h>
 

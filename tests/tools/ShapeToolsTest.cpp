@@ -12,6 +12,7 @@
 #include "model/ObjectOperations.h"
 #include "support/FakeToolView.h"
 #include "tools/MouseRouting.h"
+#include "tools/ToolController.h"
 
 #include <gtest/gtest.h>
 
