@@ -69,44 +69,15 @@ int DrawingWindow::undoKind() const {
     return static_cast<int>(edit::UndoKindOf(*m_toolView));
 }
 
-void DrawingWindow::routeMouse(view::DrawingView& view, const view::MouseMessage& message) {
+void DrawingWindow::routeMouse(view::DrawingView& view, const tools::MouseMessage& message) {
     static_cast<void>(view);
-    tools::MouseEvent kind = tools::MouseEvent::Move;
-    switch (message.kind) {
-    case view::MouseKind::Move:
-        kind = tools::MouseEvent::Move;
-        break;
-    case view::MouseKind::LeftDown:
-        kind = tools::MouseEvent::LeftDown;
-        break;
-    case view::MouseKind::LeftUp:
-        kind = tools::MouseEvent::LeftUp;
-        break;
-    case view::MouseKind::LeftDoubleClick:
-        kind = tools::MouseEvent::LeftDoubleClick;
-        break;
-    case view::MouseKind::RightDown:
-        kind = tools::MouseEvent::RightDown;
-        break;
-    case view::MouseKind::RightUp:
-        kind = tools::MouseEvent::RightUp;
-        break;
-    case view::MouseKind::RightDoubleClick:
-        kind = tools::MouseEvent::RightDoubleClick;
-        break;
-    case view::MouseKind::MiddleDown:
-    case view::MouseKind::MiddleUp:
-    case view::MouseKind::MiddleDoubleClick:
-        return; // the middle button means nothing to the tools
-    }
-    if (kind == tools::MouseEvent::LeftDown) {
+    if (message.kind == tools::MouseEvent::LeftDown) {
         QWidget* focus = QApplication::focusWidget();
         if (focus != this && !isAncestorOf(focus)) {
             setFocus(Qt::MouseFocusReason);
         }
     }
-    tools::RouteViewMouse(*m_toolView, m_tools,
-                          {kind, message.point, message.shift, message.control, message.left});
+    tools::RouteViewMouse(*m_toolView, m_tools, message);
 }
 
 void DrawingWindow::endTextEdit() {

@@ -47,7 +47,7 @@ public:
     void documentChanged() override {}
     // Hands the message to the palette's active tool; a left press first gives this window the
     // focus.
-    void routeMouse(view::DrawingView& view, const view::MouseMessage& message) override;
+    void routeMouse(view::DrawingView& view, const tools::MouseMessage& message) override;
     // The in-place text edit, wherever it is open, ends before this view scrolls.
     void endTextEdit() override;
     const model::DrawObject* editedTextObject() const override;

@@ -26,15 +26,14 @@ QRect ToQRect(const platform::Rect& r) {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-std::optional<MouseKind> ButtonKind(Qt::MouseButton button, MouseKind left, MouseKind right,
-                                    MouseKind middle) {
+// The message a button's event makes; the middle button means nothing to the tools.
+std::optional<tools::MouseEvent> ButtonEvent(Qt::MouseButton button, tools::MouseEvent left,
+                                             tools::MouseEvent right) {
     switch (button) {
     case Qt::LeftButton:
         return left;
     case Qt::RightButton:
         return right;
-    case Qt::MiddleButton:
-        return middle;
     default:
         return std::nullopt;
     }
@@ -260,45 +259,43 @@ void DrawingView::drawRulerMarksNow() {
 
 // ---- mouse ----
 
-void DrawingView::routeMouse(MouseKind kind, const QMouseEvent& event) {
+void DrawingView::routeMouse(tools::MouseEvent kind, const QMouseEvent& event) {
     if (m_host.isViewLocked()) {
         return;
     }
-    MouseMessage message;
-    message.kind = kind;
     const QPoint p = event.position().toPoint();
-    message.point = {p.x(), p.y()};
-    message.shift = event.modifiers().testFlag(Qt::ShiftModifier);
-    message.control = event.modifiers().testFlag(Qt::ControlModifier);
-    message.left = event.buttons().testFlag(Qt::LeftButton);
-    message.right = event.buttons().testFlag(Qt::RightButton);
-    message.middle = event.buttons().testFlag(Qt::MiddleButton);
+    const tools::MouseMessage message{kind,
+                                      {p.x(), p.y()},
+                                      event.modifiers().testFlag(Qt::ShiftModifier),
+                                      event.modifiers().testFlag(Qt::ControlModifier),
+                                      event.buttons().testFlag(Qt::LeftButton)};
     m_host.routeMouse(*this, message);
 }
 
 void DrawingView::mousePressEvent(QMouseEvent* event) {
-    if (const auto kind =
-            ButtonKind(event->button(), MouseKind::LeftDown, MouseKind::RightDown, MouseKind::MiddleDown)) {
+    using tools::MouseEvent;
+    if (const auto kind = ButtonEvent(event->button(), MouseEvent::LeftDown, MouseEvent::RightDown)) {
         routeMouse(*kind, *event);
     }
 }
 
 void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
-    if (const auto kind =
-            ButtonKind(event->button(), MouseKind::LeftUp, MouseKind::RightUp, MouseKind::MiddleUp)) {
+    using tools::MouseEvent;
+    if (const auto kind = ButtonEvent(event->button(), MouseEvent::LeftUp, MouseEvent::RightUp)) {
         routeMouse(*kind, *event);
     }
 }
 
 void DrawingView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (const auto kind = ButtonKind(event->button(), MouseKind::LeftDoubleClick, MouseKind::RightDoubleClick,
-                                     MouseKind::MiddleDoubleClick)) {
+    using tools::MouseEvent;
+    if (const auto kind =
+            ButtonEvent(event->button(), MouseEvent::LeftDoubleClick, MouseEvent::RightDoubleClick)) {
         routeMouse(*kind, *event);
     }
 }
 
 void DrawingView::mouseMoveEvent(QMouseEvent* event) {
-    routeMouse(MouseKind::Move, *event);
+    routeMouse(tools::MouseEvent::Move, *event);
 }
 
 } // namespace quillet::view

@@ -165,7 +165,7 @@ private:
     void onBarAction(Axis axis, int action);
     void onThumbReleased(Axis axis);
     void scrollWindow(int dx, int dy, const platform::Rect& rect);
-    void routeMouse(MouseKind kind, const QMouseEvent& event);
+    void routeMouse(tools::MouseEvent kind, const QMouseEvent& event);
     void wheel(const QWheelEvent& event);
     int pageExtent(Axis axis) const;
 

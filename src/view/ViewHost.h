@@ -4,7 +4,7 @@
 // through which mouse messages reach the tools. A drawing window and a library window implement
 // it; the view holds a reference for its whole life, so the host must outlive its view.
 
-#include "platform/DcTypes.h"
+#include "tools/MouseMessage.h"
 
 namespace quillet::model {
 class DrawObject;
@@ -13,31 +13,6 @@ class DrawObject;
 namespace quillet::view {
 
 class DrawingView;
-
-enum class MouseKind {
-    Move,
-    LeftDown,
-    LeftUp,
-    LeftDoubleClick,
-    RightDown,
-    RightUp,
-    RightDoubleClick,
-    MiddleDown,
-    MiddleUp,
-    MiddleDoubleClick,
-};
-
-// One mouse message in the view's client pixels. The button flags tell which buttons are held
-// after the event (a LeftDown has left set, a LeftUp has it clear).
-struct MouseMessage {
-    MouseKind kind = MouseKind::Move;
-    platform::Point point;
-    bool shift = false;
-    bool control = false;
-    bool left = false;
-    bool right = false;
-    bool middle = false;
-};
 
 class ViewHost {
 public:
@@ -51,7 +26,7 @@ public:
     // Called before a scroll command moves the view: an in-place text edit is finished first.
     virtual void endTextEdit() {}
     // A mouse message of an unlocked view, for the active tool.
-    virtual void routeMouse(DrawingView& view, const MouseMessage& message) {
+    virtual void routeMouse(DrawingView& view, const tools::MouseMessage& message) {
         static_cast<void>(view);
         static_cast<void>(message);
     }

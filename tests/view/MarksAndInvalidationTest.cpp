@@ -158,8 +158,8 @@ TEST_F(ViewInvalidation, MouseMessagesReachTheHostUnlessTheViewIsLocked) {
     host.locked = false;
     press();
     ASSERT_EQ(host.mouse.size(), 1u);
-    EXPECT_EQ(host.mouse[0].kind, MouseKind::LeftDown);
-    EXPECT_EQ(host.mouse[0].point, (platform::Point{50, 60}));
+    EXPECT_EQ(host.mouse[0].kind, tools::MouseEvent::LeftDown);
+    EXPECT_EQ(host.mouse[0].device, (platform::Point{50, 60}));
     EXPECT_TRUE(host.mouse[0].shift);
     EXPECT_FALSE(host.mouse[0].control);
     EXPECT_TRUE(host.mouse[0].left);

@@ -26,12 +26,12 @@ struct RecordingHost final : ViewHost {
     bool locked = false;
     int changes = 0;
     int textEditsEnded = 0;
-    std::vector<MouseMessage> mouse;
+    std::vector<tools::MouseMessage> mouse;
 
     bool isViewLocked() const override { return locked; }
     void documentChanged() override { ++changes; }
     void endTextEdit() override { ++textEditsEnded; }
-    void routeMouse(DrawingView&, const MouseMessage& message) override { mouse.push_back(message); }
+    void routeMouse(DrawingView&, const tools::MouseMessage& message) override { mouse.push_back(message); }
 };
 
 inline std::uint32_t Rgb(const QImage& image, int x, int y) {
