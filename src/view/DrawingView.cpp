@@ -42,15 +42,14 @@ std::optional<tools::MouseEvent> ButtonEvent(Qt::MouseButton button, tools::Mous
 } // namespace
 
 ViewDc::ViewDc(DrawingView& view)
-    : m_view(&view), m_dc(std::make_unique<platform::RasterDc>(
-                         view.m_surface.image(), platform::Size{view.m_environment.screenPixelsPerInchX,
-                                                                view.m_environment.screenPixelsPerInchY})) {}
+    : RasterDc(view.m_surface.image(),
+               {view.m_environment.screenPixelsPerInchX, view.m_environment.screenPixelsPerInchY}),
+      m_view(view) {}
 
+// The repaint of the widget is only scheduled here: it copies the surface after this context has
+// finished drawing into it.
 ViewDc::~ViewDc() {
-    if (m_dc) {
-        m_dc.reset();
-        m_view->update();
-    }
+    m_view.update();
 }
 
 DrawingView::DrawingView(ViewHost& host, ViewEnvironment& environment, model::DrawingDocument* document,

@@ -50,23 +50,17 @@ enum class Axis { Horizontal = 0, Vertical = 1 };
 
 // A device context on the view's surface, as a tool takes one to draw feedback: device pixels,
 // unclipped but for what the tool clips itself (ClipToDrawingArea). What was drawn is shown when
-// the ViewDc goes away. Take one per message and let it go before the view paints, scrolls or
+// the context goes away. Take one per message and let it go before the view paints, scrolls or
 // resizes again.
-class ViewDc {
+class ViewDc final : public platform::RasterDc {
 public:
-    ViewDc(ViewDc&&) noexcept = default;
-    ViewDc& operator=(ViewDc&&) = delete;
-    ~ViewDc();
-
-    platform::RasterDc& operator*() { return *m_dc; }
-    platform::RasterDc* operator->() { return m_dc.get(); }
+    explicit ViewDc(DrawingView& view);
+    ~ViewDc() override;
+    ViewDc(const ViewDc&) = delete;
+    ViewDc& operator=(const ViewDc&) = delete;
 
 private:
-    friend class DrawingView;
-    explicit ViewDc(DrawingView& view);
-
-    DrawingView* m_view;
-    std::unique_ptr<platform::RasterDc> m_dc;
+    DrawingView& m_view;
 };
 
 class DrawingView final : public QWidget, public model::DocumentView, private Invalidator {
@@ -138,7 +132,7 @@ public:
     bool isFocusedView() const;
 
     // Feedback straight into the surface.
-    ViewDc viewDc() { return ViewDc(*this); }
+    std::unique_ptr<platform::Dc> feedbackDc() { return std::make_unique<ViewDc>(*this); }
     // The pixels as the screen shows them (once painted).
     const QImage& surface() const { return m_surface.image(); }
 

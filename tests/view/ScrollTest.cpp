@@ -160,7 +160,7 @@ TEST_F(ViewScroll, ScrollViewByMovesThePixelsAndRepaintsOnlyTheStripAndTheRulers
         Repainted();
         const QPoint mark(300, 200);
         const QPoint moved = mark + (horizontal ? QPoint(c.pixels, 0) : QPoint(0, c.pixels));
-        auto invert = [&](QPoint p) { (*view->viewDc()).invertRect({p.x(), p.y(), p.x() + 3, p.y() + 3}); };
+        auto invert = [&](QPoint p) { view->feedbackDc()->invertRect({p.x(), p.y(), p.x() + 3, p.y() + 3}); };
         invert(mark);
 
         EXPECT_TRUE(view->scrollViewBy(c.axis, c.delta));
