@@ -1,10 +1,10 @@
 #include "shell/DrawingToolView.h"
 
-#include "shell/TextEditFrame.h"
 #include "shell/ToolIcons.h"
 #include "shell/ToolPalette.h"
 #include "tools/Tool.h"
 #include "view/DrawingView.h"
+#include "view/TextEditing.h"
 #include "view/ViewEnvironment.h"
 
 #include <QCursor>
@@ -40,8 +40,10 @@ Qt::CursorShape Shape(tools::CursorKind cursor) {
 } // namespace
 
 DrawingToolView::DrawingToolView(view::DrawingView& view, ToolPalette& palette,
-                                 view::ViewEnvironment& environment, platform::Prompter& prompter)
-    : m_view(view), m_palette(palette), m_environment(environment), m_prompter(prompter) {}
+                                 view::ViewEnvironment& environment, platform::Prompter& prompter,
+                                 view::TextEditing& textEdit)
+    : m_view(view), m_palette(palette), m_environment(environment), m_prompter(prompter),
+      m_textEdit(textEdit) {}
 
 model::DrawingDocument& DrawingToolView::document() {
     return m_view.document();
@@ -143,19 +145,15 @@ tools::ToolId DrawingToolView::activeTool() const {
 }
 
 bool DrawingToolView::undoTextEdit() {
-    if (!IsTextEditActive()) {
-        return false;
-    }
-    EditUndo();
-    return true;
+    return m_textEdit.undo();
 }
 
 void DrawingToolView::endTextEdit() {
-    EndTextEdit();
+    m_textEdit.end();
 }
 
 bool DrawingToolView::beginTextEdit(model::DrawObject& object, std::optional<render::DevicePoint> click) {
-    return BeginTextEdit(m_view, object, click);
+    return m_textEdit.begin(m_view, object, click);
 }
 
 } // namespace quillet::shell

@@ -7,6 +7,7 @@
 
 namespace quillet::view {
 class DrawingView;
+class TextEditing;
 struct ViewEnvironment;
 } // namespace quillet::view
 
@@ -18,7 +19,7 @@ class DrawingToolView final : public tools::ToolView {
 public:
     // Everything must outlive this object.
     DrawingToolView(view::DrawingView& view, ToolPalette& palette, view::ViewEnvironment& environment,
-                    platform::Prompter& prompter);
+                    platform::Prompter& prompter, view::TextEditing& textEdit);
 
     // model::DocumentView and edit::EditView
     model::DrawingDocument& document() override;
@@ -59,6 +60,7 @@ private:
     ToolPalette& m_palette;
     view::ViewEnvironment& m_environment;
     platform::Prompter& m_prompter;
+    view::TextEditing& m_textEdit;
     edit::UndoRecord m_undo;
 };
 

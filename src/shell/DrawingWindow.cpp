@@ -7,7 +7,6 @@
 #include "model/StyleTables.h"
 #include "shell/DrawingToolView.h"
 #include "shell/FrameWindow.h"
-#include "shell/TextEditFrame.h"
 #include "shell/ToolPalette.h"
 #include "shell/WindowIcons.h"
 #include "tools/MouseRouting.h"
@@ -41,8 +40,8 @@ DrawingWindow::DrawingWindow(FrameWindow& frame, std::unique_ptr<model::DrawingD
     m_palette = new ToolPalette(this);
     m_view = new view::DrawingView(*this, frame.app().environment, m_document.get(), this);
     m_view->setObjectName("1");
-    m_toolView =
-        std::make_unique<DrawingToolView>(*m_view, *m_palette, frame.app().environment, frame.app().prompter);
+    m_toolView = std::make_unique<DrawingToolView>(*m_view, *m_palette, frame.app().environment,
+                                                   frame.app().prompter, frame.textEdit());
     setFocusProxy(m_view);
 }
 
@@ -53,7 +52,7 @@ DrawingWindow::~DrawingWindow() {
     if (environment.focusedView == m_view) {
         environment.focusedView = nullptr;
     }
-    AbandonTextEditIn(*m_view);
+    frame().textEdit().abandonIn(*m_view);
     m_toolView.reset();
     delete m_view;
     m_view = nullptr;
@@ -81,11 +80,11 @@ void DrawingWindow::routeMouse(view::DrawingView& view, const tools::MouseMessag
 }
 
 void DrawingWindow::endTextEdit() {
-    EndTextEdit();
+    frame().textEdit().end();
 }
 
 const model::DrawObject* DrawingWindow::editedTextObject() const {
-    return EditedTextObject();
+    return frame().textEdit().editedObject();
 }
 
 void DrawingWindow::rebuildFonts() {

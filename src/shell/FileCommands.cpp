@@ -5,20 +5,19 @@
 #include "model/DrawingDocument.h"
 #include "model/DrawingFile.h"
 #include "model/FileBytes.h"
-#include "model/SafeSave.h"
 #include "model/FileSource.h"
+#include "model/SafeSave.h"
 #include "shell/DialogRunner.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FileDialogPrompts.h"
 #include "shell/FrameWindow.h"
 #include "shell/PathBytes.h"
 #include "shell/Strings.h"
-#include "shell/TextEditFrame.h"
 #include "shell/WaitCursor.h"
 
+#include <QFileInfo>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QFileInfo>
 
 #include <array>
 #include <iostream>
@@ -165,10 +164,8 @@ int OpenCommand(FrameWindow& frame, const std::optional<std::string>& given) {
 
 // A text typed in place belongs to the drawing before it is saved or the save question is asked:
 // otherwise closing would throw the typing away without a word.
-void StoreTextBeingEdited() {
-    if (IsTextEditActive()) {
-        EndTextEdit();
-    }
+void StoreTextBeingEdited(FrameWindow& frame) {
+    frame.textEdit().end();
 }
 
 namespace {
@@ -194,7 +191,7 @@ int SaveDrawingTo(FrameWindow& frame, DocumentWindow& window, const std::string&
 } // namespace
 
 int SaveCommand(FrameWindow& frame, DocumentWindow& window) {
-    StoreTextBeingEdited();
+    StoreTextBeingEdited(frame);
     if (window.kind() != WindowKind::Drawing) {
         return 0;
     }
@@ -211,7 +208,7 @@ int SaveAsCommand(FrameWindow& frame, DocumentWindow& window) {
     if (!chosen) {
         return 0;
     }
-    StoreTextBeingEdited();
+    StoreTextBeingEdited(frame);
     if (window.kind() != WindowKind::Drawing) {
         return 0;
     }
@@ -230,7 +227,7 @@ int SaveAsCommand(FrameWindow& frame, DocumentWindow& window) {
 }
 
 PromptAnswer SaveChangesPrompt(FrameWindow& frame, DocumentWindow& window) {
-    StoreTextBeingEdited();
+    StoreTextBeingEdited(frame);
     if (!window.isChanged()) {
         return PromptAnswer::Ok;
     }

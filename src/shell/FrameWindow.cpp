@@ -14,7 +14,6 @@
 #include "shell/MenuLayout.h"
 #include "shell/PrinterProbe.h"
 #include "shell/Strings.h"
-#include "shell/TextEditFrame.h"
 #include "shell/WindowIcons.h"
 #include "tools/Tool.h"
 #include "view/DrawingView.h"
@@ -248,11 +247,11 @@ void FrameWindow::updateMenuState() {
         for (const C id : {C::Print, C::PrinterSetup, C::PrintPreview}) {
             enable(id, m_app.printerAvailable);
         }
-        if (IsTextEditActive()) {
+        if (m_app.textEdit.isActive()) {
             // The edit box's own state; Rotate Left and Right keep theirs.
-            enable(C::Undo, EditCanUndo());
+            enable(C::Undo, m_app.textEdit.canUndo());
             for (const C id : {C::Cut, C::Copy, C::Clear}) {
-                enable(id, EditHasSelection());
+                enable(id, m_app.textEdit.hasSelection());
             }
             const QMimeData* clip = QApplication::clipboard()->mimeData();
             enable(C::Paste, clip && clip->hasText());
@@ -339,8 +338,8 @@ int FrameWindow::dispatchCommand(CommandId id) {
         }
         break;
     case C::Clear:
-        if (IsTextEditActive()) {
-            EditClear();
+        if (m_app.textEdit.isActive()) {
+            m_app.textEdit.clear();
         } else if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
             edit::ClearSelection(drawing->toolView());
         }
@@ -349,8 +348,10 @@ int FrameWindow::dispatchCommand(CommandId id) {
     case C::Copy:
     case C::Paste:
         // The clipboard commands on objects come later; while a text is edited they are the box's.
-        if (IsTextEditActive()) {
-            id == C::Cut ? EditCut() : id == C::Copy ? EditCopy() : EditPaste();
+        if (m_app.textEdit.isActive()) {
+            id == C::Cut    ? m_app.textEdit.cut()
+            : id == C::Copy ? m_app.textEdit.copy()
+                            : m_app.textEdit.paste();
         }
         break;
     case C::About:

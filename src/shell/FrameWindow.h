@@ -53,6 +53,8 @@ public:
     // The printer settings may have changed: probe the printer again and, when the page size
     // changed, refit every drawing window's view to the new page (library windows keep theirs).
     void printerSettingsChanged();
+    // The in-place text edit of the run.
+    InPlaceTextEdit& textEdit() const { return m_app.textEdit; }
     // The help window, made on first use; null until then.
     HelpWindow* helpWindow() const { return m_help; }
 

@@ -7,6 +7,7 @@
 
 #include "model/Geometry.h"
 #include "platform/DcTypes.h"
+#include "tools/GridSnap.h"
 #include "tools/MouseMessage.h"
 #include "tools/Tool.h"
 #include "tools/ToolId.h"
@@ -15,12 +16,6 @@ namespace quillet::tools {
 
 class ToolController;
 class ToolView;
-
-// The grid is 90 LogicalUnits (1/16 inch); a point halfway rounds up. v is never negative.
-inline constexpr int kGridStep = 90;
-constexpr int SnapToGrid(int v) {
-    return (v + kGridStep / 2) / kGridStep * kGridStep;
-}
 
 // The points of a message as the routing works them out, before a tool sees them.
 ToolPoints MapMousePoint(ToolView& view, const MouseMessage& message);

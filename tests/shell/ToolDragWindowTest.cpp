@@ -10,7 +10,7 @@
 #include "model/ObjectOperations.h"
 #include "shell/FrameWindow.h"
 #include "shell/HelpWindow.h"
-#include "shell/TextEditFrame.h"
+#include "shell/InPlaceTextEdit.h"
 #include "shell/ToolPalette.h"
 
 #include <QClipboard>
@@ -243,7 +243,7 @@ TEST_F(ToolDragWindowTest, CommandsThatWouldChangeTheDrawingAreRefusedWithABeepW
         c.begin(*this);
         ASSERT_TRUE(tools::ToolDragActive());
         c.finish(*this);
-        EndTextEdit();
+        frame->textEdit().end();
         const std::string plain = describe();
         for (const KeyCase& k : kRefused) {
             SCOPED_TRACE(k.name);
@@ -257,7 +257,7 @@ TEST_F(ToolDragWindowTest, CommandsThatWouldChangeTheDrawingAreRefusedWithABeepW
             ASSERT_EQ(frame->activeChild(), window);
             EXPECT_TRUE(tools::ToolDragActive());
             c.finish(*this);
-            EndTextEdit();
+            frame->textEdit().end();
             EXPECT_EQ(describe(), plain);
             EXPECT_EQ(shown(), repainted()) << "feedback left on screen";
         }
@@ -313,7 +313,7 @@ TEST_F(ToolDragWindowTest, EscapeTakesBackEveryDragAndLeavesTheDrawingAndThePixe
         release(At(12000, 12000));
         EXPECT_EQ(describe(), before);
         EXPECT_EQ(shown(), pixels);
-        EXPECT_FALSE(IsTextEditActive());
+        EXPECT_FALSE(frame->textEdit().isActive());
     }
 }
 
@@ -410,11 +410,11 @@ TEST_F(ToolDragWindowTest, EscapeEndsTheTextEditKeepingTheTextAndClosesTheHelpWi
     build();
     window->palette().selectTool(ToolId::Text);
     drag(At(10000, 10000), At(11500, 11000));
-    ASSERT_TRUE(IsTextEditActive());
-    QTest::keyClicks(&ActiveTextEditFrame()->control(), "Hi");
-    QTest::keyClick(&ActiveTextEditFrame()->control(), Qt::Key_Escape);
+    ASSERT_TRUE(frame->textEdit().isActive());
+    QTest::keyClicks(&frame->textEdit().box()->control(), "Hi");
+    QTest::keyClick(&frame->textEdit().box()->control(), Qt::Key_Escape);
     QApplication::processEvents();
-    EXPECT_FALSE(IsTextEditActive());
+    EXPECT_FALSE(frame->textEdit().isActive());
     EXPECT_EQ(doc().objects.front().as<model::TextGeometry>().text, "Hi");
     EXPECT_NE(doc().modified, 0);
 
