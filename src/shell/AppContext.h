@@ -22,7 +22,7 @@ class DialogRunner;
 struct AppContext {
     AppContext(platform::Prompter& p, DialogRunner& d, int ppiX, int ppiY)
         : prompter(p), dialogs(d), shared(realiser, ppiY), screenPixelsPerInchX(ppiX),
-          screenPixelsPerInchY(ppiY), environment(realiser) {
+          screenPixelsPerInchY(ppiY), environment(realiser, p) {
         environment.screenPixelsPerInchX = ppiX;
         environment.screenPixelsPerInchY = ppiY;
         environment.pageWidth = &page.width;

@@ -5,7 +5,6 @@
 #include "model/DrawingDocument.h"
 #include "model/ObjectOperations.h"
 #include "model/StyleTables.h"
-#include "shell/DrawingToolView.h"
 #include "shell/FrameWindow.h"
 #include "shell/ToolPalette.h"
 #include "shell/WindowIcons.h"
@@ -38,10 +37,9 @@ DrawingWindow::DrawingWindow(FrameWindow& frame, std::unique_ptr<model::DrawingD
     setWindowIcon(DrawingIcon());
     frame.app().shared.openDocuments.add(*m_document);
     m_palette = new ToolPalette(this);
-    m_view = new view::DrawingView(*this, frame.app().environment, m_document.get(), this);
+    m_view = new view::DrawingView(*this, frame.app().environment, m_document.get(),
+                                   {*m_palette, m_tools, frame.app().textEdit}, this);
     m_view->setObjectName("1");
-    m_toolView = std::make_unique<DrawingToolView>(*m_view, *m_palette, frame.app().environment,
-                                                   frame.app().prompter, frame.textEdit());
     setFocusProxy(m_view);
 }
 
@@ -53,7 +51,6 @@ DrawingWindow::~DrawingWindow() {
         environment.focusedView = nullptr;
     }
     frame().textEdit().abandonIn(*m_view);
-    m_toolView.reset();
     delete m_view;
     m_view = nullptr;
     app().shared.openDocuments.remove(*m_document);
@@ -65,26 +62,7 @@ bool DrawingWindow::isChanged() const {
 }
 
 int DrawingWindow::undoKind() const {
-    return static_cast<int>(edit::UndoKindOf(*m_toolView));
-}
-
-void DrawingWindow::routeMouse(view::DrawingView& view, const tools::MouseMessage& message) {
-    static_cast<void>(view);
-    if (message.kind == tools::MouseEvent::LeftDown) {
-        QWidget* focus = QApplication::focusWidget();
-        if (focus != this && !isAncestorOf(focus)) {
-            setFocus(Qt::MouseFocusReason);
-        }
-    }
-    tools::RouteViewMouse(*m_toolView, m_tools, message);
-}
-
-void DrawingWindow::endTextEdit() {
-    frame().textEdit().end();
-}
-
-const model::DrawObject* DrawingWindow::editedTextObject() const {
-    return frame().textEdit().editedObject();
+    return static_cast<int>(edit::UndoKindOf(*m_view));
 }
 
 void DrawingWindow::rebuildFonts() {
@@ -116,8 +94,8 @@ void DrawingWindow::setActive(bool active) {
 }
 
 void DrawingWindow::cancelToolDrag() {
-    if (m_toolView) {
-        m_tools.cancel(*m_toolView);
+    if (m_view) {
+        m_tools.cancel(*m_view);
     }
 }
 

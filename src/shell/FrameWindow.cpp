@@ -7,7 +7,6 @@
 #include "shell/CascadeWindows.h"
 #include "shell/DialogRunner.h"
 #include "shell/DocumentWindow.h"
-#include "shell/DrawingToolView.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FileCommands.h"
 #include "shell/HelpWindow.h"
@@ -334,14 +333,14 @@ int FrameWindow::dispatchCommand(CommandId id) {
         break;
     case C::Undo:
         if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
-            edit::UndoCommand(drawing->toolView());
+            edit::UndoCommand(*drawing->view());
         }
         break;
     case C::Clear:
         if (m_app.textEdit.isActive()) {
             m_app.textEdit.clear();
         } else if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
-            edit::ClearSelection(drawing->toolView());
+            edit::ClearSelection(*drawing->view());
         }
         break;
     case C::Cut:

@@ -15,7 +15,6 @@ class DrawingDocument;
 
 namespace quillet::shell {
 
-
 class InPlaceTextEdit final : public view::TextEditing {
 public:
     InPlaceTextEdit() = default;

@@ -105,15 +105,15 @@ void AutoScrollToPoint(ToolView& view, model::Point p) {
     const int top = m.originY;
     bool moved = false;
     if (p.x > corner.x) {
-        moved = view.scrollBy(ScrollAxis::Horizontal, p.x - corner.x);
+        moved = view.scrollBy(Axis::Horizontal, p.x - corner.x);
     } else if (p.x < left) {
-        moved = view.scrollBy(ScrollAxis::Horizontal, p.x - left);
+        moved = view.scrollBy(Axis::Horizontal, p.x - left);
     }
     // When the point lies outside vertically, that scroll's answer alone decides.
     if (p.y > corner.y) {
-        moved = view.scrollBy(ScrollAxis::Vertical, p.y - corner.y);
+        moved = view.scrollBy(Axis::Vertical, p.y - corner.y);
     } else if (p.y < top) {
-        moved = view.scrollBy(ScrollAxis::Vertical, p.y - top);
+        moved = view.scrollBy(Axis::Vertical, p.y - top);
     }
     if (moved) {
         view.postMouseMove();

@@ -1,8 +1,8 @@
 #pragma once
 // What the tools need of the view they work in, beyond the editing operations: the mapping and
 // client area, a device context for feedback drawn straight onto the screen pixels, scrolling,
-// the mouse capture, the cursor, the ruler marks and the window's palette. The drawing window
-// implements it for its view, so the tools never see a widget.
+// the mouse capture, the cursor, the ruler marks, the window's palette and the in-place text edit.
+// The drawing view implements it, so the tools never see a widget.
 
 #include "edit/EditView.h"
 #include "platform/Dc.h"
@@ -24,7 +24,7 @@ enum class CursorKind {
     ArrowHandle,
 };
 
-enum class ScrollAxis { Horizontal, Vertical };
+using render::Axis;
 
 class ToolView : public edit::EditView {
 public:
@@ -39,7 +39,7 @@ public:
     // The view's paint of everything pending, at once.
     virtual void updateNow() = 0;
     // Moves the origin by delta LogicalUnits along the axis; true when it moved.
-    virtual bool scrollBy(ScrollAxis axis, int delta) = 0;
+    virtual bool scrollBy(Axis axis, int delta) = 0;
     // Posts a mouse move at the cursor's present position, with the left button held.
     virtual void postMouseMove() = 0;
     virtual void setCapture(bool captured) = 0;

@@ -4,9 +4,9 @@
 #include "render/RealiserStyleValues.h"
 #include "view/PaintSequence.h"
 #include "view/Rulers.h"
+#include "view/TextEditing.h"
 #include "view/ViewEnvironment.h"
 
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -26,19 +26,6 @@ QRect ToQRect(const platform::Rect& r) {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-// The message a button's event makes; the middle button means nothing to the tools.
-std::optional<tools::MouseEvent> ButtonEvent(Qt::MouseButton button, tools::MouseEvent left,
-                                             tools::MouseEvent right) {
-    switch (button) {
-    case Qt::LeftButton:
-        return left;
-    case Qt::RightButton:
-        return right;
-    default:
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 ViewDc::ViewDc(DrawingView& view)
@@ -53,8 +40,9 @@ ViewDc::~ViewDc() {
 }
 
 DrawingView::DrawingView(ViewHost& host, ViewEnvironment& environment, model::DrawingDocument* document,
-                         QWidget* parent)
-    : QWidget(parent), m_host(host), m_environment(environment), m_document(document), m_surface(QSize()) {
+                         ViewTools tools, QWidget* parent)
+    : QWidget(parent), m_host(host), m_environment(environment), m_tools(tools), m_document(document),
+      m_surface(QSize()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     for (const Axis axis : {Axis::Horizontal, Axis::Vertical}) {
@@ -185,7 +173,7 @@ QRegion DrawingView::paintPending() {
     if (m_document) {
         const render::RealiserStyleValues values(m_environment.realiser);
         render::RenderContext context(*m_document, mapping(), values);
-        context.editedText = m_host.editedTextObject();
+        context.editedText = m_tools.textEdit.editedObject();
         const QRect b = region.boundingRect();
         const bool marks = m_document->rulerMarkShowCount > 0 && isFocusedView();
         PaintView(context, viewGeometry(), dc, {b.left(), b.top(), b.right() + 1, b.bottom() + 1}, marks);
@@ -254,47 +242,6 @@ void DrawingView::drawRulerMarksNow() {
     }
     update(0, 0, width(), m.RulerPixelsY());
     update(0, 0, m.RulerPixelsX(), height());
-}
-
-// ---- mouse ----
-
-void DrawingView::routeMouse(tools::MouseEvent kind, const QMouseEvent& event) {
-    if (m_host.isViewLocked()) {
-        return;
-    }
-    const QPoint p = event.position().toPoint();
-    const tools::MouseMessage message{kind,
-                                      {p.x(), p.y()},
-                                      event.modifiers().testFlag(Qt::ShiftModifier),
-                                      event.modifiers().testFlag(Qt::ControlModifier),
-                                      event.buttons().testFlag(Qt::LeftButton)};
-    m_host.routeMouse(*this, message);
-}
-
-void DrawingView::mousePressEvent(QMouseEvent* event) {
-    using tools::MouseEvent;
-    if (const auto kind = ButtonEvent(event->button(), MouseEvent::LeftDown, MouseEvent::RightDown)) {
-        routeMouse(*kind, *event);
-    }
-}
-
-void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
-    using tools::MouseEvent;
-    if (const auto kind = ButtonEvent(event->button(), MouseEvent::LeftUp, MouseEvent::RightUp)) {
-        routeMouse(*kind, *event);
-    }
-}
-
-void DrawingView::mouseDoubleClickEvent(QMouseEvent* event) {
-    using tools::MouseEvent;
-    if (const auto kind =
-            ButtonEvent(event->button(), MouseEvent::LeftDoubleClick, MouseEvent::RightDoubleClick)) {
-        routeMouse(*kind, *event);
-    }
-}
-
-void DrawingView::mouseMoveEvent(QMouseEvent* event) {
-    routeMouse(tools::MouseEvent::Move, *event);
 }
 
 } // namespace quillet::view

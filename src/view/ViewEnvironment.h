@@ -1,11 +1,13 @@
 #pragma once
 // The application-wide values every drawing view reads: the screen resolution, the page size, the
-// style realiser behind the documents' realised styles, and which view has the keyboard focus.
+// style realiser behind the documents' realised styles, the prompter for the questions and error
+// boxes of the view's tools and editing operations, and which view has the keyboard focus.
 // One instance per run, made at start-up; it must outlive every view.
 
 namespace quillet::platform {
+class Prompter;
 class QtStyleRealiser;
-}
+} // namespace quillet::platform
 
 namespace quillet::view {
 
@@ -16,10 +18,12 @@ inline constexpr int kDefaultPageWidth = 12240;
 inline constexpr int kDefaultPageHeight = 15840;
 
 struct ViewEnvironment {
-    explicit ViewEnvironment(const platform::QtStyleRealiser& styleRealiser) : realiser(styleRealiser) {}
+    ViewEnvironment(const platform::QtStyleRealiser& styleRealiser, platform::Prompter& runPrompter)
+        : realiser(styleRealiser), prompter(runPrompter) {}
 
     // The realiser that made the shared style tables' pens, brushes and fonts.
     const platform::QtStyleRealiser& realiser;
+    platform::Prompter& prompter;
     // Pixels per inch of the screen: 96 unless the screen reports another; tests fix 96.
     int screenPixelsPerInchX = 96;
     int screenPixelsPerInchY = 96;

@@ -16,7 +16,7 @@ namespace {
 
 class CreatingToolsWindowTest : public quillet::testing::DrawingWindowTest {
 public:
-    void pick(ToolId tool) { window->toolView().selectTool(tool); }
+    void pick(ToolId tool) { window->view()->selectTool(tool); }
     std::vector<Point> points(const model::DrawObject& o) { return o.as<model::PointListGeometry>().points; }
     void undo() {
         frame->dispatchCommand(shell::CommandId::Undo);

@@ -7,7 +7,6 @@
 #include "model/DrawingDocument.h"
 #include "shell/AppContext.h"
 #include "shell/DialogRunner.h"
-#include "shell/DrawingToolView.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FrameWindow.h"
 #include "support/ScriptedPrompter.h"
@@ -64,7 +63,7 @@ public: // the tables' actions drive the window too
 
     model::DrawingDocument& doc() { return *window->viewDocument(); }
     view::DrawingView& view() { return *window->view(); }
-    edit::EditView& editView() { return window->toolView(); }
+    edit::EditView& editView() { return *window->view(); }
 
     QPoint At(int x, int y) {
         const render::DevicePoint d = view().mapping().LogicalToDevice(x, y);

@@ -11,7 +11,6 @@
 #include "platform/QtStyleRealiser.h"
 #include "shell/AppContext.h"
 #include "shell/DialogRunner.h"
-#include "shell/DrawingToolView.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FrameWindow.h"
 #include "shell/InPlaceTextEdit.h"
@@ -189,7 +188,7 @@ TEST_F(TextToolTest, APressInAnotherDrawingStoresTheTextInItsOwnDocumentByItsOwn
     other->close();
     QApplication::processEvents();
     model::DrawObject& again = doc().objects.front();
-    ASSERT_TRUE(window->toolView().beginTextEdit(again, std::nullopt));
+    ASSERT_TRUE(window->view()->beginTextEdit(again, std::nullopt));
     view().scrollCommand(view::Axis::Vertical, view::ScrollCode::LineDown);
     EXPECT_FALSE(frame->textEdit().isActive());
     EXPECT_EQ(TextOf(again).text, "abc");
@@ -219,7 +218,7 @@ TEST_F(TextToolTest, TheEditMenuWorksOnTheBoxWhileATextIsEdited) {
     // An undoable deletion first: the Text tool's press discards its record.
     model::DrawObject* rectangle = model::CreateObject(doc(), model::ObjectType::Rectangle);
     rectangle->as<model::BoxGeometry>().box = {5000, 5000, 6000, 6000};
-    edit::SetSelected(window->toolView(), *rectangle, true);
+    edit::SetSelected(*window->view(), *rectangle, true);
     frame->dispatchCommand(CommandId::Clear);
     ASSERT_TRUE(Enabled(CommandId::Undo));
 

@@ -388,7 +388,7 @@ TEST_F(ToolDragWindowTest, ADragInOneWindowRefusesCommandsOnAnother) {
     ASSERT_NE(other, nullptr);
     DrawObject& mark = *model::CreateObject(*other->viewDocument(), ObjectType::Rectangle);
     mark.as<model::BoxGeometry>().box = {1440, 1440, 2880, 2880};
-    edit::SetSelected(other->toolView(), mark, true);
+    edit::SetSelected(*other->view(), mark, true);
     const DragCase c = PointerDrags().front();
     Begin(*this, c);
     c.begin(*this);

@@ -7,7 +7,6 @@
 #include "model/ObjectOperations.h"
 #include "shell/AppContext.h"
 #include "shell/DialogRunner.h"
-#include "shell/DrawingToolView.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FrameWindow.h"
 #include "shell/ToolIcons.h"
@@ -152,7 +151,7 @@ TEST_F(ToolWindowTest, TheViewRoutesItsMouseToTheActiveTool) {
 TEST_F(ToolWindowTest, DeleteClearsTheSelectionAndUndoBringsItBack) {
     model::DrawObject& object = AddRectangle(1440, 1440, 2880, 2880);
     AddRectangle(4000, 4000, 5000, 5000);
-    edit::SetSelected(window->toolView(), object, true);
+    edit::SetSelected(*window->view(), object, true);
     EXPECT_FALSE(Enabled(CommandId::Undo));
     QTest::keyClick(&view(), Qt::Key_Delete);
     ASSERT_EQ(doc().objects.size(), 1u);

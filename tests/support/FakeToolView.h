@@ -77,12 +77,12 @@ public:
     void updateNow() override {}
     // Scrolls asked for, in order; none of them moves the view, so a shown band stays in place.
     struct Scroll {
-        tools::ScrollAxis axis;
+        tools::Axis axis;
         int delta;
         friend bool operator==(const Scroll&, const Scroll&) = default;
     };
     std::vector<Scroll> scrolls;
-    bool scrollBy(tools::ScrollAxis axis, int delta) override {
+    bool scrollBy(tools::Axis axis, int delta) override {
         scrolls.push_back({axis, delta});
         return false;
     }

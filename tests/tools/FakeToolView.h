@@ -52,11 +52,11 @@ public:
     int pageHeight() const override { return page[1]; }
     std::unique_ptr<platform::Dc> feedbackDc() override { return std::make_unique<platform::RecordingDc>(); }
     void updateNow() override {}
-    bool scrollBy(ScrollAxis axis, int delta) override {
-        std::int16_t& origin = axis == ScrollAxis::Horizontal ? doc->originX : doc->originY;
-        const int limit = originLimit[axis == ScrollAxis::Horizontal ? 0 : 1];
+    bool scrollBy(Axis axis, int delta) override {
+        std::int16_t& origin = axis == Axis::Horizontal ? doc->originX : doc->originY;
+        const int limit = originLimit[axis == Axis::Horizontal ? 0 : 1];
         const int next = std::clamp(origin + delta, 0, limit);
-        calls.push_back(std::string(axis == ScrollAxis::Horizontal ? "h" : "v") + std::to_string(delta));
+        calls.push_back(std::string(axis == Axis::Horizontal ? "h" : "v") + std::to_string(delta));
         const bool moved = next != origin;
         origin = static_cast<std::int16_t>(next);
         return moved;

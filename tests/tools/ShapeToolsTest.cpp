@@ -237,14 +237,14 @@ TEST_F(ShapeToolsTest, AutoscrollFollowsTheSquareForBoxesAndTheMouseForCircles) 
     press(rectangle, {1000, 1000});
     move(rectangle, {1400, 2000}, true);
     EXPECT_EQ(view.scrolls,
-              (std::vector<Scroll>{{ScrollAxis::Horizontal, 500}, {ScrollAxis::Vertical, 500}}));
+              (std::vector<Scroll>{{Axis::Horizontal, 500}, {Axis::Vertical, 500}}));
     release(rectangle);
 
     view.scrolls.clear();
     CircleTool circle;
     press(circle, {1000, 1000});
     move(circle, {1400, 2000}, true);
-    EXPECT_EQ(view.scrolls, (std::vector<Scroll>{{ScrollAxis::Vertical, 500}}));
+    EXPECT_EQ(view.scrolls, (std::vector<Scroll>{{Axis::Vertical, 500}}));
     release(circle);
     ASSERT_EQ(doc().objects.size(), 2u);
     EXPECT_EQ(doc().objects.front().as<model::BoxGeometry>().box, (Rect{1000, 1000, 2000, 2000}));

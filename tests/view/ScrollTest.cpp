@@ -48,7 +48,7 @@ TEST_F(ViewScroll, ScrollCodesMoveByTheirDeltaWithinThePage) {
         EXPECT_EQ(Bar(Axis::Horizontal).sliderPosition(), s.thumb);
     }
     EXPECT_EQ(doc->originY, 0);
-    EXPECT_EQ(host.textEditsEnded, 7) << "every scroll message ends a text edit first";
+    EXPECT_EQ(textEdit.ended, 7) << "every scroll message ends a text edit first";
 }
 
 TEST_F(ViewScroll, TheThumbScrollsOnlyWhenReleased) {
