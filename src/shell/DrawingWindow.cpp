@@ -124,7 +124,7 @@ void DrawingWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         // Scrolling would move the page under the feedback of a drag.
-        if (tools::ToolDragActive()) {
+        if (app().environment.toolDrag.active()) {
             app().prompter.beep();
         } else if (event->key() == Qt::Key_PageUp) {
             m_view->pageUp();

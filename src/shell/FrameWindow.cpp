@@ -156,7 +156,7 @@ void FrameWindow::addShortcut(const QKeySequence& keys, CommandId id) {
 
 void FrameWindow::acceleratorCommand(CommandId id) {
     updateMenuState();
-    if (tools::ToolDragActive() && !RunsDuringToolDrag(id)) {
+    if (m_app.environment.toolDrag.active() && !RunsDuringToolDrag(id)) {
         m_app.prompter.beep();
         return;
     }
@@ -294,7 +294,7 @@ void FrameWindow::updateMenuState() {
                        C::Endings, C::Font, C::Plain, C::Bold, C::Italic, C::Underline, C::Strikeout}) {
         enable(id, !noWindow && !locked);
     }
-    if (tools::ToolDragActive()) {
+    if (m_app.environment.toolDrag.active()) {
         for (const auto& [id, a] : m_actions) {
             if (!RunsDuringToolDrag(id)) {
                 a->setEnabled(false);
@@ -304,7 +304,7 @@ void FrameWindow::updateMenuState() {
 }
 
 int FrameWindow::dispatchCommand(CommandId id) {
-    if (tools::ToolDragActive() && !RunsDuringToolDrag(id)) {
+    if (m_app.environment.toolDrag.active() && !RunsDuringToolDrag(id)) {
         m_app.prompter.beep();
         return 0;
     }
@@ -439,7 +439,7 @@ void FrameWindow::fillWindowMenu() {
         const bool active = list[i] == m_mdi->activeSubWindow();
         a->setCheckable(active);
         a->setChecked(active);
-        a->setEnabled(!tools::ToolDragActive());
+        a->setEnabled(!m_app.environment.toolDrag.active());
         connect(a, &QAction::triggered, this, [this, id] { dispatchCommand(id); });
         m_windowListActions.push_back(a);
     }

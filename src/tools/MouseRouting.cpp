@@ -90,7 +90,7 @@ void RouteViewMouse(ToolView& view, const ToolController& tools, const MouseMess
         return;
     }
     const bool backToPointer =
-        message.kind == MouseEvent::RightDown && RightPressSelectsPointer(active, ToolDragActive());
+        message.kind == MouseEvent::RightDown && RightPressSelectsPointer(active, view.toolDrag().active());
     tools.dispatch(active, view, message.kind, PointsForTool(active, points));
     if (backToPointer) {
         view.selectTool(ToolId::Pointer);

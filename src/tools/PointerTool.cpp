@@ -341,7 +341,7 @@ void PointerTool::leftDown(ToolView& view, const ToolPoints& p) {
 void PointerTool::beginDrag(ToolView& view, State state) {
     m_state = state;
     m_feedbackShown = false;
-    SetToolDragActive(true);
+    view.toolDrag().setActive(true);
     view.setCapture(true);
 }
 
@@ -456,7 +456,7 @@ void PointerTool::pressElsewhere(ToolView& view, const ToolPoints& p) {
     }
     switch (document.selectionState) {
     case SelectionState::None:
-        SetToolDragActive(false);
+        view.toolDrag().setActive(false);
         edit::DiscardUndo(view);
         return;
     case SelectionState::One: {
@@ -577,7 +577,7 @@ void PointerTool::dragRectangle(ToolView& view, const ToolPoints& p) {
 }
 
 void PointerTool::leftUp(ToolView& view, const ToolPoints& p) {
-    if (m_state == State::Idle || !ToolDragActive()) {
+    if (m_state == State::Idle || !view.toolDrag().active()) {
         return;
     }
     const State state = m_state;
@@ -668,7 +668,7 @@ void PointerTool::cancel(ToolView& view) {
 
 void PointerTool::endDrag(ToolView& view) {
     m_state = State::Idle;
-    SetToolDragActive(false);
+    view.toolDrag().setActive(false);
     view.setCapture(false);
 }
 

@@ -43,8 +43,4 @@ public:
     virtual void cancel(ToolView& view) { static_cast<void>(view); }
 };
 
-// Set while a tool holds the mouse capture for an operation; one for the whole program.
-bool ToolDragActive();
-void SetToolDragActive(bool active);
-
 } // namespace quillet::tools

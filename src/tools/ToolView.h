@@ -7,6 +7,7 @@
 #include "edit/EditView.h"
 #include "platform/Dc.h"
 #include "render/ViewMapping.h"
+#include "tools/ToolDrag.h"
 #include "tools/ToolId.h"
 
 #include <memory>
@@ -43,6 +44,9 @@ public:
     // Posts a mouse move at the cursor's present position, with the left button held.
     virtual void postMouseMove() = 0;
     virtual void setCapture(bool captured) = 0;
+    // The run's one record of whether a tool holds the capture: a tool sets it for as long as it
+    // holds the mouse for an operation.
+    virtual ToolDrag& toolDrag() = 0;
     virtual void setCursor(CursorKind cursor) = 0;
     virtual void hideRulerMarks() = 0;
     virtual void showRulerMarks() = 0;

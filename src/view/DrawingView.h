@@ -116,6 +116,7 @@ public:
     // The view grabs the mouse, so that clicks anywhere reach it until released; an operation
     // that spans several clicks keeps it between them.
     void setCapture(bool captured) override;
+    tools::ToolDrag& toolDrag() override;
     void setCursor(tools::CursorKind cursor) override;
     using QWidget::setCursor;
     void selectTool(tools::ToolId tool) override;

@@ -111,7 +111,7 @@ int DrawingView::pageHeight() const {
 
 void DrawingView::postMouseMove() {
     QTimer::singleShot(0, this, [view = QPointer<DrawingView>(this)] {
-        if (!view || !tools::ToolDragActive()) {
+        if (!view || !view->toolDrag().active()) {
             return;
         }
         const QPointF global = QCursor::pos();
@@ -128,6 +128,10 @@ void DrawingView::setCapture(bool captured) {
     } else {
         releaseMouse();
     }
+}
+
+tools::ToolDrag& DrawingView::toolDrag() {
+    return m_environment.toolDrag;
 }
 
 void DrawingView::setCursor(tools::CursorKind cursor) {

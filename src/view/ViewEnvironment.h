@@ -1,8 +1,11 @@
 #pragma once
 // The application-wide values every drawing view reads: the screen resolution, the page size, the
 // style realiser behind the documents' realised styles, the prompter for the questions and error
-// boxes of the view's tools and editing operations, and which view has the keyboard focus.
+// boxes of the view's tools and editing operations, which view has the keyboard focus, and
+// whether a tool holds the mouse.
 // One instance per run, made at start-up; it must outlive every view.
+
+#include "tools/ToolDrag.h"
 
 namespace quillet::platform {
 class Prompter;
@@ -35,6 +38,8 @@ struct ViewEnvironment {
     // The view of the document window that has the keyboard focus, or null. The window sets and
     // clears it on focus changes; a view clears it when it is destroyed.
     DrawingView* focusedView = nullptr;
+    // Whether a tool of any view holds the mouse for an operation.
+    tools::ToolDrag toolDrag;
 
     int PageWidth() const { return *pageWidth; }
     int PageHeight() const { return *pageHeight; }

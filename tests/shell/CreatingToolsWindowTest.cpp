@@ -78,7 +78,7 @@ TEST_F(CreatingToolsWindowTest, PolygonByClicksAndFreehandByMoves) {
     const model::DrawObject& polygon = doc().objects.front();
     ASSERT_EQ(polygon.type, ObjectType::Polygon);
     EXPECT_EQ(points(polygon), (std::vector<Point>{{1500, 1500}, {3000, 1500}, {3000, 3000}, {1500, 3000}}));
-    EXPECT_FALSE(tools::ToolDragActive());
+    EXPECT_FALSE(app.environment.toolDrag.active());
 
     pick(ToolId::OpenCurve);
     press(At(4500, 4500));

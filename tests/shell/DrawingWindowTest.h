@@ -52,7 +52,7 @@ public: // the tables' actions drive the window too
         ASSERT_EQ(doc().originY, 0);
     }
     void TearDown() override {
-        EXPECT_FALSE(tools::ToolDragActive());
+        EXPECT_FALSE(app.environment.toolDrag.active());
         for (shell::DocumentWindow* w : frame->documentWindows()) {
             w->closeWithoutAsking();
         }

@@ -241,7 +241,7 @@ TEST_F(ToolDragWindowTest, CommandsThatWouldChangeTheDrawingAreRefusedWithABeepW
         // What the drag does without any key.
         Begin(*this, c);
         c.begin(*this);
-        ASSERT_TRUE(tools::ToolDragActive());
+        ASSERT_TRUE(app.environment.toolDrag.active());
         c.finish(*this);
         frame->textEdit().end();
         const std::string plain = describe();
@@ -255,7 +255,7 @@ TEST_F(ToolDragWindowTest, CommandsThatWouldChangeTheDrawingAreRefusedWithABeepW
             EXPECT_EQ(prompter.beeps(), beeps + 1);
             EXPECT_EQ(describe(), before);
             ASSERT_EQ(frame->activeChild(), window);
-            EXPECT_TRUE(tools::ToolDragActive());
+            EXPECT_TRUE(app.environment.toolDrag.active());
             c.finish(*this);
             frame->textEdit().end();
             EXPECT_EQ(describe(), plain);
@@ -301,10 +301,10 @@ TEST_F(ToolDragWindowTest, EscapeTakesBackEveryDragAndLeavesTheDrawingAndThePixe
         const std::string before = describe();
         const QImage pixels = repainted();
         c.begin(*this);
-        ASSERT_TRUE(tools::ToolDragActive());
+        ASSERT_TRUE(app.environment.toolDrag.active());
         ASSERT_NE(shown(), pixels) << "no feedback was drawn";
         key(Qt::Key_Escape);
-        EXPECT_FALSE(tools::ToolDragActive());
+        EXPECT_FALSE(app.environment.toolDrag.active());
         EXPECT_EQ(describe(), before);
         EXPECT_EQ(shown(), pixels) << "feedback left on screen";
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
@@ -343,10 +343,10 @@ TEST_F(ToolDragWindowTest, ClosingAWindowOrTheFrameEndsTheDragFirst) {
         const std::string before = describe();
         const QImage pixels = repainted();
         c.begin(*this);
-        ASSERT_TRUE(tools::ToolDragActive());
+        ASSERT_TRUE(app.environment.toolDrag.active());
         k.act(*this, *other);
         QApplication::processEvents();
-        EXPECT_FALSE(tools::ToolDragActive());
+        EXPECT_FALSE(app.environment.toolDrag.active());
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
         if (k.closesDragWindow) {
             EXPECT_EQ(frame->documentWindows(), std::vector<DocumentWindow*>{other});
@@ -373,7 +373,7 @@ TEST_F(ToolDragWindowTest, AWindowThatChangesSizeEndsTheDrag) {
     window->subWindow()->showNormal();
     window->subWindow()->setGeometry(0, 0, 700, 600);
     QApplication::processEvents();
-    EXPECT_FALSE(tools::ToolDragActive());
+    EXPECT_FALSE(app.environment.toolDrag.active());
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     EXPECT_EQ(shown(), repainted()) << "feedback left on screen";
     release(At(5400, 2400));
@@ -401,7 +401,7 @@ TEST_F(ToolDragWindowTest, ADragInOneWindowRefusesCommandsOnAnother) {
     EXPECT_EQ(other->viewDocument()->objects.size(), 1u);
     frame->mdiArea()->setActiveSubWindow(first->subWindow());
     c.finish(*this);
-    EXPECT_FALSE(tools::ToolDragActive());
+    EXPECT_FALSE(app.environment.toolDrag.active());
     EXPECT_EQ(doc().objects.back().as<model::PointListGeometry>().points[1], (Point{5400, 2400}));
     EXPECT_EQ(shown(), repainted());
 }

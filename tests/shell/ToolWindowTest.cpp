@@ -181,7 +181,7 @@ TEST_F(ToolWindowTest, ThePointerSelectsByClickAndDeleteAndUndoWorkOnIt) {
     const model::DrawObject* picked = doc().selectedObject;
     ASSERT_NE(picked, nullptr);
     EXPECT_EQ(picked->as<model::BoxGeometry>().box, (model::Rect{1440, 1440, 2880, 2880}));
-    EXPECT_FALSE(tools::ToolDragActive()); // the click's operation is over
+    EXPECT_FALSE(app.environment.toolDrag.active()); // the click's operation is over
 
     QTest::keyClick(&view(), Qt::Key_Delete);
     ASSERT_EQ(doc().objects.size(), 1u);

@@ -87,6 +87,8 @@ public:
         return false;
     }
     void postMouseMove() override { ++posted; }
+    tools::ToolDrag drag;
+    tools::ToolDrag& toolDrag() override { return drag; }
     void setCapture(bool c) override { captured = c; }
     void setCursor(tools::CursorKind c) override { cursor = c; }
     void hideRulerMarks() override {}

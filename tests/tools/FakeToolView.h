@@ -62,6 +62,8 @@ public:
         return moved;
     }
     void postMouseMove() override { ++posted; }
+    tools::ToolDrag drag;
+    tools::ToolDrag& toolDrag() override { return drag; }
     void setCapture(bool) override {}
     void setCursor(CursorKind) override {}
     void hideRulerMarks() override { calls.push_back("hide"); }

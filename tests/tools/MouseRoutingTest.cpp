@@ -41,7 +41,6 @@ protected:
     void Send(MouseEvent kind, int x, int y, bool shift = false) {
         RouteViewMouse(view, tools, MouseMessage{kind, {x, y}, shift, false, kind == MouseEvent::LeftDown});
     }
-    void TearDown() override { SetToolDragActive(false); }
 };
 
 TEST_F(RoutingTest, RulerClicksAndClicksOffThePageReachTheToolAtThePageEdge) {
@@ -107,10 +106,10 @@ TEST_F(RoutingTest, MovesCarryTheRulerMarksRaisedToTheOrigin) {
 TEST_F(RoutingTest, RightPressReturnsToThePointerUnlessADragHoldsTheCapture) {
     LoggingTool* line = tool(ToolId::Line);
     view.active = ToolId::Line;
-    SetToolDragActive(true);
+    view.toolDrag().setActive(true);
     Send(MouseEvent::RightDown, 50, 50);
     EXPECT_EQ(view.active, ToolId::Line);
-    SetToolDragActive(false);
+    view.toolDrag().setActive(false);
     Send(MouseEvent::RightDown, 50, 50);
     EXPECT_EQ(view.active, ToolId::Pointer);
     EXPECT_EQ(line->seen.size(), 2u); // the tool saw both presses
@@ -118,10 +117,10 @@ TEST_F(RoutingTest, RightPressReturnsToThePointerUnlessADragHoldsTheCapture) {
     // The ArrowHandle tool holds no capture and goes back at every press; tools not yet in the
     // program go back too.
     view.active = ToolId::ArrowHandle;
-    SetToolDragActive(true);
+    view.toolDrag().setActive(true);
     Send(MouseEvent::RightDown, 50, 50);
     EXPECT_EQ(view.active, ToolId::Pointer);
-    SetToolDragActive(false);
+    view.toolDrag().setActive(false);
     view.active = ToolId::Bezier;
     Send(MouseEvent::RightDown, 50, 50);
     EXPECT_EQ(view.active, ToolId::Pointer);

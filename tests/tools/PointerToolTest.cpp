@@ -38,7 +38,7 @@ struct Keys {
 
 class PointerToolTest : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_FALSE(ToolDragActive()); }
+    void TearDown() override { EXPECT_FALSE(view.toolDrag().active()); }
 
     static ToolPoints At(int x, int y, Keys keys = {}) {
         ToolPoints p;
