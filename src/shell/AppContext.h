@@ -7,6 +7,7 @@
 #include "model/SharedStyles.h"
 #include "platform/Prompter.h"
 #include "platform/QtStyleRealiser.h"
+#include "shell/DialogRunner.h"
 #include "shell/InPlaceTextEdit.h"
 #include "view/ViewEnvironment.h"
 
@@ -16,8 +17,6 @@ struct PageSize {
     int width = view::kDefaultPageWidth; // LogicalUnits; 8.5 × 11 inches without a printer
     int height = view::kDefaultPageHeight;
 };
-
-class DialogRunner;
 
 struct AppContext {
     AppContext(platform::Prompter& p, DialogRunner& d, int ppiX, int ppiY)
@@ -45,6 +44,7 @@ struct AppContext {
     bool printerAvailable = false;
     int untitledCounter = 0;        // one counter for drawings and libraries
     bool nextChildMaximized = true; // only the first document window of a run starts maximized
+    int newFileKind = kNewDrawing;  // the New dialog's last choice, for the rest of the run
 };
 
 } // namespace quillet::shell

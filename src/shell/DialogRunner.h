@@ -24,8 +24,9 @@ public:
     // The name accepted, and whether the dialog made it, or nothing when cancelled.
     virtual std::optional<SaveDialogResult> saveFile(QWidget* owner, const std::string& pattern,
                                                      const std::string& defaultExt) = 0;
-    // kNewDrawing, kNewLibrary or 0 for Cancel.
-    virtual int newFile(QWidget* owner) = 0;
+    // kNewDrawing, kNewLibrary or 0 for Cancel; the dialog opens with lastKind and keeps the
+    // user's choice there.
+    virtual int newFile(QWidget* owner, int& lastKind) = 0;
     virtual void about(QWidget* owner) = 0;
 };
 
@@ -37,7 +38,7 @@ public:
                                         const std::string& defaultExt) override;
     std::optional<SaveDialogResult> saveFile(QWidget* owner, const std::string& pattern,
                                              const std::string& defaultExt) override;
-    int newFile(QWidget* owner) override;
+    int newFile(QWidget* owner, int& lastKind) override;
     void about(QWidget* owner) override;
 
 private:

@@ -108,7 +108,7 @@ DrawingWindow* NewDrawingWindow(FrameWindow& frame, std::unique_ptr<model::Drawi
 }
 
 void NewCommand(FrameWindow& frame) {
-    switch (frame.app().dialogs.newFile(&frame)) {
+    switch (frame.app().dialogs.newFile(&frame, frame.app().newFileKind)) {
     case kNewDrawing:
         NewDrawingWindow(frame);
         break;

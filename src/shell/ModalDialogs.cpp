@@ -16,8 +16,8 @@ std::optional<SaveDialogResult> ModalDialogs::saveFile(QWidget* owner, const std
     return SaveFileDialog(owner, m_prompter, pattern, defaultExt);
 }
 
-int ModalDialogs::newFile(QWidget* owner) {
-    return RunNewDialog(owner);
+int ModalDialogs::newFile(QWidget* owner, int& lastKind) {
+    return RunNewDialog(owner, lastKind);
 }
 
 void ModalDialogs::about(QWidget* owner) {

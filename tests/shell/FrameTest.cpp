@@ -62,7 +62,7 @@ public:
         result.created = !result.overwrote && std::ofstream(*name).good();
         return result;
     }
-    int newFile(QWidget*) override {
+    int newFile(QWidget*, int&) override {
         if (newAnswers.empty()) {
             ADD_FAILURE() << "unexpected New dialog";
             return 0;

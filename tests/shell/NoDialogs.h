@@ -20,7 +20,7 @@ public:
         ADD_FAILURE() << "unexpected dialog";
         return std::nullopt;
     }
-    int newFile(QWidget*) override { return shell::kNewDrawing; }
+    int newFile(QWidget*, int&) override { return shell::kNewDrawing; }
     void about(QWidget*) override {}
 };
 
