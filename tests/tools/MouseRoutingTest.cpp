@@ -63,6 +63,18 @@ TEST_F(RoutingTest, RulerClicksAndClicksOffThePageReachTheToolAtThePageEdge) {
     EXPECT_EQ(polygon->seen[0].snapped, (model::Point{0, 0}));
 }
 
+// Mouse points are never negative; a text box dragged past the page's left or top edge is, and its
+// coordinates snap with the same division, which truncates toward zero.
+TEST(GridSnap, NegativeCoordinatesSnapWithTheDivisionTruncatingTowardZero) {
+    const struct {
+        int v;
+        int snapped;
+    } cases[] = {{-44, 0}, {-45, 0}, {-134, 0}, {-135, -90}, {-180, -90}, {-225, -180}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SnapToGrid(c.v), c.snapped) << c.v;
+    }
+}
+
 TEST_F(RoutingTest, SnappingRoundsToNinetyAfterClamping) {
     EXPECT_EQ(SnapToGrid(44), 0);
     EXPECT_EQ(SnapToGrid(45), 90);
