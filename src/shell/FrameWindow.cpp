@@ -1,10 +1,8 @@
 #include "shell/FrameWindow.h"
 
 #include "edit/ObjectInsertion.h"
-#include "edit/Undo.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
-#include "shell/CascadeWindows.h"
 #include "shell/DialogRunner.h"
 #include "shell/DocumentWindow.h"
 #include "shell/DrawingWindow.h"
@@ -14,7 +12,6 @@
 #include "shell/PrinterProbe.h"
 #include "shell/Strings.h"
 #include "shell/WindowIcons.h"
-#include "tools/Tool.h"
 #include "view/DrawingView.h"
 
 #include <QApplication>
@@ -82,6 +79,7 @@ FrameWindow::FrameWindow(AppContext& app) : m_app(app) {
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
+    addCommandHandlers();
     buildMenus();
     // The desktop's usual shortcuts and the accelerators reach the same commands, under the
     // same menu state as the menu items.
@@ -308,104 +306,26 @@ int FrameWindow::dispatchCommand(CommandId id) {
         m_app.prompter.beep();
         return 0;
     }
-    DocumentWindow* child = activeChild();
-    switch (id) {
-    case C::New:
-        NewCommand(*this);
-        break;
-    case C::Open:
-        OpenCommand(*this, std::nullopt);
-        break;
-    case C::Save:
-        if (child) {
-            SaveCommand(*this, *child);
-        }
-        break;
-    case C::SaveAs:
-        if (child) {
-            SaveAsCommand(*this, *child);
-        }
-        break;
-    case C::Close:
-        if (child) {
-            CloseDocumentWindow(*this, *child);
-        }
-        break;
-    case C::Undo:
-        if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
-            edit::UndoCommand(*drawing->view());
-        }
-        break;
-    case C::Clear:
-        if (m_app.textEdit.isActive()) {
-            m_app.textEdit.clear();
-        } else if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
-            edit::ClearSelection(*drawing->view());
-        }
-        break;
-    case C::Cut:
-    case C::Copy:
-    case C::Paste:
-        // The clipboard commands on objects come later; while a text is edited they are the box's.
-        if (m_app.textEdit.isActive()) {
-            id == C::Cut    ? m_app.textEdit.cut()
-            : id == C::Copy ? m_app.textEdit.copy()
-                            : m_app.textEdit.paste();
-        }
-        break;
-    case C::About:
-        m_app.dialogs.about(this);
-        break;
-    case C::Exit:
-        close();
-        break;
-    case C::ShowRuler:
-    case C::ShowGrid:
-        toggleViewFlag(id);
-        break;
-    case C::DrawingGrid:
-        if (child && child->viewDocument()) {
-            child->viewDocument()->snapToGrid = child->viewDocument()->snapToGrid == 0 ? 1 : 0;
-        }
-        break;
-    case C::Tile:
-        m_mdi->tileSubWindows();
-        break;
-    case C::Cascade:
-        CascadeWindows(*m_mdi);
-        break;
-    case C::ArrangeIcons:
-        arrangeIcons();
-        break;
-    case C::CloseAll:
-        CloseAll(*this);
-        m_mdi->show();
-        break;
-    case C::HelpIndex:
-        showHelp("index.html");
-        break;
-    case C::HelpKeyboard:
-        showHelp("keys.html");
-        break;
-    case C::HelpUsing:
-        showHelp("using-help.html");
-        break;
-    default:
-        // The MDI window list: activate the chosen window.
-        if (static_cast<int>(id) >= static_cast<int>(C::FirstChildWindow)) {
-            const auto index =
-                static_cast<std::size_t>(static_cast<int>(id) - static_cast<int>(C::FirstChildWindow));
-            const QList<QMdiSubWindow*> list = m_mdi->subWindowList(QMdiArea::CreationOrder);
-            if (index < static_cast<std::size_t>(list.size())) {
-                m_mdi->setActiveSubWindow(list[static_cast<qsizetype>(index)]);
-            }
-        }
-        // Printing, export, the rest of the clipboard, arrange, style and font commands are carried out
-        // by their own parts of the program as they join it; until then they do nothing.
-        break;
+    // Printing, export, the clipboard on objects, arrange, style and font commands have no
+    // handler here and do nothing.
+    if (!m_commands.run(id, activeChild())) {
+        activateListedWindow(id);
     }
     updateMenuState();
     return 0;
+}
+
+// The Window menu's list of windows: its items carry FirstChildWindow and the ids after it, one
+// per window in the order they were made.
+void FrameWindow::activateListedWindow(CommandId id) {
+    if (static_cast<int>(id) < static_cast<int>(C::FirstChildWindow)) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(static_cast<int>(id) - static_cast<int>(C::FirstChildWindow));
+    const QList<QMdiSubWindow*> list = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    if (index < static_cast<std::size_t>(list.size())) {
+        m_mdi->setActiveSubWindow(list[static_cast<qsizetype>(index)]);
+    }
 }
 
 void FrameWindow::toggleViewFlag(CommandId id) {
