@@ -97,6 +97,8 @@ private:
     void endDrag(ToolView& view);
 
     void dragRectangle(ToolView& view, const ToolPoints& p);
+    model::Point rectangleDragPoint(const model::Rect& d, const ToolPoints& p) const;
+    model::Point moveRectangleOnPage(ToolView& view, model::Rect& d, model::Point p) const;
     void finishMoveResize(ToolView& view);
     void dragLineEnd(ToolView& view, const ToolPoints& p);
     void dragRadial(ToolView& view, const ToolPoints& p);
