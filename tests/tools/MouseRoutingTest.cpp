@@ -3,14 +3,14 @@
 #include "tools/MouseRouting.h"
 #include "tools/ToolController.h"
 
-#include "tools/FakeToolView.h"
+#include "support/FakeToolView.h"
 
 #include <gtest/gtest.h>
 
 namespace quillet::tools {
 namespace {
 
-using test::FakeToolView;
+using quillet::testing::FakeToolView;
 
 // A tool that writes what it was handed into the view's call log.
 class LoggingTool final : public Tool {
@@ -32,6 +32,11 @@ class RoutingTest : public ::testing::Test {
 protected:
     FakeToolView view;
     ToolController tools;
+    RoutingTest() {
+        view.client = {0, 0, 400, 300};
+        view.originLimit[0] = view.originLimit[1] = 4000;
+        view.doc->snapToGrid = 1; // as a new drawing has it
+    }
     LoggingTool* tool(ToolId id) {
         auto t = std::make_unique<LoggingTool>();
         LoggingTool* raw = t.get();
