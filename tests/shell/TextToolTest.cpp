@@ -1,7 +1,7 @@
 // Text typed in place in a real drawing window: the Text tool's box, the edit box over the object,
 // its frame, its font, the end of editing by a press in any view, and the Edit menu while a text is
 // edited.
-#include "NoDialogs.h"
+#include "DrawingWindowTest.h"
 #include "edit/Selection.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
@@ -34,31 +34,15 @@ using tools::ToolId;
 
 namespace {
 
-using quillet::testing::NoDialogs;
-
-class TextToolTest : public ::testing::Test {
+class TextToolTest : public quillet::testing::DrawingWindowTest {
 protected:
-    quillet::testing::ScriptedPrompter prompter;
-    NoDialogs dialogs;
-    AppContext app{prompter, dialogs, 96, 96};
-    std::unique_ptr<FrameWindow> frame;
-    DrawingWindow* window = nullptr;
-
-    void SetUp() override {
-        frame = std::make_unique<FrameWindow>(app);
-        frame->resize(900, 700);
-        frame->show();
-        window = newWindow();
-        ASSERT_NE(window, nullptr);
+    TextToolTest() {
+        wholePage = false;
+        frameSize = {900, 700};
     }
     void TearDown() override {
-        for (DocumentWindow* w : frame->documentWindows()) {
-            w->closeWithoutAsking();
-        }
-        QApplication::processEvents();
-        frame.reset();
+        DrawingWindowTest::TearDown();
         EXPECT_FALSE(app.textEdit.isActive());
-        EXPECT_TRUE(prompter.scriptUsedUp());
     }
     DrawingWindow* newWindow() {
         frame->dispatchCommand(CommandId::New);
