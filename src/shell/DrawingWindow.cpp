@@ -138,7 +138,6 @@ void DrawingWindow::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
-    // Ctrl+D (duplicate) reaches the clipboard commands once they exist.
     DocumentWindow::keyPressEvent(event);
 }
 

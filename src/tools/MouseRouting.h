@@ -29,8 +29,8 @@ ToolPoints PointsForTool(ToolId tool, const ToolPoints& points);
 // no drag holds the capture, the ArrowHandle tool always, the Pointer tool never.
 bool RightPressSelectsPointer(ToolId tool, bool dragActive);
 
-// Routes one mouse message of an unlocked view to the view's active tool. The window has already
-// given itself the focus on a left press.
+// Routes one mouse message of an unlocked view to the view's active tool (the palette's), through
+// the window's tools. The view has already taken the keyboard focus on a left press.
 void RouteViewMouse(ToolView& view, const ToolController& tools, const MouseMessage& message);
 
 // Called by the tools on every drag move with the move's logical point: scrolls the view towards a
