@@ -50,7 +50,6 @@ DrawingWindow::~DrawingWindow() {
     if (environment.focusedView == m_view) {
         environment.focusedView = nullptr;
     }
-    frame().textEdit().abandonIn(*m_view);
     delete m_view;
     m_view = nullptr;
     app().shared.openDocuments.remove(*m_document);

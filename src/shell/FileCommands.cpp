@@ -5,8 +5,8 @@
 #include "model/DrawingDocument.h"
 #include "model/DrawingFile.h"
 #include "model/FileBytes.h"
-#include "model/FileSource.h"
 #include "model/SafeSave.h"
+#include "model/FileSource.h"
 #include "shell/DialogRunner.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FileDialogPrompts.h"
@@ -15,9 +15,9 @@
 #include "shell/Strings.h"
 #include "shell/WaitCursor.h"
 
-#include <QFileInfo>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFileInfo>
 
 #include <array>
 #include <iostream>

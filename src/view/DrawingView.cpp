@@ -63,7 +63,9 @@ DrawingView::DrawingView(ViewHost& host, ViewEnvironment& environment, model::Dr
     layoutBars();
 }
 
+// An in-place text box in the view goes with it, without storing anything.
 DrawingView::~DrawingView() {
+    m_tools.textEdit.abandonIn(*this);
     if (m_environment.focusedView == this) {
         m_environment.focusedView = nullptr;
     }
