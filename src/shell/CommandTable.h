@@ -1,35 +1,52 @@
 #pragma once
 // The frame's command handlers, one per command id. Each part of the program adds the handlers of
-// its own commands; the frame runs the one a command id names, handing it the active document
-// window (null when there is none).
+// its own commands; the frame runs the one a command id names, handing it itself and the active
+// document window (null when there is none).
 
 #include "shell/CommandIds.h"
 
-#include <functional>
-#include <unordered_map>
+#include <algorithm>
+#include <vector>
 
 namespace quillet::shell {
 
 class DocumentWindow;
+class FrameWindow;
 
 class CommandTable {
 public:
-    using Handler = std::function<void(DocumentWindow* child)>;
+    using Handler = void (*)(FrameWindow& frame, DocumentWindow* child);
 
     // A second handler for the same id takes the first one's place.
-    void add(CommandId id, Handler handler) { m_handlers[id] = std::move(handler); }
+    void add(CommandId id, Handler handler) {
+        if (Entry* entry = find(id)) {
+            entry->handler = handler;
+        } else {
+            m_entries.push_back({id, handler});
+        }
+    }
     // Runs the command's handler; false when the command has none.
-    bool run(CommandId id, DocumentWindow* child) const {
-        const auto it = m_handlers.find(id);
-        if (it == m_handlers.end()) {
+    bool run(CommandId id, FrameWindow& frame, DocumentWindow* child) {
+        const Entry* entry = find(id);
+        if (!entry) {
             return false;
         }
-        it->second(child);
+        entry->handler(frame, child);
         return true;
     }
 
 private:
-    std::unordered_map<CommandId, Handler> m_handlers;
+    struct Entry {
+        CommandId id;
+        Handler handler;
+    };
+    Entry* find(CommandId id) {
+        const auto it =
+            std::find_if(m_entries.begin(), m_entries.end(), [id](const Entry& e) { return e.id == id; });
+        return it == m_entries.end() ? nullptr : &*it;
+    }
+
+    std::vector<Entry> m_entries; // a few dozen: a walk is as quick as a lookup
 };
 
 } // namespace quillet::shell

@@ -8,11 +8,10 @@
 #include "shell/FrameWindow.h"
 #include "shell/ToolPalette.h"
 #include "shell/WindowIcons.h"
-#include "tools/MouseRouting.h"
 #include "tools/PointerTool.h"
+#include "tools/ToolView.h"
 #include "view/DrawingView.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QStyle>
 

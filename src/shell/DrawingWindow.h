@@ -1,7 +1,7 @@
 #pragma once
 // A drawing window: an MDI child that owns one drawing, with the tool palette along its left edge
-// and the drawing view beside it. While it exists its document is among the open documents whose
-// styles the shared tables count.
+// and the drawing view beside it, and the window's tools, which the view routes its mouse to.
+// While it exists its document is among the open documents whose styles the shared tables count.
 
 #include "model/DrawingDocument.h"
 #include "shell/DocumentWindow.h"

@@ -28,51 +28,53 @@ void FrameWindow::addCommandHandlers() {
 }
 
 void FrameWindow::addFileCommands() {
-    m_commands.add(C::New, [this](DocumentWindow*) { NewCommand(*this); });
-    m_commands.add(C::Open, [this](DocumentWindow*) { OpenCommand(*this, std::nullopt); });
-    m_commands.add(C::Save, [this](DocumentWindow* child) {
+    m_commands.add(C::New, [](FrameWindow& frame, DocumentWindow*) { NewCommand(frame); });
+    m_commands.add(C::Open, [](FrameWindow& frame, DocumentWindow*) { OpenCommand(frame, std::nullopt); });
+    m_commands.add(C::Save, [](FrameWindow& frame, DocumentWindow* child) {
         if (child) {
-            SaveCommand(*this, *child);
+            SaveCommand(frame, *child);
         }
     });
-    m_commands.add(C::SaveAs, [this](DocumentWindow* child) {
+    m_commands.add(C::SaveAs, [](FrameWindow& frame, DocumentWindow* child) {
         if (child) {
-            SaveAsCommand(*this, *child);
+            SaveAsCommand(frame, *child);
         }
     });
-    m_commands.add(C::Close, [this](DocumentWindow* child) {
+    m_commands.add(C::Close, [](FrameWindow& frame, DocumentWindow* child) {
         if (child) {
-            CloseDocumentWindow(*this, *child);
+            CloseDocumentWindow(frame, *child);
         }
     });
-    m_commands.add(C::About, [this](DocumentWindow*) { m_app.dialogs.about(this); });
-    m_commands.add(C::Exit, [this](DocumentWindow*) { close(); });
+    m_commands.add(C::About, [](FrameWindow& frame, DocumentWindow*) { frame.app().dialogs.about(&frame); });
+    m_commands.add(C::Exit, [](FrameWindow& frame, DocumentWindow*) { frame.close(); });
 }
 
 // While a text is edited in place, Clear, Cut, Copy and Paste are its edit box's; Undo reaches the
 // box through the view (EditView::undoTextEdit).
 void FrameWindow::addEditCommands() {
-    m_commands.add(C::Undo, [](DocumentWindow* child) {
+    m_commands.add(C::Undo, [](FrameWindow&, DocumentWindow* child) {
         if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
             edit::UndoCommand(*drawing->view());
         }
     });
-    m_commands.add(C::Clear, [this](DocumentWindow* child) {
-        if (m_app.textEdit.isActive()) {
-            m_app.textEdit.clear();
+    m_commands.add(C::Clear, [](FrameWindow& frame, DocumentWindow* child) {
+        if (frame.app().textEdit.isActive()) {
+            frame.app().textEdit.clear();
         } else if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
             edit::ClearSelection(*drawing->view());
         }
     });
-    m_commands.add(C::Cut, [this](DocumentWindow*) { m_app.textEdit.cut(); });
-    m_commands.add(C::Copy, [this](DocumentWindow*) { m_app.textEdit.copy(); });
-    m_commands.add(C::Paste, [this](DocumentWindow*) { m_app.textEdit.paste(); });
+    m_commands.add(C::Cut, [](FrameWindow& frame, DocumentWindow*) { frame.app().textEdit.cut(); });
+    m_commands.add(C::Copy, [](FrameWindow& frame, DocumentWindow*) { frame.app().textEdit.copy(); });
+    m_commands.add(C::Paste, [](FrameWindow& frame, DocumentWindow*) { frame.app().textEdit.paste(); });
 }
 
 void FrameWindow::addViewCommands() {
-    m_commands.add(C::ShowRuler, [this](DocumentWindow*) { toggleViewFlag(C::ShowRuler); });
-    m_commands.add(C::ShowGrid, [this](DocumentWindow*) { toggleViewFlag(C::ShowGrid); });
-    m_commands.add(C::DrawingGrid, [](DocumentWindow* child) {
+    m_commands.add(C::ShowRuler,
+                   [](FrameWindow& frame, DocumentWindow*) { frame.toggleViewFlag(C::ShowRuler); });
+    m_commands.add(C::ShowGrid,
+                   [](FrameWindow& frame, DocumentWindow*) { frame.toggleViewFlag(C::ShowGrid); });
+    m_commands.add(C::DrawingGrid, [](FrameWindow&, DocumentWindow* child) {
         if (model::DrawingDocument* doc = child ? child->viewDocument() : nullptr) {
             doc->snapToGrid = doc->snapToGrid == 0 ? 1 : 0;
         }
@@ -80,19 +82,20 @@ void FrameWindow::addViewCommands() {
 }
 
 void FrameWindow::addWindowCommands() {
-    m_commands.add(C::Tile, [this](DocumentWindow*) { m_mdi->tileSubWindows(); });
-    m_commands.add(C::Cascade, [this](DocumentWindow*) { CascadeWindows(*m_mdi); });
-    m_commands.add(C::ArrangeIcons, [this](DocumentWindow*) { arrangeIcons(); });
-    m_commands.add(C::CloseAll, [this](DocumentWindow*) {
-        CloseAll(*this);
-        m_mdi->show();
+    m_commands.add(C::Tile, [](FrameWindow& frame, DocumentWindow*) { frame.mdiArea()->tileSubWindows(); });
+    m_commands.add(C::Cascade, [](FrameWindow& frame, DocumentWindow*) { CascadeWindows(*frame.mdiArea()); });
+    m_commands.add(C::ArrangeIcons, [](FrameWindow& frame, DocumentWindow*) { frame.arrangeIcons(); });
+    m_commands.add(C::CloseAll, [](FrameWindow& frame, DocumentWindow*) {
+        CloseAll(frame);
+        frame.mdiArea()->show();
     });
 }
 
 void FrameWindow::addHelpCommands() {
-    m_commands.add(C::HelpIndex, [this](DocumentWindow*) { showHelp("index.html"); });
-    m_commands.add(C::HelpKeyboard, [this](DocumentWindow*) { showHelp("keys.html"); });
-    m_commands.add(C::HelpUsing, [this](DocumentWindow*) { showHelp("using-help.html"); });
+    m_commands.add(C::HelpIndex, [](FrameWindow& frame, DocumentWindow*) { frame.showHelp("index.html"); });
+    m_commands.add(C::HelpKeyboard, [](FrameWindow& frame, DocumentWindow*) { frame.showHelp("keys.html"); });
+    m_commands.add(C::HelpUsing,
+                   [](FrameWindow& frame, DocumentWindow*) { frame.showHelp("using-help.html"); });
 }
 
 } // namespace quillet::shell

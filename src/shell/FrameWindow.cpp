@@ -308,7 +308,7 @@ int FrameWindow::dispatchCommand(CommandId id) {
     }
     // Printing, export, the clipboard on objects, arrange, style and font commands have no
     // handler here and do nothing.
-    if (!m_commands.run(id, activeChild())) {
+    if (!m_commands.run(id, *this, activeChild())) {
         activateListedWindow(id);
     }
     updateMenuState();
