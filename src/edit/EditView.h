@@ -1,7 +1,7 @@
 #pragma once
 // What the editing operations (selection, undo, insertion of object streams) need of a view: the
 // document shown, invalidation of areas and marks, the change notification, the view's undo
-// record and the prompter for error boxes. A drawing window implements it for its view.
+// record and the prompter for error boxes. The drawing view implements it.
 
 #include "edit/UndoRecord.h"
 #include "model/DocumentView.h"

@@ -53,7 +53,7 @@ struct RoundShape;
 // Wider pens draw this wide.
 inline constexpr int kMaxPenPixels = 4096;
 
-class RasterDc final : public BasicDc {
+class RasterDc : public BasicDc {
 public:
     explicit RasterDc(QImage& surface, Size pixelsPerInch = {96, 96});
     ~RasterDc() override;

@@ -15,6 +15,9 @@ namespace quillet::render {
 inline constexpr int kUnitsPerInch = 1440;
 inline constexpr int kRulerThickness = 360;
 
+// One direction of a view: its scroll bars, origin and scrolling run along one of the two.
+enum class Axis { Horizontal = 0, Vertical = 1 };
+
 struct DevicePoint {
     int x = 0;
     int y = 0;

@@ -1,12 +1,14 @@
 #pragma once
 // The application-wide values of a run: the shared style tables and their realiser, the
 // prompter and dialogs, the screen resolution, the page size from the printer, what every view
-// reads, and the counters of the file commands. One instance, made at start-up and handed to
-// the frame.
+// reads, the in-place text edit, and the counters of the file commands. One instance, made at start-up and
+// handed to the frame.
 
 #include "model/SharedStyles.h"
 #include "platform/Prompter.h"
 #include "platform/QtStyleRealiser.h"
+#include "shell/DialogRunner.h"
+#include "shell/InPlaceTextEdit.h"
 #include "view/ViewEnvironment.h"
 
 namespace quillet::shell {
@@ -16,12 +18,10 @@ struct PageSize {
     int height = view::kDefaultPageHeight;
 };
 
-class DialogRunner;
-
 struct AppContext {
     AppContext(platform::Prompter& p, DialogRunner& d, int ppiX, int ppiY)
         : prompter(p), dialogs(d), shared(realiser, ppiY), screenPixelsPerInchX(ppiX),
-          screenPixelsPerInchY(ppiY), environment(realiser) {
+          screenPixelsPerInchY(ppiY), environment(realiser, p) {
         environment.screenPixelsPerInchX = ppiX;
         environment.screenPixelsPerInchY = ppiY;
         environment.pageWidth = &page.width;
@@ -39,9 +39,12 @@ struct AppContext {
     PageSize page;
     // What every drawing view reads: the resolution, the page, the realiser, the focused view.
     view::ViewEnvironment environment;
+    // The in-place text edit; it outlives every window, which may close a box in its view.
+    InPlaceTextEdit textEdit;
     bool printerAvailable = false;
     int untitledCounter = 0;        // one counter for drawings and libraries
     bool nextChildMaximized = true; // only the first document window of a run starts maximized
+    int newFileKind = kNewDrawing;  // the New dialog's last choice, for the rest of the run
 };
 
 } // namespace quillet::shell

@@ -14,6 +14,10 @@ namespace quillet::shell {
 // What the New dialog chose.
 enum class NewFileChoice { Cancelled, Drawing, Library };
 
+// The New dialog's buttons for the two kinds, the ids it ends with (0 for Cancel).
+inline constexpr int kNewDrawing = 6001;
+inline constexpr int kNewLibrary = 6002;
+
 class DialogRunner {
 public:
     virtual ~DialogRunner() = default;
@@ -23,7 +27,9 @@ public:
     // The name accepted, and whether the dialog made it, or nothing when cancelled.
     virtual std::optional<SaveDialogResult> saveFile(QWidget* owner, const std::string& pattern,
                                                      const std::string& defaultExt) = 0;
-    virtual NewFileChoice newFile(QWidget* owner) = 0;
+    // The kind chosen, or Cancelled; the dialog opens with lastKind and keeps the user's choice
+    // there for the rest of the run.
+    virtual NewFileChoice newFile(QWidget* owner, int& lastKind) = 0;
     virtual void about(QWidget* owner) = 0;
 };
 

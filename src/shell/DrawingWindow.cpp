@@ -5,39 +5,41 @@
 #include "model/DrawingDocument.h"
 #include "model/ObjectOperations.h"
 #include "model/StyleTables.h"
-#include "shell/DrawingToolView.h"
 #include "shell/FrameWindow.h"
-#include "shell/TextEditFrame.h"
 #include "shell/ToolPalette.h"
 #include "shell/WindowIcons.h"
 #include "tools/PointerTool.h"
+#include "tools/ToolView.h"
 #include "view/DrawingView.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QStyle>
 
 namespace quillet::shell {
 
+namespace {
+
+// A double click on a Text with the Pointer opens it for editing, the caret where it was clicked.
+tools::PointerTool::DoubleClickActions PointerActions() {
+    tools::PointerTool::DoubleClickActions actions;
+    actions.editText = [](tools::ToolView& view, model::DrawObject& object, render::DevicePoint click) {
+        view.beginTextEdit(object, click);
+    };
+    return actions;
+}
+
+} // namespace
+
 DrawingWindow::DrawingWindow(FrameWindow& frame, std::unique_ptr<model::DrawingDocument> document)
-    : DocumentWindow(frame), m_document(std::move(document)) {
+    : DocumentWindow(frame), m_document(std::move(document)), m_tools(PointerActions()) {
     setObjectName("Quillet.FrameClass");
     setWindowIcon(DrawingIcon());
     frame.app().shared.openDocuments.add(*m_document);
     m_palette = new ToolPalette(this);
-    m_view = new view::DrawingView(*this, frame.app().environment, m_document.get(), this);
+    m_view = new view::DrawingView(*this, frame.app().environment, m_document.get(),
+                                   {*m_palette, m_tools, frame.app().textEdit}, this);
     m_view->setObjectName("1");
-    m_toolView =
-        std::make_unique<DrawingToolView>(*m_view, *m_palette, frame.app().environment, frame.app().prompter);
     setFocusProxy(m_view);
-    // A double click on a Text with the Pointer opens it for editing, the caret where it was clicked.
-    if (auto* pointer = dynamic_cast<tools::PointerTool*>(m_tools.tool(tools::ToolId::Pointer))) {
-        tools::PointerTool::DoubleClickActions actions;
-        actions.editText = [](tools::ToolView& view, model::DrawObject& object, render::DevicePoint click) {
-            view.beginTextEdit(object, click);
-        };
-        pointer->setDoubleClickActions(std::move(actions));
-    }
 }
 
 DrawingWindow::~DrawingWindow() {
@@ -47,8 +49,6 @@ DrawingWindow::~DrawingWindow() {
     if (environment.focusedView == m_view) {
         environment.focusedView = nullptr;
     }
-    AbandonTextEditIn(*m_view);
-    m_toolView.reset();
     delete m_view;
     m_view = nullptr;
     app().shared.openDocuments.remove(*m_document);
@@ -60,55 +60,7 @@ bool DrawingWindow::isChanged() const {
 }
 
 int DrawingWindow::undoKind() const {
-    return static_cast<int>(edit::UndoKindOf(*m_toolView));
-}
-
-void DrawingWindow::routeMouse(view::DrawingView& view, const view::MouseMessage& message) {
-    static_cast<void>(view);
-    tools::MouseEvent kind = tools::MouseEvent::Move;
-    switch (message.kind) {
-    case view::MouseKind::Move:
-        kind = tools::MouseEvent::Move;
-        break;
-    case view::MouseKind::LeftDown:
-        kind = tools::MouseEvent::LeftDown;
-        break;
-    case view::MouseKind::LeftUp:
-        kind = tools::MouseEvent::LeftUp;
-        break;
-    case view::MouseKind::LeftDoubleClick:
-        kind = tools::MouseEvent::LeftDoubleClick;
-        break;
-    case view::MouseKind::RightDown:
-        kind = tools::MouseEvent::RightDown;
-        break;
-    case view::MouseKind::RightUp:
-        kind = tools::MouseEvent::RightUp;
-        break;
-    case view::MouseKind::RightDoubleClick:
-        kind = tools::MouseEvent::RightDoubleClick;
-        break;
-    case view::MouseKind::MiddleDown:
-    case view::MouseKind::MiddleUp:
-    case view::MouseKind::MiddleDoubleClick:
-        return; // the middle button means nothing to the tools
-    }
-    if (kind == tools::MouseEvent::LeftDown) {
-        QWidget* focus = QApplication::focusWidget();
-        if (focus != this && !isAncestorOf(focus)) {
-            setFocus(Qt::MouseFocusReason);
-        }
-    }
-    tools::RouteViewMouse(*m_toolView, m_tools,
-                          {kind, message.point, message.shift, message.control, message.left});
-}
-
-void DrawingWindow::endTextEdit() {
-    EndTextEdit();
-}
-
-const model::DrawObject* DrawingWindow::editedTextObject() const {
-    return EditedTextObject();
+    return static_cast<int>(edit::UndoKindOf(*m_view));
 }
 
 void DrawingWindow::rebuildFonts() {
@@ -140,8 +92,8 @@ void DrawingWindow::setActive(bool active) {
 }
 
 void DrawingWindow::cancelToolDrag() {
-    if (m_toolView) {
-        m_tools.cancel(*m_toolView);
+    if (m_view) {
+        m_tools.cancel(*m_view);
     }
 }
 
@@ -170,7 +122,7 @@ void DrawingWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         // Scrolling would move the page under the feedback of a drag.
-        if (tools::ToolDragActive()) {
+        if (app().environment.toolDrag.active()) {
             app().prompter.beep();
         } else if (event->key() == Qt::Key_PageUp) {
             m_view->pageUp();
@@ -184,7 +136,6 @@ void DrawingWindow::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
-    // Ctrl+D (duplicate) reaches the clipboard commands once they exist.
     DocumentWindow::keyPressEvent(event);
 }
 

@@ -1,18 +1,17 @@
 #pragma once
 // A drawing window: an MDI child that owns one drawing, with the tool palette along its left edge
-// and the drawing view beside it. While it exists its document is among the open documents whose
-// styles the shared tables count.
+// and the drawing view beside it, and the window's tools, which the view routes its mouse to.
+// While it exists its document is among the open documents whose styles the shared tables count.
 
 #include "model/DrawingDocument.h"
 #include "shell/DocumentWindow.h"
-#include "tools/MouseRouting.h"
+#include "tools/ToolController.h"
 #include "view/ViewHost.h"
 
 #include <memory>
 
 namespace quillet::shell {
 
-class DrawingToolView;
 class ToolPalette;
 
 class DrawingWindow final : public DocumentWindow, public view::ViewHost {
@@ -29,8 +28,6 @@ public:
     int undoKind() const override;
 
     ToolPalette& palette() const { return *m_palette; }
-    // The view as the tools and the editing commands work on it.
-    DrawingToolView& toolView() const { return *m_toolView; }
 
     // A fresh drawing's font table is rebuilt at once, which makes its current font Helv 10.
     void rebuildFonts();
@@ -45,12 +42,6 @@ public:
 
     // view::ViewHost
     void documentChanged() override {}
-    // Hands the message to the palette's active tool; a left press first gives this window the
-    // focus.
-    void routeMouse(view::DrawingView& view, const view::MouseMessage& message) override;
-    // The in-place text edit, wherever it is open, ends before this view scrolls.
-    void endTextEdit() override;
-    const model::DrawObject* editedTextObject() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -60,7 +51,6 @@ private:
     std::unique_ptr<model::DrawingDocument> m_document;
     ToolPalette* m_palette = nullptr;
     view::DrawingView* m_view = nullptr;
-    std::unique_ptr<DrawingToolView> m_toolView;
     tools::ToolController m_tools;
 };
 

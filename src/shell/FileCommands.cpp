@@ -13,7 +13,6 @@
 #include "shell/FrameWindow.h"
 #include "shell/PathBytes.h"
 #include "shell/Strings.h"
-#include "shell/TextEditFrame.h"
 #include "shell/WaitCursor.h"
 
 #include <QFileInfo>
@@ -109,7 +108,7 @@ DrawingWindow* NewDrawingWindow(FrameWindow& frame, std::unique_ptr<model::Drawi
 }
 
 void NewCommand(FrameWindow& frame) {
-    switch (frame.app().dialogs.newFile(&frame)) {
+    switch (frame.app().dialogs.newFile(&frame, frame.app().newFileKind)) {
     case NewFileChoice::Drawing:
         NewDrawingWindow(frame);
         break;
@@ -165,10 +164,8 @@ int OpenCommand(FrameWindow& frame, const std::optional<std::string>& given) {
 
 // A text typed in place belongs to the drawing before it is saved or the save question is asked:
 // otherwise closing would throw the typing away without a word.
-void StoreTextBeingEdited() {
-    if (IsTextEditActive()) {
-        EndTextEdit();
-    }
+void StoreTextBeingEdited(FrameWindow& frame) {
+    frame.textEdit().end();
 }
 
 namespace {
@@ -194,7 +191,7 @@ int SaveDrawingTo(FrameWindow& frame, DocumentWindow& window, const std::string&
 } // namespace
 
 int SaveCommand(FrameWindow& frame, DocumentWindow& window) {
-    StoreTextBeingEdited();
+    StoreTextBeingEdited(frame);
     if (window.kind() != WindowKind::Drawing) {
         return 0;
     }
@@ -211,7 +208,7 @@ int SaveAsCommand(FrameWindow& frame, DocumentWindow& window) {
     if (!chosen) {
         return 0;
     }
-    StoreTextBeingEdited();
+    StoreTextBeingEdited(frame);
     if (window.kind() != WindowKind::Drawing) {
         return 0;
     }
@@ -230,7 +227,7 @@ int SaveAsCommand(FrameWindow& frame, DocumentWindow& window) {
 }
 
 PromptAnswer SaveChangesPrompt(FrameWindow& frame, DocumentWindow& window) {
-    StoreTextBeingEdited();
+    StoreTextBeingEdited(frame);
     if (!window.isChanged()) {
         return PromptAnswer::Ok;
     }

@@ -1,22 +1,17 @@
 #include "shell/FrameWindow.h"
 
 #include "edit/ObjectInsertion.h"
-#include "edit/Undo.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
-#include "shell/CascadeWindows.h"
 #include "shell/DialogRunner.h"
 #include "shell/DocumentWindow.h"
-#include "shell/DrawingToolView.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FileCommands.h"
 #include "shell/HelpWindow.h"
 #include "shell/MenuLayout.h"
 #include "shell/PrinterProbe.h"
 #include "shell/Strings.h"
-#include "shell/TextEditFrame.h"
 #include "shell/WindowIcons.h"
-#include "tools/Tool.h"
 #include "view/DrawingView.h"
 
 #include <QApplication>
@@ -84,6 +79,7 @@ FrameWindow::FrameWindow(AppContext& app) : m_app(app) {
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
+    addCommandHandlers();
     buildMenus();
     // The desktop's usual shortcuts and the accelerators reach the same commands, under the
     // same menu state as the menu items.
@@ -158,7 +154,7 @@ void FrameWindow::addShortcut(const QKeySequence& keys, CommandId id) {
 
 void FrameWindow::acceleratorCommand(CommandId id) {
     updateMenuState();
-    if (tools::ToolDragActive() && !RunsDuringToolDrag(id)) {
+    if (m_app.environment.toolDrag.active() && !RunsDuringToolDrag(id)) {
         m_app.prompter.beep();
         return;
     }
@@ -248,11 +244,11 @@ void FrameWindow::updateMenuState() {
         for (const C id : {C::Print, C::PrinterSetup, C::PrintPreview}) {
             enable(id, m_app.printerAvailable);
         }
-        if (IsTextEditActive()) {
+        if (m_app.textEdit.isActive()) {
             // The edit box's own state; Rotate Left and Right keep theirs.
-            enable(C::Undo, EditCanUndo());
+            enable(C::Undo, m_app.textEdit.canUndo());
             for (const C id : {C::Cut, C::Copy, C::Clear}) {
-                enable(id, EditHasSelection());
+                enable(id, m_app.textEdit.hasSelection());
             }
             const QMimeData* clip = QApplication::clipboard()->mimeData();
             enable(C::Paste, clip && clip->hasText());
@@ -296,7 +292,7 @@ void FrameWindow::updateMenuState() {
                        C::Endings, C::Font, C::Plain, C::Bold, C::Italic, C::Underline, C::Strikeout}) {
         enable(id, !noWindow && !locked);
     }
-    if (tools::ToolDragActive()) {
+    if (m_app.environment.toolDrag.active()) {
         for (const auto& [id, a] : m_actions) {
             if (!RunsDuringToolDrag(id)) {
                 a->setEnabled(false);
@@ -306,106 +302,30 @@ void FrameWindow::updateMenuState() {
 }
 
 int FrameWindow::dispatchCommand(CommandId id) {
-    if (tools::ToolDragActive() && !RunsDuringToolDrag(id)) {
+    if (m_app.environment.toolDrag.active() && !RunsDuringToolDrag(id)) {
         m_app.prompter.beep();
         return 0;
     }
-    DocumentWindow* child = activeChild();
-    switch (id) {
-    case C::New:
-        NewCommand(*this);
-        break;
-    case C::Open:
-        OpenCommand(*this, std::nullopt);
-        break;
-    case C::Save:
-        if (child) {
-            SaveCommand(*this, *child);
-        }
-        break;
-    case C::SaveAs:
-        if (child) {
-            SaveAsCommand(*this, *child);
-        }
-        break;
-    case C::Close:
-        if (child) {
-            CloseDocumentWindow(*this, *child);
-        }
-        break;
-    case C::Undo:
-        if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
-            edit::UndoCommand(drawing->toolView());
-        }
-        break;
-    case C::Clear:
-        if (IsTextEditActive()) {
-            EditClear();
-        } else if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
-            edit::ClearSelection(drawing->toolView());
-        }
-        break;
-    case C::Cut:
-    case C::Copy:
-    case C::Paste:
-        // The clipboard commands on objects come later; while a text is edited they are the box's.
-        if (IsTextEditActive()) {
-            id == C::Cut ? EditCut() : id == C::Copy ? EditCopy() : EditPaste();
-        }
-        break;
-    case C::About:
-        m_app.dialogs.about(this);
-        break;
-    case C::Exit:
-        close();
-        break;
-    case C::ShowRuler:
-    case C::ShowGrid:
-        toggleViewFlag(id);
-        break;
-    case C::DrawingGrid:
-        if (child && child->viewDocument()) {
-            child->viewDocument()->snapToGrid = child->viewDocument()->snapToGrid == 0 ? 1 : 0;
-        }
-        break;
-    case C::Tile:
-        m_mdi->tileSubWindows();
-        break;
-    case C::Cascade:
-        CascadeWindows(*m_mdi);
-        break;
-    case C::ArrangeIcons:
-        arrangeIcons();
-        break;
-    case C::CloseAll:
-        CloseAll(*this);
-        m_mdi->show();
-        break;
-    case C::HelpIndex:
-        showHelp("index.html");
-        break;
-    case C::HelpKeyboard:
-        showHelp("keys.html");
-        break;
-    case C::HelpUsing:
-        showHelp("using-help.html");
-        break;
-    default:
-        // The MDI window list: activate the chosen window.
-        if (static_cast<int>(id) >= static_cast<int>(C::FirstChildWindow)) {
-            const auto index =
-                static_cast<std::size_t>(static_cast<int>(id) - static_cast<int>(C::FirstChildWindow));
-            const QList<QMdiSubWindow*> list = m_mdi->subWindowList(QMdiArea::CreationOrder);
-            if (index < static_cast<std::size_t>(list.size())) {
-                m_mdi->setActiveSubWindow(list[static_cast<qsizetype>(index)]);
-            }
-        }
-        // Printing, export, the rest of the clipboard, arrange, style and font commands are carried out
-        // by their own parts of the program as they join it; until then they do nothing.
-        break;
+    // Printing, export, the clipboard on objects, arrange, style and font commands have no
+    // handler here and do nothing.
+    if (!m_commands.run(id, *this, activeChild())) {
+        activateListedWindow(id);
     }
     updateMenuState();
     return 0;
+}
+
+// The Window menu's list of windows: its items carry FirstChildWindow and the ids after it, one
+// per window in the order they were made.
+void FrameWindow::activateListedWindow(CommandId id) {
+    if (static_cast<int>(id) < static_cast<int>(C::FirstChildWindow)) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(static_cast<int>(id) - static_cast<int>(C::FirstChildWindow));
+    const QList<QMdiSubWindow*> list = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    if (index < static_cast<std::size_t>(list.size())) {
+        m_mdi->setActiveSubWindow(list[static_cast<qsizetype>(index)]);
+    }
 }
 
 void FrameWindow::toggleViewFlag(CommandId id) {
@@ -439,7 +359,7 @@ void FrameWindow::fillWindowMenu() {
         const bool active = list[i] == m_mdi->activeSubWindow();
         a->setCheckable(active);
         a->setChecked(active);
-        a->setEnabled(!tools::ToolDragActive());
+        a->setEnabled(!m_app.environment.toolDrag.active());
         connect(a, &QAction::triggered, this, [this, id] { dispatchCommand(id); });
         m_windowListActions.push_back(a);
     }

@@ -5,6 +5,7 @@
 
 #include "shell/AppContext.h"
 #include "shell/CommandIds.h"
+#include "shell/CommandTable.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -53,6 +54,8 @@ public:
     // The printer settings may have changed: probe the printer again and, when the page size
     // changed, refit every drawing window's view to the new page (library windows keep theirs).
     void printerSettingsChanged();
+    // The in-place text edit of the run.
+    InPlaceTextEdit& textEdit() const { return m_app.textEdit; }
     // The help window, made on first use; null until then.
     HelpWindow* helpWindow() const { return m_help; }
 
@@ -61,6 +64,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The handlers of the commands the frame carries out (FrameCommands.cpp).
+    void addCommandHandlers();
+    void addFileCommands();
+    void addEditCommands();
+    void addViewCommands();
+    void addWindowCommands();
+    void addHelpCommands();
+    void activateListedWindow(CommandId id);
     void buildMenus();
     void addShortcut(const QKeySequence& keys, CommandId id);
     void fillWindowMenu();
@@ -71,6 +82,7 @@ private:
     AppContext& m_app;
     QMdiArea* m_mdi = nullptr;
     QMenu* m_windowMenu = nullptr;
+    CommandTable m_commands;
     std::map<CommandId, QAction*> m_actions;
     std::vector<QAction*> m_windowListActions;
     HelpWindow* m_help = nullptr;

@@ -6,14 +6,6 @@
 
 namespace quillet::shell {
 
-namespace {
-
-// The New dialog ends with the id of the kind chosen, or 0 on Cancel.
-constexpr int kDrawingId = 6001;
-constexpr int kLibraryId = 6002;
-
-} // namespace
-
 std::optional<std::string> ModalDialogs::openFile(QWidget* owner, const std::string& pattern,
                                                   const std::string& defaultExt) {
     return OpenFileDialog(owner, m_prompter, pattern, defaultExt);
@@ -24,11 +16,11 @@ std::optional<SaveDialogResult> ModalDialogs::saveFile(QWidget* owner, const std
     return SaveFileDialog(owner, m_prompter, pattern, defaultExt);
 }
 
-NewFileChoice ModalDialogs::newFile(QWidget* owner) {
-    switch (RunNewDialog(owner)) {
-    case kDrawingId:
+NewFileChoice ModalDialogs::newFile(QWidget* owner, int& lastKind) {
+    switch (RunNewDialog(owner, lastKind)) {
+    case kNewDrawing:
         return NewFileChoice::Drawing;
-    case kLibraryId:
+    case kNewLibrary:
         return NewFileChoice::Library;
     default:
         return NewFileChoice::Cancelled;

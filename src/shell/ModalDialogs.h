@@ -13,7 +13,7 @@ public:
                                         const std::string& defaultExt) override;
     std::optional<SaveDialogResult> saveFile(QWidget* owner, const std::string& pattern,
                                              const std::string& defaultExt) override;
-    NewFileChoice newFile(QWidget* owner) override;
+    NewFileChoice newFile(QWidget* owner, int& lastKind) override;
     void about(QWidget* owner) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "shell/NewDialog.h"
 
 #include "shell/CentreDialog.h"
+#include "shell/DialogRunner.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -9,17 +10,7 @@
 
 namespace quillet::shell {
 
-namespace {
-
-constexpr int kDrawingId = 6001;
-constexpr int kLibraryId = 6002;
-
-// The last choice, for every New dialog of the run.
-int g_newKind = kDrawingId;
-
-} // namespace
-
-NewDialog::NewDialog(QWidget* owner) : QDialog(owner) {
+NewDialog::NewDialog(QWidget* owner, int& lastKind) : QDialog(owner) {
     setWindowTitle(QStringLiteral("New File"));
     auto* drawing = new QRadioButton(QStringLiteral("Drawing"), this);
     auto* library = new QRadioButton(QStringLiteral("Library"), this);
@@ -41,17 +32,17 @@ NewDialog::NewDialog(QWidget* owner) : QDialog(owner) {
     layout->addLayout(kinds, 1);
     layout->addLayout(buttons);
 
-    (g_newKind == kLibraryId ? library : drawing)->setChecked(true);
+    (lastKind == kNewLibrary ? library : drawing)->setChecked(true);
     // Connected after the initial check, so only the user's choice is remembered.
-    connect(drawing, &QRadioButton::toggled, this, [](bool on) {
+    connect(drawing, &QRadioButton::toggled, this, [&lastKind](bool on) {
         if (on)
-            g_newKind = kDrawingId;
+            lastKind = kNewDrawing;
     });
-    connect(library, &QRadioButton::toggled, this, [](bool on) {
+    connect(library, &QRadioButton::toggled, this, [&lastKind](bool on) {
         if (on)
-            g_newKind = kLibraryId;
+            lastKind = kNewLibrary;
     });
-    connect(ok, &QPushButton::clicked, this, [this] { done(g_newKind); });
+    connect(ok, &QPushButton::clicked, this, [this, &lastKind] { done(lastKind); });
     connect(cancel, &QPushButton::clicked, this, [this] { done(0); });
 
     drawing->setFocus();
@@ -59,8 +50,8 @@ NewDialog::NewDialog(QWidget* owner) : QDialog(owner) {
     CentreDialog(this);
 }
 
-int RunNewDialog(QWidget* owner) {
-    NewDialog dialog(owner);
+int RunNewDialog(QWidget* owner, int& lastKind) {
+    NewDialog dialog(owner, lastKind);
     return dialog.exec();
 }
 

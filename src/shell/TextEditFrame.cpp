@@ -1,15 +1,7 @@
 #include "shell/TextEditFrame.h"
 
 #include "model/DrawObject.h"
-#include "model/DrawingDocument.h"
-#include "model/ObjectOperations.h"
-#include "model/StyleTables.h"
 #include "model/Windows1252.h"
-#include "platform/Cp1252.h"
-#include "platform/FontRealiser.h"
-#include "platform/QtStyleRealiser.h"
-#include "view/DrawingView.h"
-#include "view/ViewEnvironment.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,25 +10,16 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace quillet::shell {
 
 namespace {
-
-struct EditingState {
-    QPointer<TextEditFrame> box;
-    view::DrawingView* view = nullptr;
-    model::DrawObject* object = nullptr;
-};
-
-// One for the whole program: at most one box is open.
-EditingState g_editing;
 
 bool Encodable(const QString& text) {
     const QList<uint> codePoints = text.toUcs4();
@@ -62,33 +45,12 @@ bool ReplaceUnencodable(QString& text) {
     return replaced;
 }
 
-// The control's text as an object stores it: line breaks as CR LF, no-break spaces kept.
-QString StoredForm(const QTextDocument& document) {
-    QString text = document.toRawText();
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    return text;
-}
-
-// v' = (v + 45) / 90 × 90, the division truncating toward zero.
-std::int16_t Snapped(int v) {
-    return static_cast<std::int16_t>((v + 45) / 90 * 90);
-}
-
-void SetControlFont(TextEditControl& control, view::DrawingView& view, const model::DrawObject& object) {
-    const model::RealisedHandle handle = model::FontHandle(view.document(), object.pen);
-    const platform::Font* font = view.environment().realiser.font(handle);
-    if (!font) {
-        return; // no realised font: the control keeps the one it has
-    }
-    control.setFont(platform::realiseFont(*font, font->height, font->width).font);
-}
-
 } // namespace
 
 // ---- the control ----
 
-TextEditControl::TextEditControl(QWidget* parent) : QPlainTextEdit(parent) {
+TextEditControl::TextEditControl(QWidget* parent, std::function<void()> escape)
+    : QPlainTextEdit(parent), m_escape(std::move(escape)) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -134,7 +96,11 @@ void TextEditControl::keyPressEvent(QKeyEvent* event) {
         // Ends the edit as a click elsewhere does. The box and this control go with it, so not
         // while the control is still handling its own key.
         event->accept();
-        QTimer::singleShot(0, this, [] { EndTextEdit(); });
+        QTimer::singleShot(0, this, [escape = m_escape] {
+            if (escape) {
+                escape();
+            }
+        });
         return;
     }
     const QString text = event->text();
@@ -201,11 +167,11 @@ void TextEditControl::insertFromMimeData(const QMimeData* source) {
 
 // ---- the box ----
 
-TextEditFrame::TextEditFrame(QWidget* view) : QWidget(view) {
+TextEditFrame::TextEditFrame(QWidget* view, std::function<void()> escape) : QWidget(view) {
     setObjectName("5");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    m_control = new TextEditControl(this);
+    m_control = new TextEditControl(this, std::move(escape));
     m_control->setObjectName("0");
 }
 
@@ -316,162 +282,6 @@ void TextEditFrame::mouseMoveEvent(QMouseEvent* event) {
 void TextEditFrame::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         m_dragEdges = 0;
-    }
-}
-
-// ---- editing ----
-
-bool BeginTextEdit(view::DrawingView& view, model::DrawObject& object,
-                   std::optional<render::DevicePoint> click) {
-    EndTextEdit();
-    auto* geometry = object.tryAs<model::TextGeometry>();
-    if (!geometry || !view.shownDocument()) {
-        return false;
-    }
-    const render::ViewMapping m = view.mapping();
-    const render::DevicePoint topLeft = m.LogicalToDevice(geometry->box.left, geometry->box.top);
-    const render::DevicePoint bottomRight = m.LogicalToDevice(geometry->box.right, geometry->box.bottom);
-    auto* box = new TextEditFrame(&view);
-    g_editing = {box, &view, &object};
-    TextEditControl& control = box->control();
-    SetControlFont(control, view, object);
-    // The client area lies over the object's rectangle: the frame outside it, less one pixel.
-    const int cx = TextEditFrame::kFrameX - 1;
-    const int cy = TextEditFrame::kFrameY - 1;
-    box->setGeometry(topLeft.x - cx, topLeft.y - cy, bottomRight.x - topLeft.x + 2 * cx,
-                     bottomRight.y - topLeft.y + 2 * cy);
-    QString text = platform::fromCp1252(geometry->text);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    control.setPlainText(text);
-    control.document()->setModified(false);
-    view.invalidateObject(object); // painted from now on without the object
-    box->show();
-    control.setFocus(Qt::OtherFocusReason);
-    if (click) {
-        QWidget* target = control.viewport();
-        const QPointF at = target->mapFrom(&view, QPoint(click->x, click->y));
-        const QPointF global = target->mapToGlobal(at);
-        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, at, global,
-                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
-                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    }
-    return true;
-}
-
-void EndTextEdit() {
-    const EditingState editing = g_editing;
-    g_editing = {};
-    if (!editing.box || !editing.view || !editing.object) {
-        return;
-    }
-    TextEditFrame& box = *editing.box;
-    view::DrawingView& view = *editing.view;
-    model::DrawObject& object = *editing.object;
-    auto& geometry = object.as<model::TextGeometry>();
-    const TextEditControl& control = box.control();
-    if (control.document()->isModified()) {
-        // Nothing the code page cannot hold reached the control; '?' stands for anything that did.
-        std::string bytes = platform::toCp1252(StoredForm(*control.document()));
-        bytes.resize(std::min(bytes.size(), model::kMaxTextLength));
-        geometry.text = std::move(bytes);
-    }
-    // The inverse of the placement in BeginTextEdit.
-    const QRect g = box.geometry();
-    const int cx = TextEditFrame::kFrameX - 1;
-    const int cy = TextEditFrame::kFrameY - 1;
-    const render::ViewMapping m = view.mapping();
-    const model::Point topLeft = m.DeviceToLogical(g.left() + cx, g.top() + cy);
-    const model::Point bottomRight = m.DeviceToLogical(g.left() + g.width() - cx, g.top() + g.height() - cy);
-    view.invalidateObject(object);
-    model::Rect r{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-    if (view.document().snapToGrid != 0) {
-        r = {Snapped(r.left), Snapped(r.top), Snapped(r.right), Snapped(r.bottom)};
-    }
-    geometry.box = r;
-    view.invalidateObject(object);
-    QWidget* focus = QApplication::focusWidget();
-    const bool hadFocus = focus && (focus == &box || box.isAncestorOf(focus));
-    delete &box;
-    if (hadFocus && view.parentWidget()) {
-        view.parentWidget()->setFocus(Qt::OtherFocusReason);
-    }
-    model::MarkChanged(view);
-}
-
-void AbandonTextEditIn(const view::DrawingView& view) {
-    if (g_editing.view != &view) {
-        return;
-    }
-    delete g_editing.box.data();
-    g_editing = {};
-}
-
-bool IsTextEditActive() {
-    return !g_editing.box.isNull();
-}
-
-const model::DrawObject* EditedTextObject() {
-    return IsTextEditActive() ? g_editing.object : nullptr;
-}
-
-TextEditFrame* ActiveTextEditFrame() {
-    return g_editing.box.data();
-}
-
-void ApplyFontToEditedText(model::DrawingDocument& document) {
-    if (!IsTextEditActive() || g_editing.view->shownDocument() != &document) {
-        return;
-    }
-    const model::CurrentFont& font = document.currentFont;
-    const auto index = model::FindOrAddFont(document, model::FaceNameString(font.faceName), font.pointSize,
-                                            font.styleBits, font.pitchAndFamily, font.charSet);
-    if (!index) {
-        return; // a full table: the text keeps its font
-    }
-    g_editing.object->pen = *index;
-    SetControlFont(g_editing.box->control(), *g_editing.view, *g_editing.object);
-    model::ReclaimFonts(document);
-}
-
-bool EditCanUndo() {
-    return IsTextEditActive() && g_editing.box->control().canToggleUndo();
-}
-
-bool EditHasSelection() {
-    return IsTextEditActive() && g_editing.box->control().textCursor().hasSelection();
-}
-
-void EditUndo() {
-    if (IsTextEditActive()) {
-        g_editing.box->control().toggleUndo();
-    }
-}
-
-void EditCut() {
-    if (IsTextEditActive()) {
-        g_editing.box->control().cut();
-    }
-}
-
-void EditCopy() {
-    if (IsTextEditActive()) {
-        g_editing.box->control().copy();
-    }
-}
-
-void EditPaste() {
-    if (IsTextEditActive()) {
-        g_editing.box->control().paste();
-    }
-}
-
-void EditClear() {
-    if (EditHasSelection()) {
-        TextEditControl& control = g_editing.box->control();
-        QTextCursor cursor = control.textCursor();
-        cursor.removeSelectedText();
-        control.setTextCursor(cursor);
     }
 }
 

@@ -9,23 +9,12 @@
 // character outside it is refused with a beep; in pasted or dropped text each such character
 // becomes a visible '?' (with a beep). Text stops growing at the most bytes an object can hold
 // (model::kMaxTextLength). Line breaks are stored as CR LF. Escape ends the edit as a click
-// elsewhere does.
-
-#include "render/ViewMapping.h"
+// elsewhere does. The edit itself, which opens and closes the box, is InPlaceTextEdit.
 
 #include <QPlainTextEdit>
 #include <QWidget>
 
-#include <optional>
-
-namespace quillet::model {
-class DrawingDocument;
-class DrawObject;
-} // namespace quillet::model
-
-namespace quillet::view {
-class DrawingView;
-}
+#include <functional>
 
 namespace quillet::shell {
 
@@ -33,7 +22,8 @@ namespace quillet::shell {
 class TextEditControl final : public QPlainTextEdit {
     Q_OBJECT
 public:
-    explicit TextEditControl(QWidget* parent);
+    // escape ends the edit; it is called after the key's own handling is over.
+    TextEditControl(QWidget* parent, std::function<void()> escape);
 
     // The bytes the text takes as an object stores it (a line break is two).
     qsizetype storedLength() const;
@@ -51,6 +41,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    std::function<void()> m_escape;
     bool m_undone = false;   // the last step taken was an undo, so the next one redoes it
     bool m_toggling = false; // the document is changing because of toggleUndo itself
 };
@@ -64,7 +55,8 @@ public:
     static constexpr int kFrameX = 4;
     static constexpr int kFrameY = 4;
 
-    explicit TextEditFrame(QWidget* view);
+    // escape is what Escape in the control does.
+    TextEditFrame(QWidget* view, std::function<void()> escape);
 
     TextEditControl& control() const { return *m_control; }
 
@@ -84,35 +76,5 @@ private:
     QPoint m_pressGlobal;
     QRect m_pressGeometry;
 };
-
-// Opens the box over the object (a Text of the view's document), the caret at the character
-// under click (the view's client pixels) when given. An open box is closed first. False when the
-// box could not be made; nothing changed then.
-bool BeginTextEdit(view::DrawingView& view, model::DrawObject& object,
-                   std::optional<render::DevicePoint> click);
-// Closes the box, if one is open: a changed text and the box's rectangle (on the grid when the
-// object's document snaps) are stored in the object, its old and new areas are invalidated and its
-// document is marked changed.
-void EndTextEdit();
-// Closes the box without storing anything, when it lies in the view (which is going away).
-void AbandonTextEditIn(const view::DrawingView& view);
-bool IsTextEditActive();
-// The object being edited, or null.
-const model::DrawObject* EditedTextObject();
-// The open box, or null.
-TextEditFrame* ActiveTextEditFrame();
-// While a text of the document is edited: the object takes the document's current font (found or
-// added in its table) and the control shows it; unused fonts are reclaimed.
-void ApplyFontToEditedText(model::DrawingDocument& document);
-
-// The Edit menu while a text is edited. Each does nothing (and answers false) without a box.
-bool EditCanUndo();
-bool EditHasSelection();
-void EditUndo();
-void EditCut();
-void EditCopy();
-void EditPaste();
-// Only when characters are selected.
-void EditClear();
 
 } // namespace quillet::shell

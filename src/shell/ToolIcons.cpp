@@ -1,5 +1,7 @@
 #include "shell/ToolIcons.h"
 
+#include "view/ToolCursors.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -12,20 +14,7 @@ namespace quillet::shell {
 namespace {
 
 using tools::ToolId;
-
-// The standard arrow pointer, tip at (x, y), about 11 × 17 pixels.
-QPolygon ArrowShape(int x, int y) {
-    QPolygon arrow;
-    arrow << QPoint(x, y) << QPoint(x, y + 15) << QPoint(x + 4, y + 11) << QPoint(x + 7, y + 17)
-          << QPoint(x + 9, y + 16) << QPoint(x + 6, y + 10) << QPoint(x + 11, y + 10);
-    return arrow;
-}
-
-void DrawArrow(QPainter& p, int x, int y, const QColor& fill) {
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(fill);
-    p.drawPolygon(ArrowShape(x, y));
-}
+using view::DrawArrow;
 
 // A small filled square handle centred on (x, y).
 void Handle(QPainter& p, int x, int y) {
@@ -150,22 +139,6 @@ const QImage& ToolIcon(ToolId tool) {
     }();
     const auto i = static_cast<std::size_t>(tool);
     return icons[i < icons.size() ? i : 0];
-}
-
-const QCursor& ArrowHandleCursor() {
-    static const QCursor cursor = [] {
-        QPixmap pixmap(32, 32);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        DrawArrow(p, 0, 0, Qt::white);
-        // The handle square, outlined in white so that it shows on black too.
-        p.fillRect(12, 14, 7, 7, Qt::white);
-        p.fillRect(13, 15, 5, 5, Qt::black);
-        p.end();
-        return QCursor(pixmap, 0, 0);
-    }();
-    return cursor;
 }
 
 } // namespace quillet::shell

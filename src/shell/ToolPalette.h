@@ -8,6 +8,7 @@
 // lies inside a one-pixel border on the left, top and bottom; the scroll bar runs down the right.
 
 #include "tools/PaletteModel.h"
+#include "tools/ToolChoice.h"
 #include "tools/ToolId.h"
 
 #include <QImage>
@@ -17,14 +18,14 @@ class QScrollBar;
 
 namespace quillet::shell {
 
-class ToolPalette final : public QWidget {
+class ToolPalette final : public QWidget, public tools::ToolChoice {
     Q_OBJECT
 public:
     explicit ToolPalette(QWidget* parent = nullptr);
 
-    tools::ToolId activeTool() const { return m_model.activeTool(); }
+    tools::ToolId activeTool() const override { return m_model.activeTool(); }
     // Makes the tool the active one, bringing it into view; nothing happens when it already is.
-    void selectTool(tools::ToolId tool);
+    void selectTool(tools::ToolId tool) override;
     int scrollPosition() const { return m_model.scrollPosition(); }
     QScrollBar* scrollBar() const { return m_bar; }
     // The client area's pixels as the screen shows them.

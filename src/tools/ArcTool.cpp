@@ -29,7 +29,7 @@ void ArcTool::drawRadial(ToolView& view) const {
 
 void ArcTool::endOperation(ToolView& view) {
     m_stage = Stage::Idle;
-    SetToolDragActive(false);
+    view.toolDrag().setActive(false);
     view.setCapture(false);
 }
 
@@ -58,7 +58,7 @@ void ArcTool::leftDown(ToolView& view, const ToolPoints& p) {
     }
     edit::DeselectAll(view);
     m_stage = Stage::Ellipse;
-    SetToolDragActive(true);
+    view.toolDrag().setActive(true);
     m_anchor = m_last = p.snapped;
     view.setCapture(true);
     drawEllipse(view);

@@ -1,11 +1,7 @@
 #include "tools/MouseRouting.h"
 
 #include "model/DrawingDocument.h"
-#include "tools/ArrowHandleTool.h"
-#include "tools/PointerTool.h"
-#include "tools/PolygonTools.h"
-#include "tools/ShapeTools.h"
-#include "tools/TextTool.h"
+#include "tools/ToolController.h"
 #include "tools/ToolView.h"
 
 #include <algorithm>
@@ -77,71 +73,6 @@ bool RightPressSelectsPointer(ToolId tool, bool dragActive) {
     return !dragActive;
 }
 
-ToolController::ToolController() {
-    m_tools[Index(ToolId::Pointer)] = std::make_unique<PointerTool>();
-    m_tools[Index(ToolId::Text)] = std::make_unique<TextTool>();
-    m_tools[Index(ToolId::Line)] = std::make_unique<LineTool>();
-    m_tools[Index(ToolId::Rectangle)] = std::make_unique<RectangleTool>();
-    m_tools[Index(ToolId::RoundedRect)] = std::make_unique<RoundedRectTool>();
-    m_tools[Index(ToolId::Circle)] = std::make_unique<CircleTool>();
-    m_tools[Index(ToolId::Arc)] = std::make_unique<ArcTool>(model::ObjectType::Arc);
-    m_tools[Index(ToolId::Pie)] = std::make_unique<ArcTool>(model::ObjectType::Pie);
-    m_tools[Index(ToolId::Polygon)] = std::make_unique<PolygonClickTool>(model::ObjectType::Polygon);
-    m_tools[Index(ToolId::Segment)] = std::make_unique<PolygonClickTool>(model::ObjectType::Segment);
-    m_tools[Index(ToolId::Bezier)] = std::make_unique<PolygonClickTool>(model::ObjectType::Bezier);
-    m_tools[Index(ToolId::OpenCurve)] = std::make_unique<FreehandTool>(model::ObjectType::OpenCurve);
-    m_tools[Index(ToolId::ClosedCurve)] = std::make_unique<FreehandTool>(model::ObjectType::ClosedCurve);
-    m_tools[Index(ToolId::ArrowHandle)] = std::make_unique<ArrowHandleTool>();
-}
-ToolController::~ToolController() = default;
-
-Tool* ToolController::tool(ToolId id) const {
-    const std::size_t i = Index(id);
-    return i < m_tools.size() ? m_tools[i].get() : nullptr;
-}
-
-void ToolController::setTool(ToolId id, std::unique_ptr<Tool> tool) {
-    const std::size_t i = Index(id);
-    if (i < m_tools.size()) {
-        m_tools[i] = std::move(tool);
-    }
-}
-
-void ToolController::dispatch(ToolId id, ToolView& view, MouseEvent kind, const ToolPoints& points) const {
-    Tool* t = tool(id);
-    if (!t) {
-        return;
-    }
-    switch (kind) {
-    case MouseEvent::Move:
-        t->mouseMove(view, points);
-        break;
-    case MouseEvent::LeftDown:
-        t->leftDown(view, points);
-        break;
-    case MouseEvent::LeftUp:
-        t->leftUp(view, points);
-        break;
-    case MouseEvent::LeftDoubleClick:
-        t->leftDoubleClick(view, points);
-        break;
-    case MouseEvent::RightDown:
-        t->rightDown(view, points);
-        break;
-    case MouseEvent::RightUp:
-    case MouseEvent::RightDoubleClick:
-        break; // no tool acts on these
-    }
-}
-
-void ToolController::cancel(ToolView& view) const {
-    for (const auto& t : m_tools) {
-        if (t) {
-            t->cancel(view);
-        }
-    }
-}
-
 void RouteViewMouse(ToolView& view, const ToolController& tools, const MouseMessage& message) {
     const ToolPoints points = MapMousePoint(view, message);
     model::DrawingDocument& doc = view.document();
@@ -159,7 +90,7 @@ void RouteViewMouse(ToolView& view, const ToolController& tools, const MouseMess
         return;
     }
     const bool backToPointer =
-        message.kind == MouseEvent::RightDown && RightPressSelectsPointer(active, ToolDragActive());
+        message.kind == MouseEvent::RightDown && RightPressSelectsPointer(active, view.toolDrag().active());
     tools.dispatch(active, view, message.kind, PointsForTool(active, points));
     if (backToPointer) {
         view.selectTool(ToolId::Pointer);
@@ -174,15 +105,15 @@ void AutoScrollToPoint(ToolView& view, model::Point p) {
     const int top = m.originY;
     bool moved = false;
     if (p.x > corner.x) {
-        moved = view.scrollBy(ScrollAxis::Horizontal, p.x - corner.x);
+        moved = view.scrollBy(Axis::Horizontal, p.x - corner.x);
     } else if (p.x < left) {
-        moved = view.scrollBy(ScrollAxis::Horizontal, p.x - left);
+        moved = view.scrollBy(Axis::Horizontal, p.x - left);
     }
     // When the point lies outside vertically, that scroll's answer alone decides.
     if (p.y > corner.y) {
-        moved = view.scrollBy(ScrollAxis::Vertical, p.y - corner.y);
+        moved = view.scrollBy(Axis::Vertical, p.y - corner.y);
     } else if (p.y < top) {
-        moved = view.scrollBy(ScrollAxis::Vertical, p.y - top);
+        moved = view.scrollBy(Axis::Vertical, p.y - top);
     }
     if (moved) {
         view.postMouseMove();

@@ -7,32 +7,15 @@
 
 #include "model/Geometry.h"
 #include "platform/DcTypes.h"
+#include "tools/GridSnap.h"
+#include "tools/MouseMessage.h"
 #include "tools/Tool.h"
 #include "tools/ToolId.h"
 
-#include <array>
-#include <memory>
-
 namespace quillet::tools {
 
+class ToolController;
 class ToolView;
-
-enum class MouseEvent { Move, LeftDown, LeftUp, LeftDoubleClick, RightDown, RightUp, RightDoubleClick };
-
-// One mouse message in the view's client pixels, with the keys and buttons held after it.
-struct MouseMessage {
-    MouseEvent kind = MouseEvent::Move;
-    platform::Point device;
-    bool shift = false;
-    bool control = false;
-    bool left = false;
-};
-
-// The grid is 90 LogicalUnits (1/16 inch); a point halfway rounds up. v is never negative.
-inline constexpr int kGridStep = 90;
-constexpr int SnapToGrid(int v) {
-    return (v + kGridStep / 2) / kGridStep * kGridStep;
-}
 
 // The points of a message as the routing works them out, before a tool sees them.
 ToolPoints MapMousePoint(ToolView& view, const MouseMessage& message);
@@ -46,29 +29,8 @@ ToolPoints PointsForTool(ToolId tool, const ToolPoints& points);
 // no drag holds the capture, the ArrowHandle tool always, the Pointer tool never.
 bool RightPressSelectsPointer(ToolId tool, bool dragActive);
 
-// One instance of each tool for one window, made with it; tools that have not joined the program
-// are null and receive nothing (the right button still takes the window back to the Pointer).
-class ToolController {
-public:
-    ToolController();
-    ~ToolController();
-    ToolController(const ToolController&) = delete;
-    ToolController& operator=(const ToolController&) = delete;
-
-    Tool* tool(ToolId id) const;
-    void setTool(ToolId id, std::unique_ptr<Tool> tool);
-
-    // Hands one already routed message to the tool's handler.
-    void dispatch(ToolId id, ToolView& view, MouseEvent kind, const ToolPoints& points) const;
-    // Takes back whatever operation a tool of this window has under way (Tool::cancel).
-    void cancel(ToolView& view) const;
-
-private:
-    std::array<std::unique_ptr<Tool>, kToolCount> m_tools;
-};
-
-// Routes one mouse message of an unlocked view to the view's active tool. The window has already
-// given itself the focus on a left press.
+// Routes one mouse message of an unlocked view to the view's active tool (the palette's), through
+// the window's tools. The view has already taken the keyboard focus on a left press.
 void RouteViewMouse(ToolView& view, const ToolController& tools, const MouseMessage& message);
 
 // Called by the tools on every drag move with the move's logical point: scrolls the view towards a

@@ -123,6 +123,38 @@ void PickUpStyles(DrawingDocument& document, const DrawObject& object) {
     }
 }
 
+// Moves the edges a box handle drags to P; false for a code that is no box handle (a move).
+bool MoveHandleEdges(model::Rect& d, HandleCode code, model::Point P) {
+    switch (code) {
+    case HandleCode::TopLeft:
+        d.left = P.x, d.top = P.y;
+        return true;
+    case HandleCode::TopRight:
+        d.top = P.y, d.right = P.x;
+        return true;
+    case HandleCode::TopMiddle:
+        d.top = P.y;
+        return true;
+    case HandleCode::LeftMiddle:
+        d.left = P.x;
+        return true;
+    case HandleCode::RightMiddle:
+        d.right = P.x;
+        return true;
+    case HandleCode::BottomLeft:
+        d.left = P.x, d.bottom = P.y;
+        return true;
+    case HandleCode::BottomRight:
+        d.right = P.x, d.bottom = P.y;
+        return true;
+    case HandleCode::BottomMiddle:
+        d.bottom = P.y;
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 CursorKind CursorOf(HandleCode code) {
@@ -341,7 +373,7 @@ void PointerTool::leftDown(ToolView& view, const ToolPoints& p) {
 void PointerTool::beginDrag(ToolView& view, State state) {
     m_state = state;
     m_feedbackShown = false;
-    SetToolDragActive(true);
+    view.toolDrag().setActive(true);
     view.setCapture(true);
 }
 
@@ -456,7 +488,7 @@ void PointerTool::pressElsewhere(ToolView& view, const ToolPoints& p) {
     }
     switch (document.selectionState) {
     case SelectionState::None:
-        SetToolDragActive(false);
+        view.toolDrag().setActive(false);
         edit::DiscardUndo(view);
         return;
     case SelectionState::One: {
@@ -480,13 +512,12 @@ void PointerTool::pressElsewhere(ToolView& view, const ToolPoints& p) {
     }
 }
 
-void PointerTool::dragRectangle(ToolView& view, const ToolPoints& p) {
-    DrawingDocument& document = view.document();
-    Rect& d = document.dragRect;
+// The point a rectangle drag follows: with Shift a corner keeps the proportions of the rectangle
+// from the fixed corner to the press point; a middle handle moves along its own axis only.
+Point PointerTool::rectangleDragPoint(const Rect& d, const ToolPoints& p) const {
     Point P = p.snapped;
     const Point A = m_press;
     const int L = d.left, T = d.top, R = d.right, B = d.bottom;
-    // Shift keeps the proportions of the rectangle from the fixed corner to the press point.
     switch (m_code) {
     case HandleCode::TopLeft:
         if (p.shift && R != A.x) {
@@ -519,57 +550,41 @@ void PointerTool::dragRectangle(ToolView& view, const ToolPoints& p) {
     default:
         break;
     }
+    return P;
+}
+
+// Moves the rectangle by the step from the last point to P, kept on the page; returns the point
+// the rectangle went with, which stops where the rectangle meets a page edge.
+Point PointerTool::moveRectangleOnPage(ToolView& view, Rect& d, Point P) const {
+    int dx = P.x - m_current.x;
+    int dy = P.y - m_current.y;
+    const int width = view.pageWidth();
+    const int height = view.pageHeight();
+    if (d.right + dx > width) {
+        dx = width - d.right;
+    }
+    if (d.left + dx < 0) {
+        dx = -d.left;
+    }
+    if (d.bottom + dy > height) {
+        dy = height - d.bottom;
+    }
+    if (d.top + dy < 0) {
+        dy = -d.top;
+    }
+    d = model::Shifted(d, To16(-dx), To16(-dy));
+    return {To16(m_current.x + dx), To16(m_current.y + dy)};
+}
+
+void PointerTool::dragRectangle(ToolView& view, const ToolPoints& p) {
+    Rect& d = view.document().dragRect;
+    Point P = rectangleDragPoint(d, p);
     if (m_feedbackShown) {
         drawFeedbackRectangle(view, d);
     }
     AutoScrollToPoint(view, P);
-    switch (m_code) {
-    case HandleCode::TopLeft:
-        d.left = P.x, d.top = P.y;
-        break;
-    case HandleCode::TopRight:
-        d.top = P.y, d.right = P.x;
-        break;
-    case HandleCode::TopMiddle:
-        d.top = P.y;
-        break;
-    case HandleCode::LeftMiddle:
-        d.left = P.x;
-        break;
-    case HandleCode::RightMiddle:
-        d.right = P.x;
-        break;
-    case HandleCode::BottomLeft:
-        d.left = P.x, d.bottom = P.y;
-        break;
-    case HandleCode::BottomRight:
-        d.right = P.x, d.bottom = P.y;
-        break;
-    case HandleCode::BottomMiddle:
-        d.bottom = P.y;
-        break;
-    default: {
-        // A move keeps the rectangle on the page.
-        int dx = P.x - m_current.x;
-        int dy = P.y - m_current.y;
-        const int width = view.pageWidth();
-        const int height = view.pageHeight();
-        if (d.right + dx > width) {
-            dx = width - d.right;
-        }
-        if (d.left + dx < 0) {
-            dx = -d.left;
-        }
-        if (d.bottom + dy > height) {
-            dy = height - d.bottom;
-        }
-        if (d.top + dy < 0) {
-            dy = -d.top;
-        }
-        d = model::Shifted(d, To16(-dx), To16(-dy));
-        P = {To16(m_current.x + dx), To16(m_current.y + dy)};
-        break;
-    }
+    if (!MoveHandleEdges(d, m_code, P)) {
+        P = moveRectangleOnPage(view, d, P);
     }
     m_current = P;
     drawFeedbackRectangle(view, d);
@@ -577,7 +592,7 @@ void PointerTool::dragRectangle(ToolView& view, const ToolPoints& p) {
 }
 
 void PointerTool::leftUp(ToolView& view, const ToolPoints& p) {
-    if (m_state == State::Idle || !ToolDragActive()) {
+    if (m_state == State::Idle || !view.toolDrag().active()) {
         return;
     }
     const State state = m_state;
@@ -668,7 +683,7 @@ void PointerTool::cancel(ToolView& view) {
 
 void PointerTool::endDrag(ToolView& view) {
     m_state = State::Idle;
-    SetToolDragActive(false);
+    view.toolDrag().setActive(false);
     view.setCapture(false);
 }
 

@@ -78,7 +78,6 @@ public:
     // The undo record stays as the press made it, as after a release that moved nothing.
     void cancel(ToolView& view) override;
 
-    void setDoubleClickActions(DoubleClickActions actions) { m_actions = std::move(actions); }
     State state() const { return m_state; }
     HandleCode hoverCode() const { return m_hover.code; }
 
@@ -98,6 +97,8 @@ private:
     void endDrag(ToolView& view);
 
     void dragRectangle(ToolView& view, const ToolPoints& p);
+    model::Point rectangleDragPoint(const model::Rect& d, const ToolPoints& p) const;
+    model::Point moveRectangleOnPage(ToolView& view, model::Rect& d, model::Point p) const;
     void finishMoveResize(ToolView& view);
     void dragLineEnd(ToolView& view, const ToolPoints& p);
     void dragRadial(ToolView& view, const ToolPoints& p);

@@ -118,7 +118,7 @@ void CreatePointListObject(ToolView& view, model::ObjectType type, std::vector<P
 // ---- Polygon, Segment, Bezier ----
 
 void PolygonClickTool::mouseMove(ToolView& view, const ToolPoints& p) {
-    if (ToolDragActive() && m_state != State::Idle) {
+    if (view.toolDrag().active() && m_state != State::Idle) {
         ShowLineBand(view, m_anchor, m_current);
         m_current = p.snapped;
         AutoScrollToPoint(view, m_current);
@@ -136,7 +136,7 @@ void PolygonClickTool::leftDown(ToolView& view, const ToolPoints& p) {
         view.prompter().beep();
         return;
     }
-    SetToolDragActive(true);
+    view.toolDrag().setActive(true);
     m_first = m_anchor = m_current = p.snapped;
     view.setCapture(true);
     m_state = State::FirstSegment;
@@ -152,7 +152,7 @@ void PolygonClickTool::leftDoubleClick(ToolView& view, const ToolPoints& p) {
 }
 
 void PolygonClickTool::release(ToolView& view, const ToolPoints& p, bool doubleClick) {
-    if (m_state == State::Idle || !ToolDragActive()) {
+    if (m_state == State::Idle || !view.toolDrag().active()) {
         return;
     }
     m_state = State::Collecting;
@@ -165,7 +165,7 @@ void PolygonClickTool::release(ToolView& view, const ToolPoints& p, bool doubleC
     AppendCollectedPoint(view, m_points, m_anchor);
     if (m_current == m_first || outside || doubleClick) {
         view.setCapture(false);
-        SetToolDragActive(false);
+        view.toolDrag().setActive(false);
         m_state = State::Idle;
         CreatePointListObject(view, m_type, std::move(m_points), m_create);
         FreeCollection(m_points);
@@ -182,7 +182,7 @@ void PolygonClickTool::cancel(ToolView& view) {
     ShowLineBand(view, m_anchor, m_current);
     InvalidateSpan(view, m_points, {m_first, m_anchor, m_current});
     view.setCapture(false);
-    SetToolDragActive(false);
+    view.toolDrag().setActive(false);
     m_state = State::Idle;
     FreeCollection(m_points);
 }
@@ -190,7 +190,7 @@ void PolygonClickTool::cancel(ToolView& view) {
 // ---- OpenCurve, ClosedCurve ----
 
 void FreehandTool::mouseMove(ToolView& view, const ToolPoints& p) {
-    if (m_state == State::Drawing && ToolDragActive() && p.snapped != m_current) {
+    if (m_state == State::Drawing && view.toolDrag().active() && p.snapped != m_current) {
         if (AppendCollectedPoint(view, m_points, p.snapped)) {
             const Point from = m_current;
             m_current = p.snapped;
@@ -212,7 +212,7 @@ void FreehandTool::leftDown(ToolView& view, const ToolPoints& p) {
         view.prompter().beep();
         return;
     }
-    SetToolDragActive(true);
+    view.toolDrag().setActive(true);
     view.setCapture(true);
     m_state = State::Drawing;
     ShowLineBand(view, m_current, m_current);
@@ -220,11 +220,11 @@ void FreehandTool::leftDown(ToolView& view, const ToolPoints& p) {
 
 void FreehandTool::leftUp(ToolView& view, const ToolPoints& p) {
     static_cast<void>(p);
-    if (m_state != State::Drawing || !ToolDragActive()) {
+    if (m_state != State::Drawing || !view.toolDrag().active()) {
         return;
     }
     view.setCapture(false);
-    SetToolDragActive(false);
+    view.toolDrag().setActive(false);
     m_state = State::Idle;
     CreatePointListObject(view, m_type, std::move(m_points), m_create);
     FreeCollection(m_points);
@@ -236,7 +236,7 @@ void FreehandTool::cancel(ToolView& view) {
     }
     InvalidateSpan(view, m_points, {m_current});
     view.setCapture(false);
-    SetToolDragActive(false);
+    view.toolDrag().setActive(false);
     m_state = State::Idle;
     FreeCollection(m_points);
 }

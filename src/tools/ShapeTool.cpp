@@ -95,7 +95,7 @@ void DragShapeTool::leftDown(ToolView& view, const ToolPoints& p) {
     }
     edit::DeselectAll(view);
     m_state = State::Dragging;
-    SetToolDragActive(true);
+    view.toolDrag().setActive(true);
     m_anchor = m_last = p.snapped;
     view.setCapture(true);
     drawBand(view);
@@ -124,7 +124,7 @@ void DragShapeTool::leftUp(ToolView& view, const ToolPoints&) {
         return;
     }
     m_state = State::Idle;
-    SetToolDragActive(false);
+    view.toolDrag().setActive(false);
     view.setCapture(false);
     drawBand(view);
     finish(view, m_anchor, m_last);
@@ -135,7 +135,7 @@ void DragShapeTool::cancel(ToolView& view) {
         return;
     }
     m_state = State::Idle;
-    SetToolDragActive(false);
+    view.toolDrag().setActive(false);
     view.setCapture(false);
     drawBand(view);
 }

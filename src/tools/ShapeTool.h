@@ -44,7 +44,7 @@ void DrawRadialBand(const render::ViewMapping& m, platform::Dc& dc, model::Objec
 
 // A tool that makes its shape in one drag: the press anchors it, each move shows the band from
 // the anchor to the (Shift-constrained) mouse, the release makes the object unless the mouse
-// ended where it was pressed. The mouse is captured and ToolDragActive() set while it drags.
+// ended where it was pressed. The mouse is captured and the tool drag set while it drags.
 class DragShapeTool : public Tool {
 public:
     enum class State { Idle, Dragging };

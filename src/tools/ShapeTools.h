@@ -64,7 +64,7 @@ private:
                    model::Point last) const override;
 };
 
-// Arc or Pie in three stages, holding the capture and ToolDragActive() from the first press to
+// Arc or Pie in three stages, holding the capture and the tool drag from the first press to
 // the last release: drag the bounding ellipse (Shift gives a circle), which stays on screen as a
 // guide with a line from its centre to the mouse; release, then click for the start radial; the
 // band of the arc follows the mouse; click for the end radial, which makes the object. An ellipse

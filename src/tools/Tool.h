@@ -1,7 +1,7 @@
 #pragma once
 // A drawing tool: one handler per mouse message kind, each given the points the routing worked
 // out; hooks a tool does not need do nothing. One controller per window owns the tools and
-// dispatches to the active one (tools/MouseRouting.h).
+// dispatches to the active one (tools/ToolController.h).
 
 #include "model/Geometry.h"
 
@@ -42,9 +42,5 @@ public:
     // so it may be called on every tool.
     virtual void cancel(ToolView& view) { static_cast<void>(view); }
 };
-
-// Set while a tool holds the mouse capture for an operation; one for the whole program.
-bool ToolDragActive();
-void SetToolDragActive(bool active);
 
 } // namespace quillet::tools

@@ -1,12 +1,13 @@
 #pragma once
 // What the tools need of the view they work in, beyond the editing operations: the mapping and
 // client area, a device context for feedback drawn straight onto the screen pixels, scrolling,
-// the mouse capture, the cursor, the ruler marks and the window's palette. The drawing window
-// implements it for its view, so the tools never see a widget.
+// the mouse capture, the cursor, the ruler marks, the window's palette and the in-place text edit.
+// The drawing view implements it, so the tools never see a widget.
 
 #include "edit/EditView.h"
 #include "platform/Dc.h"
 #include "render/ViewMapping.h"
+#include "tools/ToolDrag.h"
 #include "tools/ToolId.h"
 
 #include <memory>
@@ -24,7 +25,7 @@ enum class CursorKind {
     ArrowHandle,
 };
 
-enum class ScrollAxis { Horizontal, Vertical };
+using render::Axis;
 
 class ToolView : public edit::EditView {
 public:
@@ -39,10 +40,13 @@ public:
     // The view's paint of everything pending, at once.
     virtual void updateNow() = 0;
     // Moves the origin by delta LogicalUnits along the axis; true when it moved.
-    virtual bool scrollBy(ScrollAxis axis, int delta) = 0;
+    virtual bool scrollBy(Axis axis, int delta) = 0;
     // Posts a mouse move at the cursor's present position, with the left button held.
     virtual void postMouseMove() = 0;
     virtual void setCapture(bool captured) = 0;
+    // The run's one record of whether a tool holds the capture: a tool sets it for as long as it
+    // holds the mouse for an operation.
+    virtual ToolDrag& toolDrag() = 0;
     virtual void setCursor(CursorKind cursor) = 0;
     virtual void hideRulerMarks() = 0;
     virtual void showRulerMarks() = 0;

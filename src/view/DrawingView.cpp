@@ -4,9 +4,9 @@
 #include "render/RealiserStyleValues.h"
 #include "view/PaintSequence.h"
 #include "view/Rulers.h"
+#include "view/TextEditing.h"
 #include "view/ViewEnvironment.h"
 
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -26,37 +26,23 @@ QRect ToQRect(const platform::Rect& r) {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-std::optional<MouseKind> ButtonKind(Qt::MouseButton button, MouseKind left, MouseKind right,
-                                    MouseKind middle) {
-    switch (button) {
-    case Qt::LeftButton:
-        return left;
-    case Qt::RightButton:
-        return right;
-    case Qt::MiddleButton:
-        return middle;
-    default:
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 ViewDc::ViewDc(DrawingView& view)
-    : m_view(&view), m_dc(std::make_unique<platform::RasterDc>(
-                         view.m_surface.image(), platform::Size{view.m_environment.screenPixelsPerInchX,
-                                                                view.m_environment.screenPixelsPerInchY})) {}
+    : RasterDc(view.m_surface.image(),
+               {view.m_environment.screenPixelsPerInchX, view.m_environment.screenPixelsPerInchY}),
+      m_view(view) {}
 
+// The repaint of the widget is only scheduled here: it copies the surface after this context has
+// finished drawing into it.
 ViewDc::~ViewDc() {
-    if (m_dc) {
-        m_dc.reset();
-        m_view->update();
-    }
+    m_view.update();
 }
 
 DrawingView::DrawingView(ViewHost& host, ViewEnvironment& environment, model::DrawingDocument* document,
-                         QWidget* parent)
-    : QWidget(parent), m_host(host), m_environment(environment), m_document(document), m_surface(QSize()) {
+                         ViewTools tools, QWidget* parent)
+    : QWidget(parent), m_host(host), m_environment(environment), m_tools(tools), m_document(document),
+      m_surface(QSize()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     for (const Axis axis : {Axis::Horizontal, Axis::Vertical}) {
@@ -77,7 +63,9 @@ DrawingView::DrawingView(ViewHost& host, ViewEnvironment& environment, model::Dr
     layoutBars();
 }
 
+// An in-place text box in the view goes with it, without storing anything.
 DrawingView::~DrawingView() {
+    m_tools.textEdit.abandonIn(*this);
     if (m_environment.focusedView == this) {
         m_environment.focusedView = nullptr;
     }
@@ -187,7 +175,7 @@ QRegion DrawingView::paintPending() {
     if (m_document) {
         const render::RealiserStyleValues values(m_environment.realiser);
         render::RenderContext context(*m_document, mapping(), values);
-        context.editedText = m_host.editedTextObject();
+        context.editedText = m_tools.textEdit.editedObject();
         const QRect b = region.boundingRect();
         const bool marks = m_document->rulerMarkShowCount > 0 && isFocusedView();
         PaintView(context, viewGeometry(), dc, {b.left(), b.top(), b.right() + 1, b.bottom() + 1}, marks);
@@ -256,49 +244,6 @@ void DrawingView::drawRulerMarksNow() {
     }
     update(0, 0, width(), m.rulerPixelsY());
     update(0, 0, m.rulerPixelsX(), height());
-}
-
-// ---- mouse ----
-
-void DrawingView::routeMouse(MouseKind kind, const QMouseEvent& event) {
-    if (m_host.isViewLocked()) {
-        return;
-    }
-    MouseMessage message;
-    message.kind = kind;
-    const QPoint p = event.position().toPoint();
-    message.point = {p.x(), p.y()};
-    message.shift = event.modifiers().testFlag(Qt::ShiftModifier);
-    message.control = event.modifiers().testFlag(Qt::ControlModifier);
-    message.left = event.buttons().testFlag(Qt::LeftButton);
-    message.right = event.buttons().testFlag(Qt::RightButton);
-    message.middle = event.buttons().testFlag(Qt::MiddleButton);
-    m_host.routeMouse(*this, message);
-}
-
-void DrawingView::mousePressEvent(QMouseEvent* event) {
-    if (const auto kind =
-            ButtonKind(event->button(), MouseKind::LeftDown, MouseKind::RightDown, MouseKind::MiddleDown)) {
-        routeMouse(*kind, *event);
-    }
-}
-
-void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
-    if (const auto kind =
-            ButtonKind(event->button(), MouseKind::LeftUp, MouseKind::RightUp, MouseKind::MiddleUp)) {
-        routeMouse(*kind, *event);
-    }
-}
-
-void DrawingView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (const auto kind = ButtonKind(event->button(), MouseKind::LeftDoubleClick, MouseKind::RightDoubleClick,
-                                     MouseKind::MiddleDoubleClick)) {
-        routeMouse(*kind, *event);
-    }
-}
-
-void DrawingView::mouseMoveEvent(QMouseEvent* event) {
-    routeMouse(MouseKind::Move, *event);
 }
 
 } // namespace quillet::view

@@ -1,7 +1,9 @@
 #pragma once
 // The drawing view: the child of a drawing or library window that shows one DrawingDocument with
 // rulers, grid, objects and selection handles, scrolls over the page with two scroll bars that run
-// 0 … 100, and hands mouse messages to its window.
+// 0 … 100, and is the view its window's tools work on: it turns each mouse event into a
+// tools::MouseMessage and routes it to the palette's active tool (RouteViewMouse), and it answers
+// the tools (tools::ToolView) itself.
 //
 // Its pixels live in a surface (an RGB32 image the size of the client area) that stands for the
 // screen: invalidating adds to a pending region; painting erases that region and repaints it into
@@ -10,19 +12,21 @@
 // what is still pending). Feedback drawn into the surface through a ViewDc stays until drawn again
 // or repainted.
 //
-// Use: a document window creates it with itself as the host, the run's environment and the
-// document (or null), calls updateScrollBars() once the document is loaded, showRulerMarks() /
-// hideRulerMarks() on focus changes (after setting environment.focusedView), pageUp() /
-// pageDown() for its PgUp and PgDn keys, and refitViewToPage() after the page size changed. The
-// client area is the widget less the scroll bars along its right and bottom edges; device
-// coordinates are client pixels with (0, 0) at the widget's top-left corner.
+// Use: a document window creates it with itself as the host, the run's environment, the document
+// (or null) and its palette and tools, calls updateScrollBars() once the document is loaded, showRulerMarks()
+// / hideRulerMarks() on focus changes (after setting environment.focusedView), pageUp() / pageDown() for its
+// PgUp and PgDn keys, and refitViewToPage() after the page size changed. The client area is the widget less
+// the scroll bars along its right and bottom edges; device coordinates are client pixels with (0, 0) at the
+// widget's top-left corner.
 //
 // Nothing here fails: a view without a document paints white, ignores scroll-bar updates and
 // scroll commands, and its ruler marks do nothing.
 
-#include "model/DocumentView.h"
+#include "edit/UndoRecord.h"
 #include "platform/RasterDc.h"
 #include "render/ViewMapping.h"
+#include "tools/MouseMessage.h"
+#include "tools/ToolView.h"
 #include "view/Invalidation.h"
 #include "view/PixelSurface.h"
 #include "view/ScrollArithmetic.h"
@@ -41,40 +45,48 @@ class DrawingDocument;
 class DrawObject;
 } // namespace quillet::model
 
+namespace quillet::tools {
+class ToolChoice;
+class ToolController;
+} // namespace quillet::tools
+
 namespace quillet::view {
 
 struct ViewEnvironment;
 class DrawingView;
+class TextEditing;
 
-enum class Axis { Horizontal = 0, Vertical = 1 };
+using render::Axis;
+
+// What a view's mouse messages reach and its tools work with beyond the view itself: the window's
+// palette and tools, and the run's in-place text edit. Each must outlive the view.
+struct ViewTools {
+    tools::ToolChoice& palette;
+    const tools::ToolController& controller;
+    TextEditing& textEdit;
+};
 
 // A device context on the view's surface, as a tool takes one to draw feedback: device pixels,
 // unclipped but for what the tool clips itself (ClipToDrawingArea). What was drawn is shown when
-// the ViewDc goes away. Take one per message and let it go before the view paints, scrolls or
+// the context goes away. Take one per message and let it go before the view paints, scrolls or
 // resizes again.
-class ViewDc {
+class ViewDc final : public platform::RasterDc {
 public:
-    ViewDc(ViewDc&&) noexcept = default;
-    ViewDc& operator=(ViewDc&&) = delete;
-    ~ViewDc();
-
-    platform::RasterDc& operator*() { return *m_dc; }
-    platform::RasterDc* operator->() { return m_dc.get(); }
+    explicit ViewDc(DrawingView& view);
+    ~ViewDc() override;
+    ViewDc(const ViewDc&) = delete;
+    ViewDc& operator=(const ViewDc&) = delete;
 
 private:
-    friend class DrawingView;
-    explicit ViewDc(DrawingView& view);
-
-    DrawingView* m_view;
-    std::unique_ptr<platform::RasterDc> m_dc;
+    DrawingView& m_view;
 };
 
-class DrawingView final : public QWidget, public model::DocumentView, private Invalidator {
+class DrawingView final : public QWidget, public tools::ToolView, private Invalidator {
     Q_OBJECT
 public:
     // host and environment must outlive the view; document may be null.
     DrawingView(ViewHost& host, ViewEnvironment& environment, model::DrawingDocument* document,
-                QWidget* parent = nullptr);
+                ViewTools tools, QWidget* parent = nullptr);
     ~DrawingView() override;
 
     // The document shown, or null.
@@ -83,17 +95,40 @@ public:
     // scroll bars and invalidates the view, as a library window does when it shows another symbol.
     void setDocument(model::DrawingDocument* document);
 
-    // model::DocumentView. document() requires a document to be shown.
+    // model::DocumentView and edit::EditView. document() requires a document to be shown.
     model::DrawingDocument& document() override;
     void invalidateObjectArea(const model::DrawObject& object) override { invalidateObject(object); }
     void invalidateSelectionHandles(const model::Rect& bounds) override { invalidateHandles(bounds); }
     void documentChanged() override;
+    edit::UndoRecord& undoRecord() override { return m_undo; }
+    platform::Prompter& prompter() override;
+    // While a text is edited in place, anywhere in the program, Undo goes to its edit box.
+    bool undoTextEdit() override;
+
+    // tools::ToolView, beyond what is below.
+    platform::Rect clientRect() const override;
+    int pageWidth() const override;
+    int pageHeight() const override;
+    bool scrollBy(Axis axis, int delta) override { return scrollViewBy(axis, delta); }
+    // Queued: the move arrives after the present message, at the cursor's position then, and only
+    // while a tool still holds a drag.
+    void postMouseMove() override;
+    // The view grabs the mouse, so that clicks anywhere reach it until released; an operation
+    // that spans several clicks keeps it between them.
+    void setCapture(bool captured) override;
+    tools::ToolDrag& toolDrag() override;
+    void setCursor(tools::CursorKind cursor) override;
+    using QWidget::setCursor;
+    void selectTool(tools::ToolId tool) override;
+    tools::ToolId activeTool() const override;
+    void endTextEdit() override;
+    bool beginTextEdit(model::DrawObject& object, std::optional<render::DevicePoint> click) override;
 
     ViewHost& host() const { return m_host; }
     ViewEnvironment& environment() const { return m_environment; }
 
     // The mapping of the document shown (rulers hidden, origin 0 without one) and the client area.
-    render::ViewMapping mapping() const;
+    render::ViewMapping mapping() const override;
     ViewGeometry viewGeometry() const;
     QSize clientSize() const { return m_surface.size(); }
 
@@ -122,23 +157,23 @@ public:
     void invalidateRect(const QRect& device);
     void invalidateRect(const platform::Rect& device) override;
     void invalidateAll();
-    void updateNow();
+    void updateNow() override;
     void invalidateHandle(model::Point point);
     void invalidateHandles(const model::Rect& rect);
-    void invalidateArea(model::Point a, model::Point b);
+    void invalidateArea(model::Point a, model::Point b) override;
     void invalidateObject(const model::DrawObject& object);
-    void invalidateObjectHandles(const model::DrawObject& object);
+    void invalidateObjectHandles(const model::DrawObject& object) override;
     // The area waiting to be repainted.
     QRegion pendingRegion() const { return m_surface.pending(); }
 
     // Ruler position marks, counted: drawn when the count becomes 1, removed when it becomes 0;
     // pending painting is done first. Nothing without a document.
-    void showRulerMarks();
-    void hideRulerMarks();
+    void showRulerMarks() override;
+    void hideRulerMarks() override;
     bool isFocusedView() const;
 
     // Feedback straight into the surface.
-    ViewDc viewDc() { return ViewDc(*this); }
+    std::unique_ptr<platform::Dc> feedbackDc() override { return std::make_unique<ViewDc>(*this); }
     // The pixels as the screen shows them (once painted).
     const QImage& surface() const { return m_surface.image(); }
 
@@ -165,12 +200,14 @@ private:
     void onBarAction(Axis axis, int action);
     void onThumbReleased(Axis axis);
     void scrollWindow(int dx, int dy, const platform::Rect& rect);
-    void routeMouse(MouseKind kind, const QMouseEvent& event);
+    void routeMouse(tools::MouseEvent kind, const QMouseEvent& event);
     void wheel(const QWheelEvent& event);
     int pageExtent(Axis axis) const;
 
     ViewHost& m_host;
     ViewEnvironment& m_environment;
+    ViewTools m_tools;
+    edit::UndoRecord m_undo;
     model::DrawingDocument* m_document;
     PixelSurface m_surface;
     std::array<QScrollBar*, 2> m_bars{};

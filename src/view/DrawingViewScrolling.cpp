@@ -3,6 +3,8 @@
 
 #include "view/DrawingView.h"
 
+#include "view/TextEditing.h"
+
 #include "model/DrawingDocument.h"
 #include "view/ViewEnvironment.h"
 
@@ -91,7 +93,7 @@ void DrawingView::updateScrollBars() {
 // ---- scrolling ----
 
 void DrawingView::scrollCommand(Axis axis, ScrollCode code, int position) {
-    m_host.endTextEdit();
+    m_tools.textEdit.end();
     if (!m_document) {
         return;
     }

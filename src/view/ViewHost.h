@@ -1,43 +1,9 @@
 #pragma once
 // What a drawing view needs of the document window that holds it: the lock question asked before
-// every mouse message, the change notification, the end of an in-place text edit, and the hook
-// through which mouse messages reach the tools. A drawing window and a library window implement
+// every mouse message and the change notification. A drawing window and a library window implement
 // it; the view holds a reference for its whole life, so the host must outlive its view.
 
-#include "platform/DcTypes.h"
-
-namespace quillet::model {
-class DrawObject;
-}
-
 namespace quillet::view {
-
-class DrawingView;
-
-enum class MouseKind {
-    Move,
-    LeftDown,
-    LeftUp,
-    LeftDoubleClick,
-    RightDown,
-    RightUp,
-    RightDoubleClick,
-    MiddleDown,
-    MiddleUp,
-    MiddleDoubleClick,
-};
-
-// One mouse message in the view's client pixels. The button flags tell which buttons are held
-// after the event (a LeftDown has left set, a LeftUp has it clear).
-struct MouseMessage {
-    MouseKind kind = MouseKind::Move;
-    platform::Point point;
-    bool shift = false;
-    bool control = false;
-    bool left = false;
-    bool right = false;
-    bool middle = false;
-};
 
 class ViewHost {
 public:
@@ -48,15 +14,6 @@ public:
     virtual bool isViewLocked() const = 0;
     // Called after every change of the document shown (through MarkChanged).
     virtual void documentChanged() = 0;
-    // Called before a scroll command moves the view: an in-place text edit is finished first.
-    virtual void endTextEdit() {}
-    // A mouse message of an unlocked view, for the active tool.
-    virtual void routeMouse(DrawingView& view, const MouseMessage& message) {
-        static_cast<void>(view);
-        static_cast<void>(message);
-    }
-    // The Text object being edited in place, which painting skips; null when none is.
-    virtual const model::DrawObject* editedTextObject() const { return nullptr; }
 };
 
 } // namespace quillet::view

@@ -16,7 +16,7 @@ namespace {
 
 class CreatingToolsWindowTest : public quillet::testing::DrawingWindowTest {
 public:
-    void pick(ToolId tool) { window->toolView().selectTool(tool); }
+    void pick(ToolId tool) { window->view()->selectTool(tool); }
     std::vector<Point> points(const model::DrawObject& o) { return o.as<model::PointListGeometry>().points; }
     void undo() {
         frame->dispatchCommand(shell::CommandId::Undo);
@@ -78,7 +78,7 @@ TEST_F(CreatingToolsWindowTest, PolygonByClicksAndFreehandByMoves) {
     const model::DrawObject& polygon = doc().objects.front();
     ASSERT_EQ(polygon.type, ObjectType::Polygon);
     EXPECT_EQ(points(polygon), (std::vector<Point>{{1500, 1500}, {3000, 1500}, {3000, 3000}, {1500, 3000}}));
-    EXPECT_FALSE(tools::ToolDragActive());
+    EXPECT_FALSE(app.environment.toolDrag.active());
 
     pick(ToolId::OpenCurve);
     press(At(4500, 4500));

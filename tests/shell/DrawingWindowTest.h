@@ -1,17 +1,16 @@
 #pragma once
 // A real drawing window for tests, driven as a user drives it: a frame with a scripted prompter,
-// one new drawing maximized so the whole page fits, rulers and snapping off (every device pixel is
-// a press point of its own, 15 LogicalUnits at 96 pixels per inch), and mouse messages in device
-// pixels into its view.
+// one new drawing with its rulers off, and mouse messages in device pixels into its view. As made,
+// the window is maximized so the whole page fits, with snapping off (every device pixel is a press
+// point of its own, 15 LogicalUnits at 96 pixels per inch); a fixture that sets wholePage to false
+// in its constructor gets the window as New opens it in a frame of frameSize, snapping on.
 #include "NoDialogs.h"
 #include "model/DrawingDocument.h"
 #include "shell/AppContext.h"
 #include "shell/DialogRunner.h"
-#include "shell/DrawingToolView.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FrameWindow.h"
 #include "support/ScriptedPrompter.h"
-#include "tools/Tool.h"
 #include "view/DrawingView.h"
 
 #include <QApplication>
@@ -31,15 +30,22 @@ public: // the tables' actions drive the window too
     shell::AppContext app{prompter, dialogs, 96, 96};
     std::unique_ptr<shell::FrameWindow> frame;
     shell::DrawingWindow* window = nullptr;
+    bool wholePage = true;
+    QSize frameSize{1200, 1300}; // with the window maximized the whole page fits: no drag scrolls
 
     void SetUp() override {
         frame = std::make_unique<shell::FrameWindow>(app);
-        frame->resize(1200, 1300); // the whole page fits: no drag has to scroll
+        frame->resize(frameSize);
         frame->show();
         frame->dispatchCommand(shell::CommandId::New);
         QApplication::processEvents();
         window = qobject_cast<shell::DrawingWindow*>(frame->activeChild());
         ASSERT_NE(window, nullptr);
+        if (!wholePage) {
+            doc().rulerShown = 0;
+            view().invalidateAll();
+            return;
+        }
         window->showMaximized();
         QApplication::processEvents();
         doc().rulerShown = 0;
@@ -53,7 +59,7 @@ public: // the tables' actions drive the window too
         ASSERT_EQ(doc().originY, 0);
     }
     void TearDown() override {
-        EXPECT_FALSE(tools::ToolDragActive());
+        EXPECT_FALSE(app.environment.toolDrag.active());
         for (shell::DocumentWindow* w : frame->documentWindows()) {
             w->closeWithoutAsking();
         }
@@ -64,7 +70,7 @@ public: // the tables' actions drive the window too
 
     model::DrawingDocument& doc() { return *window->viewDocument(); }
     view::DrawingView& view() { return *window->view(); }
-    edit::EditView& editView() { return window->toolView(); }
+    edit::EditView& editView() { return *window->view(); }
 
     QPoint At(int x, int y) {
         const render::DevicePoint d = view().mapping().LogicalToDevice(x, y);

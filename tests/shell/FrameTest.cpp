@@ -65,7 +65,7 @@ public:
         result.created = !result.overwrote && std::ofstream(*name).good();
         return result;
     }
-    NewFileChoice newFile(QWidget*) override {
+    NewFileChoice newFile(QWidget*, int&) override {
         if (newAnswers.empty()) {
             ADD_FAILURE() << "unexpected New dialog";
             return NewFileChoice::Cancelled;

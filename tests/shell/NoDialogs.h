@@ -20,7 +20,7 @@ public:
         ADD_FAILURE() << "unexpected dialog";
         return std::nullopt;
     }
-    shell::NewFileChoice newFile(QWidget*) override { return shell::NewFileChoice::Drawing; }
+    shell::NewFileChoice newFile(QWidget*, int&) override { return shell::NewFileChoice::Drawing; }
     void about(QWidget*) override {}
 };
 

@@ -10,7 +10,6 @@
 #include "model/StyleTables.h"
 #include "shell/AppContext.h"
 #include "shell/DialogRunner.h"
-#include "shell/DrawingToolView.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FrameWindow.h"
 #include "tools/Tool.h"

@@ -1,6 +1,7 @@
 // Centring, the "New File" dialog's remembered choice and what it gives, and the about box.
 #include "shell/AboutDialog.h"
 #include "shell/CentreDialog.h"
+#include "shell/DialogRunner.h"
 #include "shell/FileOpenDialog.h"
 #include "shell/FileSaveDialog.h"
 #include "shell/ModalDialogs.h"
@@ -39,11 +40,12 @@ TEST(CentreDialog, HalvesTheSpareRoomWithIntegerDivision) {
 
 TEST(CentreDialog, EveryDialogOpensCentred) {
     testing::ScriptedPrompter prompter;
+    int newKind = kNewDrawing;
     const QString here = QDir::currentPath();
     const std::pair<const char*, std::function<std::unique_ptr<QDialog>()>> dialogs[] = {
         {"open", [&] { return std::make_unique<FileOpenDialog>(nullptr, prompter, "*.QL*", ".QL*"); }},
         {"save", [&] { return std::make_unique<FileSaveDialog>(nullptr, prompter, "*.QLP", ".QLP"); }},
-        {"new", [] { return std::make_unique<NewDialog>(nullptr); }},
+        {"new", [&] { return std::make_unique<NewDialog>(nullptr, newKind); }},
         {"about", [] { return std::make_unique<AboutDialog>(nullptr); }},
     };
     for (const auto& [name, make] : dialogs) {
@@ -100,10 +102,11 @@ TEST_F(FrameNotMaximized, ADialogIsCentredOnTheFrameThroughEveryOwner) {
 
 TEST_F(FrameNotMaximized, EveryDialogOpensCentredOnTheFrame) {
     testing::ScriptedPrompter prompter;
+    int newKind = kNewDrawing;
     const std::pair<const char*, std::function<std::unique_ptr<QDialog>()>> dialogs[] = {
         {"open", [&] { return std::make_unique<FileOpenDialog>(&frame, prompter, "*.QL*", ".QL*"); }},
         {"save", [&] { return std::make_unique<FileSaveDialog>(&frame, prompter, "*.QLP", ".QLP"); }},
-        {"new", [&] { return std::make_unique<NewDialog>(&frame); }},
+        {"new", [&] { return std::make_unique<NewDialog>(&frame, newKind); }},
         {"about", [&] { return std::make_unique<AboutDialog>(&frame); }},
     };
     for (const auto& [name, make] : dialogs) {
@@ -148,13 +151,14 @@ TEST_F(FrameNotMaximized, MessageBoxesOpenCentredOnTheFrame) {
 }
 
 TEST(NewDialog, OpensWithTheLastChoiceAndDrawingFirst) {
+    int remembered = kNewDrawing; // as a run starts
     const auto checked = [](const QDialog& d) {
         return ControlById<QRadioButton>(d, "6001")->isChecked()   ? 6001
                : ControlById<QRadioButton>(d, "6002")->isChecked() ? 6002
                                                                    : 0;
     };
     {
-        NewDialog dialog(nullptr);
+        NewDialog dialog(nullptr, remembered);
         EXPECT_EQ(checked(dialog), 6001);
         EXPECT_EQ(dialog.focusWidget(), ControlById<QRadioButton>(dialog, "6001"));
         EXPECT_TRUE(ControlById<QPushButton>(dialog, "1")->isDefault());
@@ -164,20 +168,20 @@ TEST(NewDialog, OpensWithTheLastChoiceAndDrawingFirst) {
     }
     {
         // Remembered although the last dialog was cancelled; the focus is still on Drawing.
-        NewDialog dialog(nullptr);
+        NewDialog dialog(nullptr, remembered);
         EXPECT_EQ(checked(dialog), 6002);
         EXPECT_EQ(dialog.focusWidget(), ControlById<QRadioButton>(dialog, "6001"));
         ControlById<QPushButton>(dialog, "1")->click();
         EXPECT_EQ(dialog.result(), 6002);
     }
     {
-        NewDialog dialog(nullptr);
+        NewDialog dialog(nullptr, remembered);
         EXPECT_EQ(checked(dialog), 6002);
         ControlById<QRadioButton>(dialog, "6001")->click();
         ControlById<QPushButton>(dialog, "1")->click();
         EXPECT_EQ(dialog.result(), 6001);
     }
-    NewDialog dialog(nullptr);
+    NewDialog dialog(nullptr, remembered);
     EXPECT_EQ(checked(dialog), 6001);
 }
 
@@ -200,7 +204,8 @@ TEST(ModalDialogs, NewFileGivesTheKindChosenOrCancelled) {
                 ControlById<QPushButton>(*dialog, c.button)->click();
             }
         });
-        EXPECT_EQ(dialogs.newFile(nullptr), c.expected) << c.kind << " then " << c.button;
+        int lastKind = kNewDrawing;
+        EXPECT_EQ(dialogs.newFile(nullptr, lastKind), c.expected) << c.kind << " then " << c.button;
     }
 }
 

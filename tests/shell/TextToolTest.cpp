@@ -1,7 +1,7 @@
 // Text typed in place in a real drawing window: the Text tool's box, the edit box over the object,
 // its frame, its font, the end of editing by a press in any view, and the Edit menu while a text is
 // edited.
-#include "NoDialogs.h"
+#include "DrawingWindowTest.h"
 #include "edit/Selection.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
@@ -11,10 +11,9 @@
 #include "platform/QtStyleRealiser.h"
 #include "shell/AppContext.h"
 #include "shell/DialogRunner.h"
-#include "shell/DrawingToolView.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FrameWindow.h"
-#include "shell/TextEditFrame.h"
+#include "shell/InPlaceTextEdit.h"
 #include "shell/ToolPalette.h"
 #include "support/ScriptedPrompter.h"
 #include "view/DrawingView.h"
@@ -35,31 +34,15 @@ using tools::ToolId;
 
 namespace {
 
-using quillet::testing::NoDialogs;
-
-class TextToolTest : public ::testing::Test {
+class TextToolTest : public quillet::testing::DrawingWindowTest {
 protected:
-    quillet::testing::ScriptedPrompter prompter;
-    NoDialogs dialogs;
-    AppContext app{prompter, dialogs, 96, 96};
-    std::unique_ptr<FrameWindow> frame;
-    DrawingWindow* window = nullptr;
-
-    void SetUp() override {
-        frame = std::make_unique<FrameWindow>(app);
-        frame->resize(900, 700);
-        frame->show();
-        window = newWindow();
-        ASSERT_NE(window, nullptr);
+    TextToolTest() {
+        wholePage = false;
+        frameSize = {900, 700};
     }
     void TearDown() override {
-        for (DocumentWindow* w : frame->documentWindows()) {
-            w->closeWithoutAsking();
-        }
-        QApplication::processEvents();
-        frame.reset();
-        EXPECT_FALSE(IsTextEditActive());
-        EXPECT_TRUE(prompter.scriptUsedUp());
+        DrawingWindowTest::TearDown();
+        EXPECT_FALSE(app.textEdit.isActive());
     }
     DrawingWindow* newWindow() {
         frame->dispatchCommand(CommandId::New);
@@ -88,8 +71,8 @@ protected:
         w->palette().selectTool(ToolId::Text);
         Drag(*w->view(), At(*w->view(), left, top), At(*w->view(), right, bottom));
     }
-    static TextEditControl& Control() { return ActiveTextEditFrame()->control(); }
-    static void Type(const QString& text) {
+    TextEditControl& Control() { return frame->textEdit().box()->control(); }
+    void Type(const QString& text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
         QApplication::sendEvent(&Control(), &press);
     }
@@ -108,7 +91,7 @@ TEST_F(TextToolTest, TypedTextAndTheResizedBoxAreStoredOnTheGridWhenTheUserClick
     window->palette().selectTool(ToolId::Text);
     QTest::mouseClick(&view(), Qt::LeftButton, {}, At(view(), 900, 900));
     EXPECT_TRUE(doc().objects.empty());
-    EXPECT_FALSE(IsTextEditActive());
+    EXPECT_FALSE(frame->textEdit().isActive());
 
     DragTextBox(window, 900, 900, 2700, 1800);
     ASSERT_EQ(doc().objects.size(), 1u);
@@ -123,9 +106,9 @@ TEST_F(TextToolTest, TypedTextAndTheResizedBoxAreStoredOnTheGridWhenTheUserClick
 
     // The box's client area lies over the object's rectangle (60, 60)-(180, 120); the painting of
     // the view leaves the object to the box.
-    ASSERT_TRUE(IsTextEditActive());
-    EXPECT_EQ(EditedTextObject(), &text);
-    TextEditFrame& box = *ActiveTextEditFrame();
+    ASSERT_TRUE(frame->textEdit().isActive());
+    EXPECT_EQ(frame->textEdit().editedObject(), &text);
+    TextEditFrame& box = *frame->textEdit().box();
     EXPECT_EQ(box.parentWidget(), &view());
     const int fx = TextEditFrame::kFrameX;
     const int fy = TextEditFrame::kFrameY;
@@ -139,7 +122,7 @@ TEST_F(TextToolTest, TypedTextAndTheResizedBoxAreStoredOnTheGridWhenTheUserClick
     QTest::mouseMove(&box, handle + QPoint(7, 0));
     QTest::mouseRelease(&box, Qt::LeftButton, {}, handle + QPoint(7, 0));
     EXPECT_EQ(box.width(), 120 + 2 * fx - 2 + 7);
-    EXPECT_TRUE(IsTextEditActive()); // a press on the frame is the box's own
+    EXPECT_TRUE(frame->textEdit().isActive()); // a press on the frame is the box's own
 
     // A character outside Windows-1252 is refused; the euro sign is in it.
     QTest::keyClicks(&Control(), "Hi");
@@ -154,8 +137,8 @@ TEST_F(TextToolTest, TypedTextAndTheResizedBoxAreStoredOnTheGridWhenTheUserClick
     // Any press in the view ends the edit; this one, with the Text tool, makes nothing itself.
     doc().modified = 0;
     QTest::mouseClick(&view(), Qt::LeftButton, {}, At(view(), 6000, 6000));
-    EXPECT_FALSE(IsTextEditActive());
-    EXPECT_EQ(EditedTextObject(), nullptr);
+    EXPECT_FALSE(frame->textEdit().isActive());
+    EXPECT_EQ(frame->textEdit().editedObject(), nullptr);
     ASSERT_EQ(doc().objects.size(), 1u);
     EXPECT_EQ(TextOf(text).text, "Hi\r\n!\x80");
     // The right edge at pixel 187 is 2805 units, on the grid 2790.
@@ -167,17 +150,17 @@ TEST_F(TextToolTest, TypedTextAndTheResizedBoxAreStoredOnTheGridWhenTheUserClick
 TEST_F(TextToolTest, APressInAnotherDrawingStoresTheTextInItsOwnDocumentByItsOwnGrid) {
     doc().snapToGrid = 0;
     DragTextBox(window, 1005, 1005, 2505, 1995);
-    ASSERT_TRUE(IsTextEditActive());
+    ASSERT_TRUE(frame->textEdit().isActive());
     DrawingWindow* other = newWindow();
     ASSERT_NE(other, window);
     ASSERT_NE(doc(other).snapToGrid, 0);
-    ASSERT_TRUE(IsTextEditActive()); // opening a window is no press in a view
+    ASSERT_TRUE(frame->textEdit().isActive()); // opening a window is no press in a view
     QTest::keyClicks(&Control(), "abc");
     doc().modified = 0;
 
     other->palette().selectTool(ToolId::Pointer);
     QTest::mouseClick(&view(other), Qt::LeftButton, {}, At(view(other), 3000, 3000));
-    EXPECT_FALSE(IsTextEditActive());
+    EXPECT_FALSE(frame->textEdit().isActive());
     const model::DrawObject& text = doc().objects.front();
     EXPECT_EQ(TextOf(text).text, "abc");
     EXPECT_EQ(TextOf(text).box, (Rect{1005, 1005, 2505, 1995})); // not on the other drawing's grid
@@ -189,21 +172,21 @@ TEST_F(TextToolTest, APressInAnotherDrawingStoresTheTextInItsOwnDocumentByItsOwn
     other->close();
     QApplication::processEvents();
     model::DrawObject& again = doc().objects.front();
-    ASSERT_TRUE(window->toolView().beginTextEdit(again, std::nullopt));
+    ASSERT_TRUE(window->view()->beginTextEdit(again, std::nullopt));
     view().scrollCommand(view::Axis::Vertical, view::ScrollCode::LineDown);
-    EXPECT_FALSE(IsTextEditActive());
+    EXPECT_FALSE(frame->textEdit().isActive());
     EXPECT_EQ(TextOf(again).text, "abc");
 }
 
 TEST_F(TextToolTest, AFontChosenWhileEditingGoesToTheObjectAndTheBoxAtOnce) {
     DragTextBox(window, 900, 900, 2700, 1800);
-    ASSERT_TRUE(IsTextEditActive());
+    ASSERT_TRUE(frame->textEdit().isActive());
     const model::DrawObject& text = doc().objects.front();
     const std::uint16_t helv10 = text.pen;
     const QFont before = Control().font();
     doc().currentFont.pointSize = 24;
     doc().currentFont.styleBits = model::kFontBold;
-    ApplyFontToEditedText(doc());
+    frame->textEdit().applyFont(doc());
     ASSERT_NE(text.pen, helv10);
     const model::FontEntry& font = doc().fontTable.at(text.pen);
     EXPECT_EQ(font.pointSize, 24);
@@ -219,12 +202,12 @@ TEST_F(TextToolTest, TheEditMenuWorksOnTheBoxWhileATextIsEdited) {
     // An undoable deletion first: the Text tool's press discards its record.
     model::DrawObject* rectangle = model::CreateObject(doc(), model::ObjectType::Rectangle);
     rectangle->as<model::BoxGeometry>().box = {5000, 5000, 6000, 6000};
-    edit::SetSelected(window->toolView(), *rectangle, true);
+    edit::SetSelected(*window->view(), *rectangle, true);
     frame->dispatchCommand(CommandId::Clear);
     ASSERT_TRUE(Enabled(CommandId::Undo));
 
     DragTextBox(window, 900, 900, 2700, 1800);
-    ASSERT_TRUE(IsTextEditActive());
+    ASSERT_TRUE(frame->textEdit().isActive());
     QApplication::clipboard()->clear();
     for (const CommandId id : {CommandId::Undo, CommandId::Cut, CommandId::Copy, CommandId::Clear,
                                CommandId::Paste, CommandId::PasteSpecial}) {
@@ -280,8 +263,8 @@ TEST_F(TextToolTest, ADoubleClickWithThePointerOpensTheTextWithTheCaretAtTheClic
                     Qt::NoModifier);
     QApplication::sendEvent(&view(), &dbl);
     QTest::mouseRelease(&view(), Qt::LeftButton, {}, at);
-    ASSERT_TRUE(IsTextEditActive());
-    EXPECT_EQ(EditedTextObject(), text);
+    ASSERT_TRUE(frame->textEdit().isActive());
+    EXPECT_EQ(frame->textEdit().editedObject(), text);
     EXPECT_EQ(Control().toPlainText(), "abcdef\nxyz");
     QApplication::processEvents(); // the posted press and release place the caret
     EXPECT_EQ(Control().textCursor().position(), 3);
@@ -291,7 +274,7 @@ TEST_F(TextToolTest, ADoubleClickWithThePointerOpensTheTextWithTheCaretAtTheClic
 // everywhere else: from the Edit menu and from Ctrl+Z in the box alike.
 TEST_F(TextToolTest, UndoInTheBoxTakesTheEditBackAndGivenAgainRedoesIt) {
     DragTextBox(window, 900, 900, 2700, 1800);
-    ASSERT_TRUE(IsTextEditActive());
+    ASSERT_TRUE(frame->textEdit().isActive());
     QTest::keyClicks(&Control(), "abc");
     FrameWindow* f = frame.get();
     const struct {
@@ -299,7 +282,7 @@ TEST_F(TextToolTest, UndoInTheBoxTakesTheEditBackAndGivenAgainRedoesIt) {
         std::function<void()> undo;
     } ways[] = {
         {"Edit > Undo", [f] { f->dispatchCommand(CommandId::Undo); }},
-        {"Ctrl+Z in the box", [] { QTest::keyClick(&Control(), Qt::Key_Z, Qt::ControlModifier); }},
+        {"Ctrl+Z in the box", [this] { QTest::keyClick(&Control(), Qt::Key_Z, Qt::ControlModifier); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
@@ -328,14 +311,14 @@ TEST_F(TextToolTest, ClosingWhileATextIsEditedAsksAndKeepsTheTyping) {
                                       f.pitchAndFamily, f.charSet);
     text->geometry = model::TextGeometry{{1440, 1440, 5760, 2880}, "old"};
     doc().modified = 0;
-    ASSERT_TRUE(BeginTextEdit(view(), *text, std::nullopt));
+    ASSERT_TRUE(frame->textEdit().begin(view(), *text, std::nullopt));
     QTest::keyClicks(&Control(), "new ");
     ASSERT_EQ(doc().modified, 0);
     prompter.answer(platform::PromptAnswer::Cancel);
     frame->dispatchCommand(CommandId::Close);
     ASSERT_EQ(prompter.questions().size(), 1u);
     EXPECT_EQ(prompter.questions()[0].text, "Save Drawing1?");
-    EXPECT_FALSE(IsTextEditActive());
+    EXPECT_FALSE(frame->textEdit().isActive());
     EXPECT_NE(TextOf(*text).text.find("new"), std::string::npos);
     EXPECT_EQ(frame->documentWindows().size(), 1u);
 }

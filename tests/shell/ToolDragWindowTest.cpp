@@ -10,7 +10,7 @@
 #include "model/ObjectOperations.h"
 #include "shell/FrameWindow.h"
 #include "shell/HelpWindow.h"
-#include "shell/TextEditFrame.h"
+#include "shell/InPlaceTextEdit.h"
 #include "shell/ToolPalette.h"
 
 #include <QClipboard>
@@ -241,9 +241,9 @@ TEST_F(ToolDragWindowTest, CommandsThatWouldChangeTheDrawingAreRefusedWithABeepW
         // What the drag does without any key.
         Begin(*this, c);
         c.begin(*this);
-        ASSERT_TRUE(tools::ToolDragActive());
+        ASSERT_TRUE(app.environment.toolDrag.active());
         c.finish(*this);
-        EndTextEdit();
+        frame->textEdit().end();
         const std::string plain = describe();
         for (const KeyCase& k : kRefused) {
             SCOPED_TRACE(k.name);
@@ -255,9 +255,9 @@ TEST_F(ToolDragWindowTest, CommandsThatWouldChangeTheDrawingAreRefusedWithABeepW
             EXPECT_EQ(prompter.beeps(), beeps + 1);
             EXPECT_EQ(describe(), before);
             ASSERT_EQ(frame->activeChild(), window);
-            EXPECT_TRUE(tools::ToolDragActive());
+            EXPECT_TRUE(app.environment.toolDrag.active());
             c.finish(*this);
-            EndTextEdit();
+            frame->textEdit().end();
             EXPECT_EQ(describe(), plain);
             EXPECT_EQ(shown(), repainted()) << "feedback left on screen";
         }
@@ -301,10 +301,10 @@ TEST_F(ToolDragWindowTest, EscapeTakesBackEveryDragAndLeavesTheDrawingAndThePixe
         const std::string before = describe();
         const QImage pixels = repainted();
         c.begin(*this);
-        ASSERT_TRUE(tools::ToolDragActive());
+        ASSERT_TRUE(app.environment.toolDrag.active());
         ASSERT_NE(shown(), pixels) << "no feedback was drawn";
         key(Qt::Key_Escape);
-        EXPECT_FALSE(tools::ToolDragActive());
+        EXPECT_FALSE(app.environment.toolDrag.active());
         EXPECT_EQ(describe(), before);
         EXPECT_EQ(shown(), pixels) << "feedback left on screen";
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
@@ -313,7 +313,7 @@ TEST_F(ToolDragWindowTest, EscapeTakesBackEveryDragAndLeavesTheDrawingAndThePixe
         release(At(12000, 12000));
         EXPECT_EQ(describe(), before);
         EXPECT_EQ(shown(), pixels);
-        EXPECT_FALSE(IsTextEditActive());
+        EXPECT_FALSE(frame->textEdit().isActive());
     }
 }
 
@@ -343,10 +343,10 @@ TEST_F(ToolDragWindowTest, ClosingAWindowOrTheFrameEndsTheDragFirst) {
         const std::string before = describe();
         const QImage pixels = repainted();
         c.begin(*this);
-        ASSERT_TRUE(tools::ToolDragActive());
+        ASSERT_TRUE(app.environment.toolDrag.active());
         k.act(*this, *other);
         QApplication::processEvents();
-        EXPECT_FALSE(tools::ToolDragActive());
+        EXPECT_FALSE(app.environment.toolDrag.active());
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
         if (k.closesDragWindow) {
             EXPECT_EQ(frame->documentWindows(), std::vector<DocumentWindow*>{other});
@@ -373,7 +373,7 @@ TEST_F(ToolDragWindowTest, AWindowThatChangesSizeEndsTheDrag) {
     window->subWindow()->showNormal();
     window->subWindow()->setGeometry(0, 0, 700, 600);
     QApplication::processEvents();
-    EXPECT_FALSE(tools::ToolDragActive());
+    EXPECT_FALSE(app.environment.toolDrag.active());
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     EXPECT_EQ(shown(), repainted()) << "feedback left on screen";
     release(At(5400, 2400));
@@ -388,7 +388,7 @@ TEST_F(ToolDragWindowTest, ADragInOneWindowRefusesCommandsOnAnother) {
     ASSERT_NE(other, nullptr);
     DrawObject& mark = *model::CreateObject(*other->viewDocument(), ObjectType::Rectangle);
     mark.as<model::BoxGeometry>().box = {1440, 1440, 2880, 2880};
-    edit::SetSelected(other->toolView(), mark, true);
+    edit::SetSelected(*other->view(), mark, true);
     const DragCase c = PointerDrags().front();
     Begin(*this, c);
     c.begin(*this);
@@ -401,7 +401,7 @@ TEST_F(ToolDragWindowTest, ADragInOneWindowRefusesCommandsOnAnother) {
     EXPECT_EQ(other->viewDocument()->objects.size(), 1u);
     frame->mdiArea()->setActiveSubWindow(first->subWindow());
     c.finish(*this);
-    EXPECT_FALSE(tools::ToolDragActive());
+    EXPECT_FALSE(app.environment.toolDrag.active());
     EXPECT_EQ(doc().objects.back().as<model::PointListGeometry>().points[1], (Point{5400, 2400}));
     EXPECT_EQ(shown(), repainted());
 }
@@ -410,11 +410,11 @@ TEST_F(ToolDragWindowTest, EscapeEndsTheTextEditKeepingTheTextAndClosesTheHelpWi
     build();
     window->palette().selectTool(ToolId::Text);
     drag(At(10000, 10000), At(11500, 11000));
-    ASSERT_TRUE(IsTextEditActive());
-    QTest::keyClicks(&ActiveTextEditFrame()->control(), "Hi");
-    QTest::keyClick(&ActiveTextEditFrame()->control(), Qt::Key_Escape);
+    ASSERT_TRUE(frame->textEdit().isActive());
+    QTest::keyClicks(&frame->textEdit().box()->control(), "Hi");
+    QTest::keyClick(&frame->textEdit().box()->control(), Qt::Key_Escape);
     QApplication::processEvents();
-    EXPECT_FALSE(IsTextEditActive());
+    EXPECT_FALSE(frame->textEdit().isActive());
     EXPECT_EQ(doc().objects.front().as<model::TextGeometry>().text, "Hi");
     EXPECT_NE(doc().modified, 0);
 

@@ -1,13 +1,12 @@
 // A real drawing window driven with the mouse and keys as a user drives it: the palette's rows,
 // mouse messages routed from the view to the active tool, Delete, Clear and Edit > Undo.
-#include "NoDialogs.h"
+#include "DrawingWindowTest.h"
 #include "edit/Selection.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
 #include "model/ObjectOperations.h"
 #include "shell/AppContext.h"
 #include "shell/DialogRunner.h"
-#include "shell/DrawingToolView.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FrameWindow.h"
 #include "shell/ToolIcons.h"
@@ -28,43 +27,13 @@ using tools::ToolId;
 
 namespace {
 
-using quillet::testing::NoDialogs;
-
-class ToolWindowTest : public ::testing::Test {
+class ToolWindowTest : public quillet::testing::DrawingWindowTest {
 protected:
-    quillet::testing::ScriptedPrompter prompter;
-    NoDialogs dialogs;
-    AppContext app{prompter, dialogs, 96, 96};
-    std::unique_ptr<FrameWindow> frame;
-    DrawingWindow* window = nullptr;
-
-    void SetUp() override {
-        frame = std::make_unique<FrameWindow>(app);
-        frame->resize(900, 700);
-        frame->show();
-        frame->dispatchCommand(CommandId::New);
-        QApplication::processEvents();
-        window = qobject_cast<DrawingWindow*>(frame->activeChild());
-        ASSERT_NE(window, nullptr);
-        doc().rulerShown = 0;
-        window->view()->invalidateAll();
+    ToolWindowTest() {
+        wholePage = false;
+        frameSize = {900, 700};
     }
-    void TearDown() override {
-        for (DocumentWindow* w : frame->documentWindows()) {
-            w->closeWithoutAsking();
-        }
-        QApplication::processEvents();
-        frame.reset();
-        EXPECT_TRUE(prompter.scriptUsedUp());
-    }
-    model::DrawingDocument& doc() { return *window->viewDocument(); }
-    view::DrawingView& view() { return *window->view(); }
     ToolPalette& palette() { return window->palette(); }
-    // The device point of a logical point in the view.
-    QPoint At(int x, int y) {
-        const render::DevicePoint d = view().mapping().LogicalToDevice(x, y);
-        return {d.x, d.y};
-    }
     model::DrawObject& AddRectangle(int left, int top, int right, int bottom) {
         model::DrawObject* object = model::CreateObject(doc(), model::ObjectType::Rectangle);
         object->as<model::BoxGeometry>().box = {
@@ -152,7 +121,7 @@ TEST_F(ToolWindowTest, TheViewRoutesItsMouseToTheActiveTool) {
 TEST_F(ToolWindowTest, DeleteClearsTheSelectionAndUndoBringsItBack) {
     model::DrawObject& object = AddRectangle(1440, 1440, 2880, 2880);
     AddRectangle(4000, 4000, 5000, 5000);
-    edit::SetSelected(window->toolView(), object, true);
+    edit::SetSelected(*window->view(), object, true);
     EXPECT_FALSE(Enabled(CommandId::Undo));
     QTest::keyClick(&view(), Qt::Key_Delete);
     ASSERT_EQ(doc().objects.size(), 1u);
@@ -182,7 +151,7 @@ TEST_F(ToolWindowTest, ThePointerSelectsByClickAndDeleteAndUndoWorkOnIt) {
     const model::DrawObject* picked = doc().selectedObject;
     ASSERT_NE(picked, nullptr);
     EXPECT_EQ(picked->as<model::BoxGeometry>().box, (model::Rect{1440, 1440, 2880, 2880}));
-    EXPECT_FALSE(tools::ToolDragActive()); // the click's operation is over
+    EXPECT_FALSE(app.environment.toolDrag.active()); // the click's operation is over
 
     QTest::keyClick(&view(), Qt::Key_Delete);
     ASSERT_EQ(doc().objects.size(), 1u);

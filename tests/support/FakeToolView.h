@@ -1,8 +1,10 @@
 #pragma once
-// A tool view for tests of the tools: a fresh document at 96 pixels per inch, a white pixel
-// surface standing for the view's screen (feedback is drawn into it through a raster context, so
-// a test can see a band and that it went away), recorded invalidations and change
-// notifications, a real undo record and a scripted prompter.
+// A tool view for tests of the tools and the routing: a fresh document at 96 pixels per inch
+// without rulers or snapping, a white pixel surface standing for the view's screen (feedback is
+// drawn into it through a raster context, so a test can see a band and that it went away),
+// recorded invalidations and change notifications, a log of the scrolls, ruler marks and ends of
+// text edits asked for, a real undo record and a scripted prompter. Scrolling moves the document's
+// origin up to originLimit; with the limit 0, as made, it never moves the view.
 //
 //     FakeToolView view;
 //     tool.leftDown(view, At(view, 1000, 1000));
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,6 +37,8 @@ public:
 
     platform::Rect client{0, 0, 840, 1080}; // the whole page at 15 units per pixel
     QImage surface;
+    int originLimit[2] = {0, 0};    // the largest origin scrolling reaches, per axis
+    std::vector<std::string> calls; // "h<delta>", "v<delta>", "hide", "show x,y", "end edit"
 
     std::vector<const model::DrawObject*> objectAreas;
     std::vector<model::Rect> selectionHandles;
@@ -75,24 +80,36 @@ public:
         return std::make_unique<platform::RasterDc>(surface);
     }
     void updateNow() override {}
-    // Scrolls asked for, in order; none of them moves the view, so a shown band stays in place.
+    // Scrolls asked for, in order; while the limit is 0 none of them moves the view, so a shown
+    // band stays in place.
     struct Scroll {
-        tools::ScrollAxis axis;
+        tools::Axis axis;
         int delta;
         friend bool operator==(const Scroll&, const Scroll&) = default;
     };
     std::vector<Scroll> scrolls;
-    bool scrollBy(tools::ScrollAxis axis, int delta) override {
+    bool scrollBy(tools::Axis axis, int delta) override {
+        const bool horizontal = axis == tools::Axis::Horizontal;
         scrolls.push_back({axis, delta});
-        return false;
+        calls.push_back((horizontal ? "h" : "v") + std::to_string(delta));
+        std::int16_t& origin = horizontal ? doc->originX : doc->originY;
+        const int next = std::clamp(origin + delta, 0, originLimit[horizontal ? 0 : 1]);
+        const bool moved = next != origin;
+        origin = static_cast<std::int16_t>(next);
+        return moved;
     }
     void postMouseMove() override { ++posted; }
+    tools::ToolDrag drag;
+    tools::ToolDrag& toolDrag() override { return drag; }
     void setCapture(bool c) override { captured = c; }
     void setCursor(tools::CursorKind c) override { cursor = c; }
-    void hideRulerMarks() override {}
-    void showRulerMarks() override {}
+    void hideRulerMarks() override { calls.push_back("hide"); }
+    void showRulerMarks() override {
+        calls.push_back("show " + std::to_string(doc->rulerMarkX) + "," + std::to_string(doc->rulerMarkY));
+    }
     void selectTool(tools::ToolId tool) override { active = tool; }
     tools::ToolId activeTool() const override { return active; }
+    void endTextEdit() override { calls.push_back("end edit"); }
 };
 
 } // namespace quillet::testing

@@ -1,15 +1,16 @@
 // Mouse routing as the tools see it: the points each tool is handed, the ruler marks, the end of an
 // in-place edit, the right button, autoscroll and the Shift constraints.
 #include "tools/MouseRouting.h"
+#include "tools/ToolController.h"
 
-#include "tools/FakeToolView.h"
+#include "support/FakeToolView.h"
 
 #include <gtest/gtest.h>
 
 namespace quillet::tools {
 namespace {
 
-using test::FakeToolView;
+using quillet::testing::FakeToolView;
 
 // A tool that writes what it was handed into the view's call log.
 class LoggingTool final : public Tool {
@@ -31,6 +32,11 @@ class RoutingTest : public ::testing::Test {
 protected:
     FakeToolView view;
     ToolController tools;
+    RoutingTest() {
+        view.client = {0, 0, 400, 300};
+        view.originLimit[0] = view.originLimit[1] = 4000;
+        view.doc->snapToGrid = 1; // as a new drawing has it
+    }
     LoggingTool* tool(ToolId id) {
         auto t = std::make_unique<LoggingTool>();
         LoggingTool* raw = t.get();
@@ -40,7 +46,6 @@ protected:
     void Send(MouseEvent kind, int x, int y, bool shift = false) {
         RouteViewMouse(view, tools, MouseMessage{kind, {x, y}, shift, false, kind == MouseEvent::LeftDown});
     }
-    void TearDown() override { SetToolDragActive(false); }
 };
 
 TEST_F(RoutingTest, RulerClicksAndClicksOffThePageReachTheToolAtThePageEdge) {
@@ -61,6 +66,18 @@ TEST_F(RoutingTest, RulerClicksAndClicksOffThePageReachTheToolAtThePageEdge) {
     ASSERT_EQ(polygon->seen.size(), 1u);
     EXPECT_EQ(polygon->seen[0].unclamped, (model::Point{(5 - 24) * 15, (10 - 24) * 15}));
     EXPECT_EQ(polygon->seen[0].snapped, (model::Point{0, 0}));
+}
+
+// Mouse points are never negative; a text box dragged past the page's left or top edge is, and its
+// coordinates snap with the same division, which truncates toward zero.
+TEST(GridSnap, NegativeCoordinatesSnapWithTheDivisionTruncatingTowardZero) {
+    const struct {
+        int v;
+        int snapped;
+    } cases[] = {{-44, 0}, {-45, 0}, {-134, 0}, {-135, -90}, {-180, -90}, {-225, -180}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SnapToGrid(c.v), c.snapped) << c.v;
+    }
 }
 
 TEST_F(RoutingTest, SnappingRoundsToNinetyAfterClamping) {
@@ -106,10 +123,10 @@ TEST_F(RoutingTest, MovesCarryTheRulerMarksRaisedToTheOrigin) {
 TEST_F(RoutingTest, RightPressReturnsToThePointerUnlessADragHoldsTheCapture) {
     LoggingTool* line = tool(ToolId::Line);
     view.active = ToolId::Line;
-    SetToolDragActive(true);
+    view.toolDrag().setActive(true);
     Send(MouseEvent::RightDown, 50, 50);
     EXPECT_EQ(view.active, ToolId::Line);
-    SetToolDragActive(false);
+    view.toolDrag().setActive(false);
     Send(MouseEvent::RightDown, 50, 50);
     EXPECT_EQ(view.active, ToolId::Pointer);
     EXPECT_EQ(line->seen.size(), 2u); // the tool saw both presses
@@ -117,10 +134,10 @@ TEST_F(RoutingTest, RightPressReturnsToThePointerUnlessADragHoldsTheCapture) {
     // The ArrowHandle tool holds no capture and goes back at every press; tools not yet in the
     // program go back too.
     view.active = ToolId::ArrowHandle;
-    SetToolDragActive(true);
+    view.toolDrag().setActive(true);
     Send(MouseEvent::RightDown, 50, 50);
     EXPECT_EQ(view.active, ToolId::Pointer);
-    SetToolDragActive(false);
+    view.toolDrag().setActive(false);
     view.active = ToolId::Bezier;
     Send(MouseEvent::RightDown, 50, 50);
     EXPECT_EQ(view.active, ToolId::Pointer);

@@ -38,7 +38,7 @@ struct Keys {
 
 class PointerToolTest : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_FALSE(ToolDragActive()); }
+    void TearDown() override { EXPECT_FALSE(view.toolDrag().active()); }
 
     static ToolPoints At(int x, int y, Keys keys = {}) {
         ToolPoints p;
@@ -404,7 +404,7 @@ TEST_F(PointerToolTest, ADoubleClickOpensWhatFitsTheObject) {
     auto log = [&](const char* what) {
         return [&opened, what](ToolView&, DrawObject&) { opened.push_back(what); };
     };
-    tool.setDoubleClickActions({log("endings"), log("fill"), log("polygon"), {}});
+    tool = PointerTool({log("endings"), log("fill"), log("polygon"), {}});
     const std::pair<ObjectType, std::vector<std::string>> cases[] = {
         {ObjectType::Pie, {"fill"}},
         {ObjectType::Arc, {}},

@@ -15,6 +15,7 @@
 #include "platform/Prompter.h"
 #include "support/FakeToolView.h"
 #include "tools/MouseRouting.h"
+#include "tools/ToolController.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ protected:
         ASSERT_EQ(doc().currentPen, 2);
         ASSERT_EQ(doc().currentFill, 2);
     }
-    void TearDown() override { EXPECT_FALSE(ToolDragActive()); }
+    void TearDown() override { EXPECT_FALSE(view.toolDrag().active()); }
 
     model::DrawingDocument& doc() { return *view.doc; }
 
@@ -235,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PolygonToolsTest, TheCaptureIsHeldBetweenClicksAndTheRightButtonWaits) {
     run(ToolId::Polygon, TwoSegments());
     EXPECT_TRUE(view.captured);
-    EXPECT_TRUE(ToolDragActive());
+    EXPECT_TRUE(view.toolDrag().active());
     send({MouseEvent::RightDown, 900, 900});
     EXPECT_EQ(view.active, ToolId::Polygon);
     EXPECT_NE(view.surface, view.blankSurface()); // the fixed segments and the band

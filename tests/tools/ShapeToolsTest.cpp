@@ -12,6 +12,7 @@
 #include "model/ObjectOperations.h"
 #include "support/FakeToolView.h"
 #include "tools/MouseRouting.h"
+#include "tools/ToolController.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ DrawObject* NoMemory(model::DrawingDocument&, ObjectType) {
 class ShapeToolsTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        EXPECT_FALSE(ToolDragActive());
+        EXPECT_FALSE(view.toolDrag().active());
         EXPECT_FALSE(view.captured);
     }
 
@@ -141,7 +142,7 @@ TEST_P(ShapeClickTest, ClickWithoutDragMakesNothingAndLeavesNothingSelected) {
     DrawObject& earlier = selectedWithRecord();
     auto tool = MakeTool(GetParam());
     press(*tool, {900, 900});
-    EXPECT_TRUE(ToolDragActive());
+    EXPECT_TRUE(view.toolDrag().active());
     EXPECT_TRUE(view.captured);
     EXPECT_EQ(view.cursor, CursorKind::Cross);
     move(*tool, {900, 900}); // a move to where it already is is no drag
@@ -235,15 +236,14 @@ TEST_F(ShapeToolsTest, AutoscrollFollowsTheSquareForBoxesAndTheMouseForCircles) 
     RectangleTool rectangle;
     press(rectangle, {1000, 1000});
     move(rectangle, {1400, 2000}, true);
-    EXPECT_EQ(view.scrolls,
-              (std::vector<Scroll>{{ScrollAxis::Horizontal, 500}, {ScrollAxis::Vertical, 500}}));
+    EXPECT_EQ(view.scrolls, (std::vector<Scroll>{{Axis::Horizontal, 500}, {Axis::Vertical, 500}}));
     release(rectangle);
 
     view.scrolls.clear();
     CircleTool circle;
     press(circle, {1000, 1000});
     move(circle, {1400, 2000}, true);
-    EXPECT_EQ(view.scrolls, (std::vector<Scroll>{{ScrollAxis::Vertical, 500}}));
+    EXPECT_EQ(view.scrolls, (std::vector<Scroll>{{Axis::Vertical, 500}}));
     release(circle);
     ASSERT_EQ(doc().objects.size(), 2u);
     EXPECT_EQ(doc().objects.front().as<model::BoxGeometry>().box, (Rect{1000, 1000, 2000, 2000}));
@@ -275,7 +275,7 @@ TEST_P(ArcStagesTest, DragThenTwoClicksStoreTheBoxAndBothRadialPoints) {
     release(tool);
     ASSERT_EQ(tool.stage(), ArcTool::Stage::StartRadial);
     EXPECT_EQ(tool.centre(), c.centre);
-    EXPECT_TRUE(ToolDragActive());
+    EXPECT_TRUE(view.toolDrag().active());
     EXPECT_TRUE(view.captured);
     EXPECT_NE(view.surface, view.blankSurface()) << "the guide ellipse and the centre line";
 

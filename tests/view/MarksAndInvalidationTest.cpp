@@ -145,8 +145,18 @@ TEST_F(ViewInvalidation, DeletingTheSelectionRepaintsItsAreaAndTellsTheWindow) {
     EXPECT_TRUE(White(view->surface(), 120, 150));
 }
 
-TEST_F(ViewInvalidation, MouseMessagesReachTheHostUnlessTheViewIsLocked) {
+// A tool that keeps the presses it was handed.
+struct PressRecorder final : tools::Tool {
+    std::vector<tools::ToolPoints> presses;
+    void leftDown(tools::ToolView&, const tools::ToolPoints& p) override { presses.push_back(p); }
+};
+
+TEST_F(ViewInvalidation, MouseMessagesReachTheActiveToolUnlessTheViewIsLocked) {
     SetClientSize(400, 300);
+    auto recorder = std::make_unique<PressRecorder>();
+    PressRecorder& polygon = *recorder;
+    tools.setTool(tools::ToolId::Polygon, std::move(recorder));
+    palette.active = tools::ToolId::Polygon; // it is handed the point as mapped, before clamping
     auto press = [&] {
         QMouseEvent event(QEvent::MouseButtonPress, QPointF(50, 60), view->mapToGlobal(QPointF(50, 60)),
                           Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
@@ -154,15 +164,17 @@ TEST_F(ViewInvalidation, MouseMessagesReachTheHostUnlessTheViewIsLocked) {
     };
     host.locked = true;
     press();
-    EXPECT_TRUE(host.mouse.empty());
+    EXPECT_TRUE(polygon.presses.empty());
+    EXPECT_EQ(textEdit.ended, 0);
     host.locked = false;
     press();
-    ASSERT_EQ(host.mouse.size(), 1u);
-    EXPECT_EQ(host.mouse[0].kind, MouseKind::LeftDown);
-    EXPECT_EQ(host.mouse[0].point, (platform::Point{50, 60}));
-    EXPECT_TRUE(host.mouse[0].shift);
-    EXPECT_FALSE(host.mouse[0].control);
-    EXPECT_TRUE(host.mouse[0].left);
+    ASSERT_EQ(polygon.presses.size(), 1u);
+    // 15 LogicalUnits a pixel, the page's corner 24 pixels in from the client's behind the rulers.
+    EXPECT_EQ(polygon.presses[0].unclamped, (model::Point{(50 - 24) * 15, (60 - 24) * 15}));
+    EXPECT_TRUE(polygon.presses[0].shift);
+    EXPECT_FALSE(polygon.presses[0].control);
+    EXPECT_TRUE(polygon.presses[0].leftHeld);
+    EXPECT_EQ(textEdit.ended, 1) << "a left press ends an in-place edit first";
 }
 
 } // namespace

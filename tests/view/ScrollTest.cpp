@@ -48,7 +48,7 @@ TEST_F(ViewScroll, ScrollCodesMoveByTheirDeltaWithinThePage) {
         EXPECT_EQ(Bar(Axis::Horizontal).sliderPosition(), s.thumb);
     }
     EXPECT_EQ(doc->originY, 0);
-    EXPECT_EQ(host.textEditsEnded, 7) << "every scroll message ends a text edit first";
+    EXPECT_EQ(textEdit.ended, 7) << "every scroll message ends a text edit first";
 }
 
 TEST_F(ViewScroll, TheThumbScrollsOnlyWhenReleased) {
@@ -160,7 +160,7 @@ TEST_F(ViewScroll, ScrollViewByMovesThePixelsAndRepaintsOnlyTheStripAndTheRulers
         Repainted();
         const QPoint mark(300, 200);
         const QPoint moved = mark + (horizontal ? QPoint(c.pixels, 0) : QPoint(0, c.pixels));
-        auto invert = [&](QPoint p) { (*view->viewDc()).invertRect({p.x(), p.y(), p.x() + 3, p.y() + 3}); };
+        auto invert = [&](QPoint p) { view->feedbackDc()->invertRect({p.x(), p.y(), p.x() + 3, p.y() + 3}); };
         invert(mark);
 
         EXPECT_TRUE(view->scrollViewBy(c.axis, c.delta));

@@ -1,13 +1,18 @@
 #pragma once
 // A drawing view on a fresh drawing at 96 pixels per inch, inside a shown parent so that resizes
-// apply at once, with a host that records what the view told it.
+// apply at once, with a host that records what the view told it, a palette, the real tools and an
+// in-place text edit that counts the ends asked of it.
 
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
 #include "model/ObjectOperations.h"
 #include "model/SharedStyles.h"
 #include "platform/QtStyleRealiser.h"
+#include "support/ScriptedPrompter.h"
+#include "tools/ToolChoice.h"
+#include "tools/ToolController.h"
 #include "view/DrawingView.h"
+#include "view/TextEditing.h"
 #include "view/ViewEnvironment.h"
 #include "view/ViewHost.h"
 
@@ -17,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,15 +31,28 @@ namespace quillet::testing {
 struct RecordingHost final : view::ViewHost {
     bool locked = false;
     int changes = 0;
-    int textEditsEnded = 0;
-    std::vector<view::MouseMessage> mouse;
 
     bool isViewLocked() const override { return locked; }
     void documentChanged() override { ++changes; }
-    void endTextEdit() override { ++textEditsEnded; }
-    void routeMouse(view::DrawingView&, const view::MouseMessage& message) override {
-        mouse.push_back(message);
+};
+
+// A palette that only remembers the active tool.
+struct FakePalette final : tools::ToolChoice {
+    tools::ToolId active = tools::ToolId::Pointer;
+    tools::ToolId activeTool() const override { return active; }
+    void selectTool(tools::ToolId tool) override { active = tool; }
+};
+
+// An in-place text edit that never opens a box and counts the ends asked of it.
+struct CountingTextEdit final : view::TextEditing {
+    int ended = 0;
+    bool begin(view::DrawingView&, model::DrawObject&, std::optional<render::DevicePoint>) override {
+        return false;
     }
+    void end() override { ++ended; }
+    bool undo() override { return false; }
+    const model::DrawObject* editedObject() const override { return nullptr; }
+    void abandonIn(const view::DrawingView&) override {}
 };
 
 inline std::uint32_t Rgb(const QImage& image, int x, int y) {
@@ -71,14 +90,18 @@ protected:
     platform::QtStyleRealiser realiser;
     model::SharedStyles shared{realiser};
     std::unique_ptr<model::DrawingDocument> doc = model::NewDrawingDocument(shared);
-    view::ViewEnvironment env{realiser};
+    quillet::testing::ScriptedPrompter prompter;
+    view::ViewEnvironment env{realiser, prompter};
     RecordingHost host;
+    FakePalette palette;
+    tools::ToolController tools;
+    CountingTextEdit textEdit;
     QWidget window;
     view::DrawingView* view = nullptr;
 
     void SetUp() override {
         shared.openDocuments.add(*doc);
-        view = new view::DrawingView(host, env, doc.get(), &window);
+        view = new view::DrawingView(host, env, doc.get(), {palette, tools, textEdit}, &window);
         window.resize(1400, 1200);
         window.show();
     }

@@ -1,0 +1,101 @@
+// The commands the frame carries out itself, each a handler in the frame's command table, grouped
+// by menu.
+#include "edit/ObjectInsertion.h"
+#include "edit/Undo.h"
+#include "model/DrawingDocument.h"
+#include "shell/CascadeWindows.h"
+#include "shell/DialogRunner.h"
+#include "shell/DocumentWindow.h"
+#include "shell/DrawingWindow.h"
+#include "shell/FileCommands.h"
+#include "shell/FrameWindow.h"
+#include "view/DrawingView.h"
+
+#include <QMdiArea>
+
+#include <optional>
+
+namespace quillet::shell {
+
+using C = CommandId;
+
+void FrameWindow::addCommandHandlers() {
+    addFileCommands();
+    addEditCommands();
+    addViewCommands();
+    addWindowCommands();
+    addHelpCommands();
+}
+
+void FrameWindow::addFileCommands() {
+    m_commands.add(C::New, [](FrameWindow& frame, DocumentWindow*) { NewCommand(frame); });
+    m_commands.add(C::Open, [](FrameWindow& frame, DocumentWindow*) { OpenCommand(frame, std::nullopt); });
+    m_commands.add(C::Save, [](FrameWindow& frame, DocumentWindow* child) {
+        if (child) {
+            SaveCommand(frame, *child);
+        }
+    });
+    m_commands.add(C::SaveAs, [](FrameWindow& frame, DocumentWindow* child) {
+        if (child) {
+            SaveAsCommand(frame, *child);
+        }
+    });
+    m_commands.add(C::Close, [](FrameWindow& frame, DocumentWindow* child) {
+        if (child) {
+            CloseDocumentWindow(frame, *child);
+        }
+    });
+    m_commands.add(C::About, [](FrameWindow& frame, DocumentWindow*) { frame.app().dialogs.about(&frame); });
+    m_commands.add(C::Exit, [](FrameWindow& frame, DocumentWindow*) { frame.close(); });
+}
+
+// While a text is edited in place, Clear, Cut, Copy and Paste are its edit box's; Undo reaches the
+// box through the view (EditView::undoTextEdit).
+void FrameWindow::addEditCommands() {
+    m_commands.add(C::Undo, [](FrameWindow&, DocumentWindow* child) {
+        if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
+            edit::UndoCommand(*drawing->view());
+        }
+    });
+    m_commands.add(C::Clear, [](FrameWindow& frame, DocumentWindow* child) {
+        if (frame.app().textEdit.isActive()) {
+            frame.app().textEdit.clear();
+        } else if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
+            edit::ClearSelection(*drawing->view());
+        }
+    });
+    m_commands.add(C::Cut, [](FrameWindow& frame, DocumentWindow*) { frame.app().textEdit.cut(); });
+    m_commands.add(C::Copy, [](FrameWindow& frame, DocumentWindow*) { frame.app().textEdit.copy(); });
+    m_commands.add(C::Paste, [](FrameWindow& frame, DocumentWindow*) { frame.app().textEdit.paste(); });
+}
+
+void FrameWindow::addViewCommands() {
+    m_commands.add(C::ShowRuler,
+                   [](FrameWindow& frame, DocumentWindow*) { frame.toggleViewFlag(C::ShowRuler); });
+    m_commands.add(C::ShowGrid,
+                   [](FrameWindow& frame, DocumentWindow*) { frame.toggleViewFlag(C::ShowGrid); });
+    m_commands.add(C::DrawingGrid, [](FrameWindow&, DocumentWindow* child) {
+        if (model::DrawingDocument* doc = child ? child->viewDocument() : nullptr) {
+            doc->snapToGrid = doc->snapToGrid == 0 ? 1 : 0;
+        }
+    });
+}
+
+void FrameWindow::addWindowCommands() {
+    m_commands.add(C::Tile, [](FrameWindow& frame, DocumentWindow*) { frame.mdiArea()->tileSubWindows(); });
+    m_commands.add(C::Cascade, [](FrameWindow& frame, DocumentWindow*) { CascadeWindows(*frame.mdiArea()); });
+    m_commands.add(C::ArrangeIcons, [](FrameWindow& frame, DocumentWindow*) { frame.arrangeIcons(); });
+    m_commands.add(C::CloseAll, [](FrameWindow& frame, DocumentWindow*) {
+        CloseAll(frame);
+        frame.mdiArea()->show();
+    });
+}
+
+void FrameWindow::addHelpCommands() {
+    m_commands.add(C::HelpIndex, [](FrameWindow& frame, DocumentWindow*) { frame.showHelp("index.html"); });
+    m_commands.add(C::HelpKeyboard, [](FrameWindow& frame, DocumentWindow*) { frame.showHelp("keys.html"); });
+    m_commands.add(C::HelpUsing,
+                   [](FrameWindow& frame, DocumentWindow*) { frame.showHelp("using-help.html"); });
+}
+
+} // namespace quillet::shell
