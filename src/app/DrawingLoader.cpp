@@ -22,11 +22,11 @@ LoadResult Failed(LoadFailure failure, std::string message) {
 } // namespace
 
 LoadResult LoadDrawingFile(const std::string& path, DrawingDocument& document) {
-    std::optional<FileError> error;
-    const auto file = FileSource::Open(path, error);
-    if (!file) {
-        return Failed(LoadFailure::CannotRead, error->message);
+    auto opened = FileSource::Open(path);
+    if (!opened) {
+        return Failed(LoadFailure::CannotRead, opened.error().message);
     }
+    const auto file = opened.take();
     if (file->size() < 2) {
         return Failed(LoadFailure::NotADrawing, path + ": byte 0: the file is too short to be a drawing");
     }
@@ -43,8 +43,8 @@ LoadResult LoadDrawingFile(const std::string& path, DrawingDocument& document) {
                                                     std::to_string(first) + ", expected 0)");
     }
     ByteReader in(*file);
-    if (auto failure = ReadDrawing(in, document)) {
-        return Failed(LoadFailure::Damaged, path + ": " + failure->ToString());
+    if (auto status = ReadDrawing(in, document); !status) {
+        return Failed(LoadFailure::Damaged, path + ": " + status.error().ToString());
     }
     LoadResult result;
     if (!in.atEnd()) {

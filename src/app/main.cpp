@@ -69,8 +69,8 @@ bool Load(const std::string& file, model::DrawingDocument& document) {
 }
 
 bool Store(const std::string& output, const std::vector<std::uint8_t>& bytes) {
-    if (auto error = model::WriteFileAtomically(output, bytes)) {
-        std::cerr << "quillet: " << error->message << '\n';
+    if (auto status = model::WriteFileAtomically(output, bytes); !status) {
+        std::cerr << "quillet: " << status.error().message << '\n';
         return false;
     }
     return true;

@@ -145,21 +145,21 @@ Expected<ObjectList> ReadObjectList(ByteReader& in, int depth) {
         const std::size_t headerAt = in.position();
         const RawHeader header = ReadRawHeader(in);
         if (!in.ok()) {
-            return *in.status();
+            return in.error();
         }
         auto object = ObjectFromHeader(header);
         if (!object) {
             in.failAt(headerAt, "unknown object type " + std::to_string(header.type));
-            return *in.status();
+            return in.error();
         }
         if (!ReadPayload(in, *object)) {
-            return *in.status();
+            return in.error();
         }
         if (auto* symbol = object->tryAs<SymbolGeometry>(); symbol && symbol->childrenWord != 0) {
             if (depth + 1 > kMaxSymbolDepth) {
                 in.failAt(headerAt,
                           "symbols are nested deeper than " + std::to_string(kMaxSymbolDepth) + " levels");
-                return *in.status();
+                return in.error();
             }
             auto children = ReadObjectList(in, depth + 1);
             if (!children) {
@@ -196,7 +196,7 @@ ReadStatus ReadDrawing(ByteReader& in, DrawingDocument& document) {
         }
         objects = list.take();
     }
-    if (auto status = ReadDocumentRecord(record, document)) {
+    if (auto status = ReadDocumentRecord(record, document); !status) {
         return status;
     }
     document.objects = std::move(objects);
@@ -208,7 +208,7 @@ ReadStatus ReadDrawing(ByteReader& in, DrawingDocument& document) {
     document.rulerMarkShowCount = 0;
     document.selectedObject = nullptr;
     RebuildStyles(document);
-    return std::nullopt;
+    return {};
 }
 
 std::string TrailingBytesNote(const ByteReader& in) {

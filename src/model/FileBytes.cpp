@@ -12,28 +12,20 @@
 
 namespace quillet::model {
 
-namespace {
-
-std::string Reason() {
-    return std::strerror(errno);
-}
-
-} // namespace
-
-std::optional<FileError> ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out) {
+FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out) {
     out.clear();
-    std::optional<FileError> error;
-    const auto file = FileSource::Open(path, error);
-    if (!file) {
-        return error;
+    auto opened = FileSource::Open(path);
+    if (!opened) {
+        return opened.error();
     }
+    const auto file = opened.take();
     std::string why;
     out.resize(file->size());
     if (!file->read(0, out, why)) {
         out.clear();
         return FileError{"Cannot read " + path + ": " + why};
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace quillet::model

@@ -4,7 +4,6 @@
 #include "model/ReadError.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,10 @@ struct FileError {
     std::string message; // what failed and why, naming the file
 };
 
-// The file's bytes, or why it could not be read.
-std::optional<FileError> ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out);
+// Success, or why a file operation failed; true on success.
+using FileStatus = Expected<void, FileError>;
+
+// Reads the file's bytes into out; on failure out is empty and the status says why.
+FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out);
 
 } // namespace quillet::model

@@ -280,8 +280,8 @@ std::string TemporaryNamePrefix(const std::string& fileName) {
     return std::string(".quillet-save-") + hash + "-";
 }
 
-std::optional<FileError> WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                                             TemporaryFile temporary) {
+FileStatus WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                               TemporaryFile temporary) {
     auto failWith = [&](const std::string& why) { return FileError{"Cannot write " + path + ": " + why}; };
     const std::optional<Target> target = ResolveTarget(path);
     if (!target) {
@@ -306,7 +306,7 @@ std::optional<FileError> WriteFileAtomically(const std::string& path, const std:
     if (attempt.outcome != Outcome::Done) {
         return failWith(Reason(attempt.error));
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace quillet::model

@@ -63,7 +63,7 @@ std::unique_ptr<model::DrawingDocument> ReadDrawingFile(FrameWindow& frame, mode
         return nullptr;
     }
     model::ByteReader in(file);
-    if (model::ReadDrawing(in, *document)) {
+    if (!model::ReadDrawing(in, *document)) {
         // A damaged drawing is refused as a whole: nothing half-read is shown or saved over it.
         ErrorBox(frame, strings::kBadFileFormat);
         return nullptr;
@@ -135,11 +135,11 @@ int OpenCommand(FrameWindow& frame, const std::optional<std::string>& given) {
         path = *chosen;
     }
     WaitCursor wait;
-    std::optional<model::FileError> error;
-    const auto file = model::FileSource::Open(path, error);
-    if (!file) {
+    auto opened = model::FileSource::Open(path);
+    if (!opened) {
         return 0; // a file that cannot be read is not reported
     }
+    const auto file = opened.take();
     const auto first = FirstWord(*file);
     if (!first || (*first != 0 && *first != model::kLibraryFormatTag)) {
         ErrorBox(frame, strings::kBadFileFormat);
@@ -183,8 +183,8 @@ int SaveDrawingTo(FrameWindow& frame, DocumentWindow& window, const std::string&
     model::ByteWriter out(bytes);
     model::WriteDrawing(out, *document);
     WaitCursor wait;
-    if (auto error = model::WriteFileAtomically(path, bytes)) {
-        ErrorBox(frame, error->message);
+    if (auto status = model::WriteFileAtomically(path, bytes); !status) {
+        ErrorBox(frame, status.error().message);
         return 0;
     }
     document->modified = 0;
