@@ -20,6 +20,12 @@ struct Rect {
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
+// v as a 16-bit word, its upper bits dropped: how stored coordinates and counts wrap when the
+// arithmetic on them leaves 16 bits.
+constexpr std::int16_t Word(int v) {
+    return static_cast<std::int16_t>(v);
+}
+
 // Wrapping 16-bit subtraction, as the stored words behave when shifted by an offset.
 constexpr std::int16_t Shifted(std::int16_t v, std::int16_t d) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(v) - static_cast<std::uint16_t>(d));

@@ -24,10 +24,6 @@ using namespace quillet::model;
 
 namespace {
 
-int Word(int v) {
-    return static_cast<std::int16_t>(v);
-}
-
 LogicalRect Less(const Rect& r, int dx, int dy) {
     return {Word(r.left - dx), Word(r.top - dy), Word(r.right - dx), Word(r.bottom - dy)};
 }

@@ -26,14 +26,11 @@ using model::ObjectType;
 using model::Point;
 using model::Rect;
 using model::SelectionState;
+using model::Word;
 
 namespace {
 
 constexpr int kHalfHandle = render::kHandleSize / 2;
-
-std::int16_t To16(int v) {
-    return static_cast<std::int16_t>(v);
-}
 
 bool InHandleSquare(Point centre, Point p) {
     return std::abs(p.x - centre.x) <= kHalfHandle && std::abs(p.y - centre.y) <= kHalfHandle;
@@ -88,7 +85,7 @@ render::LogicalRect Normalised(Point a, Point b) {
 
 Rect NormalisedRect(Point a, Point b) {
     const auto r = Normalised(a, b);
-    return {To16(r.left), To16(r.top), To16(r.right), To16(r.bottom)};
+    return {Word(r.left), Word(r.top), Word(r.right), Word(r.bottom)};
 }
 
 Point TopLeft(const Rect& r) {
@@ -375,8 +372,8 @@ void PointerTool::pressOnHandle(ToolView& view, Point p) {
         const auto& arc = m_object->as<model::ArcGeometry>();
         m_pointIndex = m_hover.pointIndex;
         m_fixed = m_pointIndex == 1 ? arc.start : arc.end;
-        m_centre = {To16(arc.box.left + (arc.box.right - arc.box.left) / 2),
-                    To16(arc.box.top + (arc.box.bottom - arc.box.top) / 2)};
+        m_centre = {Word(arc.box.left + (arc.box.right - arc.box.left) / 2),
+                    Word(arc.box.top + (arc.box.bottom - arc.box.top) / 2)};
         beginDrag(view, State::RadialDrag);
         {
             // The arc as it is, left for the repaint after the drag to take away.
@@ -465,10 +462,10 @@ void PointerTool::pressElsewhere(ToolView& view, const ToolPoints& p) {
         const render::ViewMapping m = view.mapping();
         // A zero-width or zero-height object still gets a rectangle one can see move.
         if (r.left == r.right) {
-            r.right = To16(r.right + 2 * (render::kUnitsPerInch / m.screenPixelsPerInchX + 1));
+            r.right = Word(r.right + 2 * (render::kUnitsPerInch / m.screenPixelsPerInchX + 1));
         }
         if (r.top == r.bottom) {
-            r.bottom = To16(r.bottom + render::kUnitsPerInch / m.screenPixelsPerInchY);
+            r.bottom = Word(r.bottom + render::kUnitsPerInch / m.screenPixelsPerInchY);
         }
         beginMove(view, point, r, &object);
         PickUpStyles(document, object);
@@ -490,22 +487,22 @@ void PointerTool::dragRectangle(ToolView& view, const ToolPoints& p) {
     switch (m_code) {
     case HandleCode::TopLeft:
         if (p.shift && R != A.x) {
-            P.y = To16(B - (R - P.x) * (B - A.y) / (R - A.x));
+            P.y = Word(B - (R - P.x) * (B - A.y) / (R - A.x));
         }
         break;
     case HandleCode::TopRight:
         if (p.shift && A.x != L) {
-            P.y = To16(B - (P.x - L) * (B - A.y) / (A.x - L));
+            P.y = Word(B - (P.x - L) * (B - A.y) / (A.x - L));
         }
         break;
     case HandleCode::BottomLeft:
         if (p.shift && R != A.x) {
-            P.y = To16(T + (R - P.x) * (A.y - T) / (R - A.x));
+            P.y = Word(T + (R - P.x) * (A.y - T) / (R - A.x));
         }
         break;
     case HandleCode::BottomRight:
         if (p.shift && A.x != L) {
-            P.y = To16(T + (P.x - L) * (A.y - T) / (A.x - L));
+            P.y = Word(T + (P.x - L) * (A.y - T) / (A.x - L));
         }
         break;
     case HandleCode::TopMiddle:
@@ -566,8 +563,8 @@ void PointerTool::dragRectangle(ToolView& view, const ToolPoints& p) {
         if (d.top + dy < 0) {
             dy = -d.top;
         }
-        d = model::Shifted(d, To16(-dx), To16(-dy));
-        P = {To16(m_current.x + dx), To16(m_current.y + dy)};
+        d = model::Shifted(d, Word(-dx), Word(-dy));
+        P = {Word(m_current.x + dx), Word(m_current.y + dy)};
         break;
     }
     }

@@ -8,13 +8,11 @@
 
 namespace quillet::view {
 
+using model::Word;
+
 namespace {
 
 constexpr int kPenMargin = 360;
-
-std::int16_t Word(int v) {
-    return static_cast<std::int16_t>(v);
-}
 
 platform::Rect Mapped(const render::ViewMapping& m, int left, int top, int right, int bottom) {
     const render::DevicePoint a = m.LogicalToDevice(left, top);
