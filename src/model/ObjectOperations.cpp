@@ -22,8 +22,7 @@ DrawObject* CreateObject(DrawingDocument& document, ObjectType type) {
 
 Rect ObjectBounds(const DrawObject& object) {
     if (const auto* line = object.tryAs<LineGeometry>()) {
-        return Rect{std::min(line->p1.x, line->p2.x), std::min(line->p1.y, line->p2.y),
-                    std::max(line->p1.x, line->p2.x), std::max(line->p1.y, line->p2.y)};
+        return NormalisedBox(line->p1, line->p2);
     }
     return object.StoredBox();
 }

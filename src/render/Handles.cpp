@@ -33,8 +33,7 @@ void DrawResized(const ViewMapping& m, platform::Dc& dc, int x, int y, int grow,
 } // namespace
 
 std::array<model::Point, 8> HandlePositions(const model::Rect& r) {
-    const std::int16_t mx = model::Word(r.left + (r.right - r.left) / 2);
-    const std::int16_t my = model::Word(r.top + (r.bottom - r.top) / 2);
+    const auto [mx, my] = model::Centre(r);
     return {model::Point{r.left, r.top}, {r.right, r.top},    {mx, r.top},   {r.left, my}, {r.right, my},
             {r.left, r.bottom},          {r.right, r.bottom}, {mx, r.bottom}};
 }

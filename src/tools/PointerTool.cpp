@@ -78,16 +78,6 @@ bool LinePixelIn(const render::ViewMapping& m, const model::LineGeometry& line,
     return found;
 }
 
-render::LogicalRect Normalised(Point a, Point b) {
-    return {std::min<int>(a.x, b.x), std::min<int>(a.y, b.y), std::max<int>(a.x, b.x),
-            std::max<int>(a.y, b.y)};
-}
-
-Rect NormalisedRect(Point a, Point b) {
-    const auto r = Normalised(a, b);
-    return {Word(r.left), Word(r.top), Word(r.right), Word(r.bottom)};
-}
-
 Point TopLeft(const Rect& r) {
     return {r.left, r.top};
 }
@@ -300,10 +290,10 @@ void PointerTool::mouseMove(ToolView& view, const ToolPoints& p) {
         m_hover = findHandle(view, p.clamped);
         break;
     case State::Marquee:
-        drawFeedbackRectangle(view, NormalisedRect(m_press, m_current));
+        drawFeedbackRectangle(view, model::NormalisedBox(m_press, m_current));
         AutoScrollToPoint(view, p.snapped);
         m_current = p.snapped;
-        drawFeedbackRectangle(view, NormalisedRect(m_press, m_current));
+        drawFeedbackRectangle(view, model::NormalisedBox(m_press, m_current));
         break;
     case State::MoveResize:
         dragRectangle(view, p);
@@ -372,8 +362,7 @@ void PointerTool::pressOnHandle(ToolView& view, Point p) {
         const auto& arc = m_object->as<model::ArcGeometry>();
         m_pointIndex = m_hover.pointIndex;
         m_fixed = m_pointIndex == 1 ? arc.start : arc.end;
-        m_centre = {Word(arc.box.left + (arc.box.right - arc.box.left) / 2),
-                    Word(arc.box.top + (arc.box.bottom - arc.box.top) / 2)};
+        m_centre = model::Centre(arc.box);
         beginDrag(view, State::RadialDrag);
         {
             // The arc as it is, left for the repaint after the drag to take away.
@@ -442,7 +431,7 @@ void PointerTool::pressElsewhere(ToolView& view, const ToolPoints& p) {
         edit::DiscardUndo(view);
         m_press = m_current = point;
         beginDrag(view, State::Marquee);
-        drawFeedbackRectangle(view, NormalisedRect(m_press, m_current));
+        drawFeedbackRectangle(view, model::NormalisedBox(m_press, m_current));
         return;
     }
     if (!p.control) {
@@ -584,8 +573,8 @@ void PointerTool::leftUp(ToolView& view, const ToolPoints& p) {
     case State::Idle:
         break;
     case State::Marquee:
-        drawFeedbackRectangle(view, NormalisedRect(m_press, m_current));
-        SelectByRectangle(view, NormalisedRect(m_press, m_current));
+        drawFeedbackRectangle(view, model::NormalisedBox(m_press, m_current));
+        SelectByRectangle(view, model::NormalisedBox(m_press, m_current));
         break;
     case State::MoveResize:
         if (m_feedbackShown) {
@@ -642,7 +631,7 @@ void PointerTool::cancel(ToolView& view) {
     case State::Idle:
         break;
     case State::Marquee:
-        drawFeedbackRectangle(view, NormalisedRect(m_press, m_current));
+        drawFeedbackRectangle(view, model::NormalisedBox(m_press, m_current));
         break;
     case State::MoveResize:
         if (m_feedbackShown) {
@@ -792,7 +781,8 @@ void PointerTool::drawFeedbackRectangle(ToolView& view, const Rect& r) const {
     dc->setRasterOp(platform::RasterOp::XorPen);
     dc->selectPen(platform::Pen{platform::PenStyle::Dot, 0, platform::kBlack});
     dc->selectBrush(platform::Brush::hollow());
-    render::MappedRectangle(view.mapping(), *dc, Normalised(TopLeft(r), BottomRight(r)));
+    const Rect box = model::NormalisedBox(TopLeft(r), BottomRight(r));
+    render::MappedRectangle(view.mapping(), *dc, {box.left, box.top, box.right, box.bottom});
 }
 
 void PointerTool::drawBand(ToolView& view, Point a, Point b) const {

@@ -50,10 +50,6 @@ DrawObject* CreateShape(ToolView& view, ObjectCreator create, ObjectType type, m
     return object;
 }
 
-Rect NormalisedBox(Point a, Point b) {
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-
 void DrawLineBand(const render::ViewMapping& m, platform::Dc& dc, Point a, Point b) {
     render::MappedMoveTo(m, dc, a.x, a.y);
     render::MappedLineTo(m, dc, b.x, b.y);

@@ -30,9 +30,6 @@ using ObjectCreator = model::DrawObject* (*)(model::DrawingDocument& document, m
 model::DrawObject* CreateShape(ToolView& view, ObjectCreator create, model::ObjectType type,
                                model::Geometry geometry);
 
-// The box from a to b, normalised.
-model::Rect NormalisedBox(model::Point a, model::Point b);
-
 // Band shapes, drawn on a context prepared by PrepareBand (tools/Feedback.h).
 void DrawLineBand(const render::ViewMapping& m, platform::Dc& dc, model::Point a, model::Point b);
 void DrawBoxBand(const render::ViewMapping& m, platform::Dc& dc, const model::Rect& box);

@@ -11,15 +11,15 @@ namespace quillet::tools {
 
 void TextTool::drawShape(const render::ViewMapping& m, platform::Dc& dc, model::Point anchor,
                          model::Point last) const {
-    DrawBoxBand(m, dc, NormalisedBox(anchor, last));
+    DrawBoxBand(m, dc, model::NormalisedBox(anchor, last));
 }
 
 model::Geometry TextTool::geometry(model::Point anchor, model::Point last) const {
-    return model::TextGeometry{NormalisedBox(anchor, last), {}};
+    return model::TextGeometry{model::NormalisedBox(anchor, last), {}};
 }
 
 void TextTool::finish(ToolView& view, model::Point anchor, model::Point last) {
-    const model::Rect box = NormalisedBox(anchor, last);
+    const model::Rect box = model::NormalisedBox(anchor, last);
     if (box.left == box.right || box.top == box.bottom) {
         return;
     }
