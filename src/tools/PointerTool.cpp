@@ -369,7 +369,7 @@ void PointerTool::pressOnHandle(ToolView& view, Point p) {
             auto dc = view.feedbackDc();
             PrepareBand(view, *dc);
             const render::ViewMapping m = view.mapping();
-            const render::LogicalRect box{arc.box.left, arc.box.top, arc.box.right, arc.box.bottom};
+            const Rect& box = arc.box;
             if (m_object->type == ObjectType::Pie) {
                 render::MappedPie(m, *dc, box, arc.start.x, arc.start.y, arc.end.x, arc.end.y);
             } else {
@@ -781,8 +781,7 @@ void PointerTool::drawFeedbackRectangle(ToolView& view, const Rect& r) const {
     dc->setRasterOp(platform::RasterOp::XorPen);
     dc->selectPen(platform::Pen{platform::PenStyle::Dot, 0, platform::kBlack});
     dc->selectBrush(platform::Brush::hollow());
-    const Rect box = model::NormalisedBox(TopLeft(r), BottomRight(r));
-    render::MappedRectangle(view.mapping(), *dc, {box.left, box.top, box.right, box.bottom});
+    render::MappedRectangle(view.mapping(), *dc, model::NormalisedBox(TopLeft(r), BottomRight(r)));
 }
 
 void PointerTool::drawBand(ToolView& view, Point a, Point b) const {
@@ -811,7 +810,7 @@ void PointerTool::drawRadialBands(ToolView& view) const {
     auto dc = view.feedbackDc();
     PrepareBand(view, *dc);
     const render::ViewMapping m = view.mapping();
-    const render::LogicalRect box{arc.box.left, arc.box.top, arc.box.right, arc.box.bottom};
+    const Rect& box = arc.box;
     if (m_object->type == ObjectType::Pie) {
         render::MappedPie(m, *dc, box, start.x, start.y, end.x, end.y);
     } else {

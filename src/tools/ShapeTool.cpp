@@ -20,14 +20,6 @@ using model::ObjectType;
 using model::Point;
 using model::Rect;
 
-namespace {
-
-render::LogicalRect Logical(const Rect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-} // namespace
-
 DrawObject* CreateShape(ToolView& view, ObjectCreator create, ObjectType type, model::Geometry geometry) {
     model::DrawingDocument& document = view.document();
     DrawObject* object = create(document, type);
@@ -56,24 +48,24 @@ void DrawLineBand(const render::ViewMapping& m, platform::Dc& dc, Point a, Point
 }
 
 void DrawBoxBand(const render::ViewMapping& m, platform::Dc& dc, const Rect& box) {
-    render::MappedRectangle(m, dc, Logical(box));
+    render::MappedRectangle(m, dc, box);
 }
 
 void DrawRoundedBoxBand(const render::ViewMapping& m, platform::Dc& dc, const Rect& box) {
     // The corner ellipse the renderer gives a RoundedRect: an eighth of the box each way.
-    render::MappedRoundRect(m, dc, Logical(box), (box.right - box.left) / 8, (box.bottom - box.top) / 8);
+    render::MappedRoundRect(m, dc, box, (box.right - box.left) / 8, (box.bottom - box.top) / 8);
 }
 
 void DrawEllipseBand(const render::ViewMapping& m, platform::Dc& dc, const Rect& box) {
-    render::MappedEllipse(m, dc, Logical(box));
+    render::MappedEllipse(m, dc, box);
 }
 
 void DrawRadialBand(const render::ViewMapping& m, platform::Dc& dc, ObjectType type, const Rect& box,
                     Point start, Point end) {
     if (type == ObjectType::Pie) {
-        render::MappedPie(m, dc, Logical(box), start.x, start.y, end.x, end.y);
+        render::MappedPie(m, dc, box, start.x, start.y, end.x, end.y);
     } else {
-        render::MappedArc(m, dc, Logical(box), start.x, start.y, end.x, end.y);
+        render::MappedArc(m, dc, box, start.x, start.y, end.x, end.y);
     }
 }
 
