@@ -25,17 +25,10 @@ constexpr std::size_t kHeaderSize = 6;
 constexpr std::size_t kUndoneOffset = 0;
 constexpr std::size_t kLengthOffset = 2;
 
-UndoAllocationProbe g_probe = nullptr;
-
-// A buffer with room for bytes, or nothing when memory is exhausted.
-std::optional<std::vector<std::uint8_t>> AllocateBuffer(std::size_t bytes) {
+// A buffer with room for bytes from the view's allocator, or nothing when memory is exhausted.
+std::optional<std::vector<std::uint8_t>> AllocateBuffer(EditView& view, std::size_t bytes) {
     try {
-        if (g_probe != nullptr) {
-            g_probe(bytes);
-        }
-        std::vector<std::uint8_t> buffer;
-        buffer.reserve(bytes);
-        return buffer;
+        return view.allocator().newBuffer(bytes);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
@@ -113,12 +106,6 @@ void Record(EditView& view, UndoKind kind) {
 
 } // namespace
 
-UndoAllocationProbe SetUndoAllocationProbe(UndoAllocationProbe probe) {
-    const UndoAllocationProbe previous = g_probe;
-    g_probe = probe;
-    return previous;
-}
-
 void ShowUndoMemoryError(EditView& view) {
     view.prompter().ask("Quillet", "Insufficient Memory For Undo Buffer", platform::PromptButtons::Ok,
                         platform::PromptIcon::Exclamation);
@@ -132,7 +119,7 @@ std::optional<std::vector<std::uint8_t>> SnapshotSelection(EditView& view) {
             size += model::SerializedSize(object);
         }
     }
-    auto buffer = AllocateBuffer(size);
+    auto buffer = AllocateBuffer(view, size);
     if (!buffer) {
         return std::nullopt;
     }
@@ -147,7 +134,7 @@ void DiscardUndo(EditView& view) {
 
 void RecordCreated(EditView& view, const DrawObject& object) {
     DiscardUndo(view);
-    auto buffer = AllocateBuffer(kHeaderSize + model::SerializedSize(object));
+    auto buffer = AllocateBuffer(view, kHeaderSize + model::SerializedSize(object));
     if (!buffer) {
         ShowUndoMemoryError(view);
         return;

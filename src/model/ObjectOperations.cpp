@@ -9,9 +9,9 @@
 
 namespace quillet::model {
 
-DrawObject* CreateObject(DrawingDocument& document, ObjectType type) {
+DrawObject* CreateObject(DrawingDocument& document, ObjectType type, Allocator& allocator) {
     try {
-        auto object = std::make_unique<DrawObject>(type);
+        auto object = allocator.newObject(type);
         DrawObject* raw = object.get();
         document.objects.pushFront(std::move(object));
         return raw;

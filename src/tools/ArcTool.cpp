@@ -128,7 +128,7 @@ void ArcTool::leftUp(ToolView& view, const ToolPoints&) {
         drawCentreLine(view);
         drawRadial(view);
         endOperation(view);
-        CreateShape(view, m_create, m_type, model::ArcGeometry{m_box, m_start, m_last});
+        CreateShape(view, m_type, model::ArcGeometry{m_box, m_start, m_last});
         break;
     }
 }

@@ -20,9 +20,9 @@ using model::ObjectType;
 using model::Point;
 using model::Rect;
 
-DrawObject* CreateShape(ToolView& view, ObjectCreator create, ObjectType type, model::Geometry geometry) {
+DrawObject* CreateShape(ToolView& view, ObjectType type, model::Geometry geometry) {
     model::DrawingDocument& document = view.document();
-    DrawObject* object = create(document, type);
+    DrawObject* object = model::CreateObject(document, type, view.allocator());
     if (!object) {
         view.prompter().ask("Quillet", "Out Of Memory", platform::PromptButtons::Ok,
                             platform::PromptIcon::Stop);
@@ -132,7 +132,7 @@ void DragShapeTool::finish(ToolView& view, Point anchor, Point last) {
     if (last == anchor) {
         return; // a click: nothing is made, and the press left nothing selected
     }
-    CreateShape(view, m_create, objectType(), geometry(anchor, last));
+    CreateShape(view, objectType(), geometry(anchor, last));
 }
 
 } // namespace quillet::tools

@@ -28,7 +28,8 @@ void TextTool::finish(ToolView& view, model::Point anchor, model::Point last) {
     const auto index = model::FindOrAddFont(document, model::FaceNameString(font.faceName), font.pointSize,
                                             font.styleBits, font.pitchAndFamily, font.charSet);
     // A full font table cannot give the object the current font: no object is made then.
-    model::DrawObject* object = index ? model::CreateObject(document, model::ObjectType::Text) : nullptr;
+    model::DrawObject* object =
+        index ? model::CreateObject(document, model::ObjectType::Text, view.allocator()) : nullptr;
     if (!object) {
         model::ReclaimFonts(document);
         view.prompter().ask("Quillet", "Out Of Memory", platform::PromptButtons::Ok,

@@ -2,7 +2,8 @@
 // A tool view for tests of the tools: a fresh document at 96 pixels per inch, a white pixel
 // surface standing for the view's screen (feedback is drawn into it through a raster context, so
 // a test can see a band and that it went away), recorded invalidations and change
-// notifications, a real undo record and a scripted prompter.
+// notifications, a real undo record, a scripted prompter and a TestAllocator whose memory a test
+// can take away.
 //
 //     FakeToolView view;
 //     tool.leftDown(view, At(view, 1000, 1000));
@@ -13,6 +14,7 @@
 #include "platform/RasterDc.h"
 #include "support/FakeRealiser.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestAllocator.h"
 #include "tools/ToolView.h"
 
 #include <QImage>
@@ -31,6 +33,7 @@ public:
     std::unique_ptr<model::DrawingDocument> doc = model::NewDrawingDocument(shared);
     edit::UndoRecord record;
     ScriptedPrompter prompts;
+    TestAllocator memory;
 
     platform::Rect client{0, 0, 840, 1080}; // the whole page at 15 units per pixel
     QImage surface;
@@ -66,6 +69,7 @@ public:
     void invalidateArea(model::Point a, model::Point b) override { areas.emplace_back(a, b); }
     edit::UndoRecord& undoRecord() override { return record; }
     platform::Prompter& prompter() override { return prompts; }
+    model::Allocator& allocator() override { return memory; }
 
     render::ViewMapping mapping() const override { return render::ViewMapping::Of(*doc, 96, 96); }
     platform::Rect clientRect() const override { return client; }
