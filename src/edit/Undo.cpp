@@ -3,6 +3,7 @@
 #include "edit/EditView.h"
 #include "edit/ObjectInsertion.h"
 #include "edit/Selection.h"
+#include "model/ByteReader.h"
 #include "model/ByteWriter.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
@@ -40,14 +41,14 @@ std::vector<std::uint8_t> FillBuffer(std::vector<std::uint8_t> buffer, const Dra
     out.u16(0);
     out.u32(0);
     model::WriteObjectStream(out, document, false, 0, 0, document.objects);
-    const auto length = static_cast<std::uint32_t>(buffer.size());
-    out.patchU16(kLengthOffset, static_cast<std::uint16_t>(length & 0xFFFF));
-    out.patchU16(kLengthOffset + 2, static_cast<std::uint16_t>(length >> 16));
+    out.patchU32(kLengthOffset, static_cast<std::uint32_t>(buffer.size()));
     return buffer;
 }
 
 std::uint16_t Undone(const std::vector<std::uint8_t>& buffer) {
-    return static_cast<std::uint16_t>(buffer[kUndoneOffset] | (buffer[kUndoneOffset + 1] << 8));
+    model::ByteReader in(buffer);
+    in.skip(kUndoneOffset, "the undo header");
+    return in.u16("the undone word");
 }
 
 void SetUndone(std::vector<std::uint8_t>& buffer, std::uint16_t value) {
@@ -55,11 +56,9 @@ void SetUndone(std::vector<std::uint8_t>& buffer, std::uint16_t value) {
 }
 
 std::uint32_t Length(const std::vector<std::uint8_t>& buffer) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        v |= static_cast<std::uint32_t>(buffer[kLengthOffset + i]) << (8 * i);
-    }
-    return v;
+    model::ByteReader in(buffer);
+    in.skip(kLengthOffset, "the undo header");
+    return in.u32("the undo length");
 }
 
 // Puts the buffer's objects back in front, selected, and makes them the selection.
