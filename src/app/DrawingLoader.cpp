@@ -4,8 +4,6 @@
 #include "model/DrawingFile.h"
 #include "model/FileSource.h"
 
-#include <array>
-
 namespace quillet::app {
 
 using namespace quillet::model;
@@ -30,11 +28,12 @@ LoadResult LoadDrawingFile(const std::string& path, DrawingDocument& document) {
     if (file->size() < 2) {
         return Failed(LoadFailure::NotADrawing, path + ": byte 0: the file is too short to be a drawing");
     }
-    std::array<std::uint8_t, 2> word{};
-    if (std::string why; !file->read(0, word, why)) {
+    std::string why;
+    const std::optional<std::uint16_t> word = ReadFirstWord(*file, why);
+    if (!word) {
         return Failed(LoadFailure::CannotRead, "Cannot read " + path + ": " + why);
     }
-    const auto first = static_cast<std::uint16_t>(word[0] | word[1] << 8);
+    const std::uint16_t first = *word;
     if (first == kLibraryFormatTag) {
         return Failed(LoadFailure::IsLibrary, path + ": the file is a symbol library, not a drawing");
     }

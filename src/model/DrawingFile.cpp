@@ -7,6 +7,7 @@
 #include "model/StyleEntryCodec.h"
 #include "model/StyleTables.h"
 
+#include <array>
 #include <span>
 #include <string>
 
@@ -209,6 +210,19 @@ ReadStatus ReadDrawing(ByteReader& in, DrawingDocument& document) {
     document.selectedObject = nullptr;
     RebuildStyles(document);
     return {};
+}
+
+std::optional<std::uint16_t> ReadFirstWord(ByteSource& source, std::string& why) {
+    std::array<std::uint8_t, 2> word{};
+    if (source.size() < word.size()) {
+        why = "the file is shorter than a word";
+        return std::nullopt;
+    }
+    if (!source.read(0, word, why)) {
+        return std::nullopt;
+    }
+    ByteReader in(word);
+    return in.u16("the first word");
 }
 
 std::string TrailingBytesNote(const ByteReader& in) {

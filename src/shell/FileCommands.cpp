@@ -20,7 +20,6 @@
 #include <unistd.h>
 #include <QFileInfo>
 
-#include <array>
 #include <iostream>
 #include <optional>
 #include <vector>
@@ -72,17 +71,6 @@ std::unique_ptr<model::DrawingDocument> ReadDrawingFile(FrameWindow& frame, mode
         std::cerr << "quillet: " << path << ": " << model::TrailingBytesNote(in) << '\n';
     }
     return document;
-}
-
-// The first word of the file: 0 for a drawing, kLibraryFormatTag for a library; none when the
-// file is shorter than a word or cannot be read.
-std::optional<std::uint16_t> FirstWord(model::FileSource& file) {
-    std::array<std::uint8_t, 2> word{};
-    std::string why;
-    if (file.size() < 2 || !file.read(0, word, why)) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint16_t>(word[0] | word[1] << 8);
 }
 
 } // namespace
@@ -140,7 +128,8 @@ int OpenCommand(FrameWindow& frame, const std::optional<std::string>& given) {
         return 0; // a file that cannot be read is not reported
     }
     const auto file = opened.take();
-    const auto first = FirstWord(*file);
+    std::string why; // a file that cannot be read is not a drawing to this command
+    const auto first = model::ReadFirstWord(*file, why);
     if (!first || (*first != 0 && *first != model::kLibraryFormatTag)) {
         ErrorBox(frame, strings::kBadFileFormat);
         return 1;
