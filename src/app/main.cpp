@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <span>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -78,16 +79,10 @@ bool Store(const std::string& output, const std::vector<std::uint8_t>& bytes) {
 
 // Writes all of text to the descriptor; false, with why set, when it cannot.
 bool WriteAll(int fd, std::string_view text, std::string& why) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            why = std::strerror(errno);
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
+    if (!model::WriteAllBytes(fd,
+                              std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))) {
+        why = std::strerror(errno);
+        return false;
     }
     return true;
 }

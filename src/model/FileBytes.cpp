@@ -28,4 +28,18 @@ FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out
     return {};
 }
 
+bool WriteAllBytes(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 } // namespace quillet::model
