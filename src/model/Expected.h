@@ -1,8 +1,8 @@
 #pragma once
-// The one way a fallible operation reports its result: an Expected is true when it succeeded.
-// Expected<T, E> holds the value or the error that prevented it; Expected<void, E> is a status,
-// nothing on success or the error. The error type defaults to ReadError (model/ReadError.h),
-// which readers report.
+// What an operation that can fail, and says why, returns; like every result here it is true when
+// the operation succeeded. Expected<T, E> holds the value or the error that prevented it;
+// Expected<void, E> is a status: nothing on success, or the error. The error type defaults to
+// ReadError (model/ReadError.h), which readers report.
 
 #include <optional>
 #include <utility>
