@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
             auto other = NewDrawingDocument(shared);
             shared.openDocuments.add(*other);
             ByteReader in(file);
-            sink += ReadDrawing(in, *other) ? 0 : other->objects.size();
+            sink += ReadDrawing(in, *other) ? other->objects.size() : 0;
             shared.openDocuments.remove(*other);
         } else if (op == "write") {
             std::vector<std::uint8_t> bytes;

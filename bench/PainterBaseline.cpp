@@ -1,7 +1,7 @@
 #include "PainterBaseline.h"
 
+#include "model/Windows1252.h"
 #include "platform/BasicDc.h"
-#include "platform/Cp1252.h"
 #include "platform/FontRealiser.h"
 
 #include <QPainter>
@@ -156,7 +156,7 @@ public:
             s.font = font.font;
             return s;
         });
-        m_out.m_texts.push_back(fromCp1252(text));
+        m_out.m_texts.push_back(QString::fromStdU16String(quillet::model::Windows1252ToUtf16(text)));
         add(PainterBaseline::Kind::Text, style, QRect(d.x, d.y + font.ascent, 0, 0), m_out.m_texts.size() - 1,
             1);
     }
@@ -168,7 +168,8 @@ public:
             ++m_out.m_unsupported;
         }
         const RealisedFont& font = deviceFont();
-        return {mapping().widthToLogical(font.metrics.horizontalAdvance(fromCp1252(text))),
+        return {mapping().widthToLogical(font.metrics.horizontalAdvance(
+                    QString::fromStdU16String(quillet::model::Windows1252ToUtf16(text)))),
                 mapping().heightToLogical(font.height())};
     }
     TextMetrics textMetrics() override {

@@ -42,8 +42,8 @@ void ExpectTheSameThroughASource(std::span<const std::uint8_t> input, SharedStyl
     MemorySource source(input);
     ByteReader in(source);
     const ReadStatus status = ReadDrawing(in, *document);
-    if (status.has_value() != expected.has_value() || (status && status->offset != expected->offset) ||
-        (!status && in.position() != expectedEnd)) {
+    if (status.ok() != expected.ok() || (!status && status.error().offset != expected.error().offset) ||
+        (status && in.position() != expectedEnd)) {
         std::abort();
     }
     shared.openDocuments.remove(*document);
@@ -59,14 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ByteReader in(std::span(data, size));
     const ReadStatus status = ReadDrawing(in, *document);
     ExpectTheSameThroughASource(std::span(data, size), shared, status, in.position());
-    if (!status) {
+    if (status) {
         std::vector<std::uint8_t> bytes;
         ByteWriter out(bytes);
         WriteDrawing(out, *document);
         auto again = NewDrawingDocument(shared);
         shared.openDocuments.add(*again);
         ByteReader reread(bytes);
-        if (ReadDrawing(reread, *again)) {
+        if (!ReadDrawing(reread, *again)) {
             std::abort();
         }
         shared.openDocuments.remove(*again);

@@ -4,8 +4,6 @@
 #include "model/DrawingFile.h"
 #include "model/FileSource.h"
 
-#include <array>
-
 namespace quillet::app {
 
 using namespace quillet::model;
@@ -22,19 +20,20 @@ LoadResult Failed(LoadFailure failure, std::string message) {
 } // namespace
 
 LoadResult LoadDrawingFile(const std::string& path, DrawingDocument& document) {
-    std::optional<FileError> error;
-    const auto file = FileSource::open(path, error);
-    if (!file) {
-        return Failed(LoadFailure::CannotRead, error->message);
+    auto opened = FileSource::open(path);
+    if (!opened) {
+        return Failed(LoadFailure::CannotRead, opened.error().message);
     }
+    const auto file = opened.take();
     if (file->size() < 2) {
         return Failed(LoadFailure::NotADrawing, path + ": byte 0: the file is too short to be a drawing");
     }
-    std::array<std::uint8_t, 2> word{};
-    if (std::string why; !file->read(0, word, why)) {
+    std::string why;
+    const std::optional<std::uint16_t> word = ReadFirstWord(*file, why);
+    if (!word) {
         return Failed(LoadFailure::CannotRead, "Cannot read " + path + ": " + why);
     }
-    const auto first = static_cast<std::uint16_t>(word[0] | word[1] << 8);
+    const std::uint16_t first = *word;
     if (first == kLibraryFormatTag) {
         return Failed(LoadFailure::IsLibrary, path + ": the file is a symbol library, not a drawing");
     }
@@ -43,8 +42,8 @@ LoadResult LoadDrawingFile(const std::string& path, DrawingDocument& document) {
                                                     std::to_string(first) + ", expected 0)");
     }
     ByteReader in(*file);
-    if (auto failure = ReadDrawing(in, document)) {
-        return Failed(LoadFailure::Damaged, path + ": " + failure->toString());
+    if (auto status = ReadDrawing(in, document); !status) {
+        return Failed(LoadFailure::Damaged, path + ": " + status.error().toString());
     }
     LoadResult result;
     if (!in.atEnd()) {

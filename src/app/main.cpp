@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <span>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -69,8 +70,8 @@ bool Load(const std::string& file, model::DrawingDocument& document) {
 }
 
 bool Store(const std::string& output, const std::vector<std::uint8_t>& bytes) {
-    if (auto error = model::WriteFileAtomically(output, bytes)) {
-        std::cerr << "quillet: " << error->message << '\n';
+    if (auto status = model::WriteFileAtomically(output, bytes); !status) {
+        std::cerr << "quillet: " << status.error().message << '\n';
         return false;
     }
     return true;
@@ -78,16 +79,10 @@ bool Store(const std::string& output, const std::vector<std::uint8_t>& bytes) {
 
 // Writes all of text to the descriptor; false, with why set, when it cannot.
 bool WriteAll(int fd, std::string_view text, std::string& why) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            why = std::strerror(errno);
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
+    if (!model::WriteAllBytes(fd,
+                              std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))) {
+        why = std::strerror(errno);
+        return false;
     }
     return true;
 }

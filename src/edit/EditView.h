@@ -1,9 +1,11 @@
 #pragma once
 // What the editing operations (selection, undo, insertion of object streams) need of a view: the
 // document shown, invalidation of areas and marks, the change notification, the view's undo
-// record and the prompter for error boxes. The drawing view implements it.
+// record, the prompter for error boxes and the allocator for new objects and undo buffers. The
+// drawing view implements it.
 
 #include "edit/UndoRecord.h"
+#include "model/Allocator.h"
 #include "model/DocumentView.h"
 
 namespace quillet::platform {
@@ -23,6 +25,8 @@ public:
     virtual void invalidateArea(model::Point a, model::Point b) = 0;
     virtual UndoRecord& undoRecord() = 0;
     virtual platform::Prompter& prompter() = 0;
+    // Where new objects and undo buffers come from; the plain allocator unless a view has its own.
+    virtual model::Allocator& allocator() { return model::PlainAllocator(); }
     // Called first by the Undo command: while a Text object is edited in place the command belongs
     // to its edit box, which takes its own undo; returns true then. False when no text is edited.
     virtual bool undoTextEdit() { return false; }

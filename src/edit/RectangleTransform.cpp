@@ -12,13 +12,14 @@ namespace quillet::edit {
 using model::DrawObject;
 using model::Point;
 using model::Rect;
+using model::Word;
 
 std::int16_t ScaleAbout(std::int16_t v, std::int16_t f, std::int16_t n, std::int16_t o) {
     // The product is kept to 32 bits, as the stored arithmetic has it; the division is done wide
     // so that no quotient can overflow.
     const auto product = static_cast<std::int32_t>(static_cast<std::int64_t>(v - f) * (n - f));
     const auto quotient = static_cast<std::int32_t>(static_cast<std::int64_t>(product) / (o - f));
-    return static_cast<std::int16_t>(f + quotient);
+    return Word(f + quotient);
 }
 
 namespace {
@@ -61,7 +62,7 @@ void ScaleBox(Rect& box, Axis axis, const AxisMap& map) {
 }
 
 Rect AtOrigin(const Rect& r) {
-    return {0, 0, static_cast<std::int16_t>(r.right - r.left), static_cast<std::int16_t>(r.bottom - r.top)};
+    return {0, 0, Word(r.right - r.left), Word(r.bottom - r.top)};
 }
 
 void TransformAxis(DrawObject& object, Axis axis, const AxisMap& map) {

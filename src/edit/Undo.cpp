@@ -3,6 +3,7 @@
 #include "edit/EditView.h"
 #include "edit/ObjectInsertion.h"
 #include "edit/Selection.h"
+#include "model/ByteReader.h"
 #include "model/ByteWriter.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
@@ -25,17 +26,10 @@ constexpr std::size_t kHeaderSize = 6;
 constexpr std::size_t kUndoneOffset = 0;
 constexpr std::size_t kLengthOffset = 2;
 
-UndoAllocationProbe g_probe = nullptr;
-
-// A buffer with room for bytes, or nothing when memory is exhausted.
-std::optional<std::vector<std::uint8_t>> AllocateBuffer(std::size_t bytes) {
+// A buffer with room for bytes from the view's allocator, or nothing when memory is exhausted.
+std::optional<std::vector<std::uint8_t>> AllocateBuffer(EditView& view, std::size_t bytes) {
     try {
-        if (g_probe != nullptr) {
-            g_probe(bytes);
-        }
-        std::vector<std::uint8_t> buffer;
-        buffer.reserve(bytes);
-        return buffer;
+        return view.allocator().newBuffer(bytes);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
@@ -47,14 +41,14 @@ std::vector<std::uint8_t> FillBuffer(std::vector<std::uint8_t> buffer, const Dra
     out.u16(0);
     out.u32(0);
     model::WriteObjectStream(out, document, false, 0, 0, document.objects);
-    const auto length = static_cast<std::uint32_t>(buffer.size());
-    out.patchU16(kLengthOffset, static_cast<std::uint16_t>(length & 0xFFFF));
-    out.patchU16(kLengthOffset + 2, static_cast<std::uint16_t>(length >> 16));
+    out.patchU32(kLengthOffset, static_cast<std::uint32_t>(buffer.size()));
     return buffer;
 }
 
 std::uint16_t Undone(const std::vector<std::uint8_t>& buffer) {
-    return static_cast<std::uint16_t>(buffer[kUndoneOffset] | (buffer[kUndoneOffset + 1] << 8));
+    model::ByteReader in(buffer);
+    in.skip(kUndoneOffset, "the undo header");
+    return in.u16("the undone word");
 }
 
 void SetUndone(std::vector<std::uint8_t>& buffer, std::uint16_t value) {
@@ -62,11 +56,9 @@ void SetUndone(std::vector<std::uint8_t>& buffer, std::uint16_t value) {
 }
 
 std::uint32_t Length(const std::vector<std::uint8_t>& buffer) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        v |= static_cast<std::uint32_t>(buffer[kLengthOffset + i]) << (8 * i);
-    }
-    return v;
+    model::ByteReader in(buffer);
+    in.skip(kLengthOffset, "the undo header");
+    return in.u32("the undo length");
 }
 
 // Puts the buffer's objects back in front, selected, and makes them the selection.
@@ -113,12 +105,6 @@ void Record(EditView& view, UndoKind kind) {
 
 } // namespace
 
-UndoAllocationProbe SetUndoAllocationProbe(UndoAllocationProbe probe) {
-    const UndoAllocationProbe previous = g_probe;
-    g_probe = probe;
-    return previous;
-}
-
 void ShowUndoMemoryError(EditView& view) {
     view.prompter().ask("Quillet", "Insufficient Memory For Undo Buffer", platform::PromptButtons::Ok,
                         platform::PromptIcon::Exclamation);
@@ -132,7 +118,7 @@ std::optional<std::vector<std::uint8_t>> SnapshotSelection(EditView& view) {
             size += model::SerializedSize(object);
         }
     }
-    auto buffer = AllocateBuffer(size);
+    auto buffer = AllocateBuffer(view, size);
     if (!buffer) {
         return std::nullopt;
     }
@@ -147,7 +133,7 @@ void DiscardUndo(EditView& view) {
 
 void RecordCreated(EditView& view, const DrawObject& object) {
     DiscardUndo(view);
-    auto buffer = AllocateBuffer(kHeaderSize + model::SerializedSize(object));
+    auto buffer = AllocateBuffer(view, kHeaderSize + model::SerializedSize(object));
     if (!buffer) {
         ShowUndoMemoryError(view);
         return;

@@ -18,6 +18,7 @@ namespace quillet::edit {
 class EditView;
 
 // A buffer holding the selected objects (header and stream), or nothing when memory is exhausted.
+// Undo buffers come from the view's allocator.
 std::optional<std::vector<std::uint8_t>> SnapshotSelection(EditView& view);
 void DiscardUndo(EditView& view);
 // When a snapshot cannot be made these show "Insufficient Memory For Undo Buffer" and leave the
@@ -34,11 +35,5 @@ UndoKind UndoKindOf(EditView& view);
 
 // Shows "Insufficient Memory For Undo Buffer" through the view's prompter.
 void ShowUndoMemoryError(EditView& view);
-
-// Every undo buffer is allocated after a call to the probe with its size; a probe that throws
-// std::bad_alloc makes that allocation fail as exhausted memory does. Tests install one to reach
-// the failure paths; nullptr (the default) allocates plainly. Returns the previous probe.
-using UndoAllocationProbe = void (*)(std::size_t bytes);
-UndoAllocationProbe SetUndoAllocationProbe(UndoAllocationProbe probe);
 
 } // namespace quillet::edit

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,10 @@ public:
     std::size_t remaining() const { return m_size - m_pos; }
     bool atEnd() const { return m_pos == m_size; }
     bool ok() const { return !m_error.has_value(); }
-    const ReadStatus& status() const { return m_error; }
+    // Success, or the first failure recorded.
+    ReadStatus status() const { return m_error ? ReadStatus(*m_error) : ReadStatus(); }
+    // The first failure recorded; only when not ok().
+    const ReadError& error() const { return *m_error; }
 
     std::uint8_t u8(std::string_view what);
     std::uint16_t u16(std::string_view what);
@@ -76,7 +80,7 @@ private:
     std::size_t m_pos = 0;
     ByteSource* m_source = nullptr;
     Chunk m_chunk; // owns the window when it came from a source
-    ReadStatus m_error;
+    std::optional<ReadError> m_error;
 };
 
 } // namespace quillet::model

@@ -30,6 +30,11 @@ public:
         (*m_out)[at] = static_cast<std::uint8_t>(v & 0xFF);
         (*m_out)[at + 1] = static_cast<std::uint8_t>(v >> 8);
     }
+    // Overwrites a double word already written (a length known once what it covers is written).
+    void patchU32(std::size_t at, std::uint32_t v) {
+        patchU16(at, static_cast<std::uint16_t>(v & 0xFFFF));
+        patchU16(at + 2, static_cast<std::uint16_t>(v >> 16));
+    }
 
 private:
     std::vector<std::uint8_t>* m_out;

@@ -7,6 +7,7 @@
 #include "model/StyleEntryCodec.h"
 #include "model/StyleTables.h"
 
+#include <array>
 #include <span>
 #include <string>
 
@@ -145,21 +146,21 @@ Expected<ObjectList> ReadObjectList(ByteReader& in, int depth) {
         const std::size_t headerAt = in.position();
         const RawHeader header = ReadRawHeader(in);
         if (!in.ok()) {
-            return *in.status();
+            return in.error();
         }
         auto object = ObjectFromHeader(header);
         if (!object) {
             in.failAt(headerAt, "unknown object type " + std::to_string(header.type));
-            return *in.status();
+            return in.error();
         }
         if (!ReadPayload(in, *object)) {
-            return *in.status();
+            return in.error();
         }
         if (auto* symbol = object->tryAs<SymbolGeometry>(); symbol && symbol->childrenWord != 0) {
             if (depth + 1 > kMaxSymbolDepth) {
                 in.failAt(headerAt,
                           "symbols are nested deeper than " + std::to_string(kMaxSymbolDepth) + " levels");
-                return *in.status();
+                return in.error();
             }
             auto children = ReadObjectList(in, depth + 1);
             if (!children) {
@@ -196,7 +197,7 @@ ReadStatus ReadDrawing(ByteReader& in, DrawingDocument& document) {
         }
         objects = list.take();
     }
-    if (auto status = ReadDocumentRecord(record, document)) {
+    if (auto status = ReadDocumentRecord(record, document); !status) {
         return status;
     }
     document.objects = std::move(objects);
@@ -208,7 +209,20 @@ ReadStatus ReadDrawing(ByteReader& in, DrawingDocument& document) {
     document.rulerMarkShowCount = 0;
     document.selectedObject = nullptr;
     RebuildStyles(document);
-    return std::nullopt;
+    return {};
+}
+
+std::optional<std::uint16_t> ReadFirstWord(ByteSource& source, std::string& why) {
+    std::array<std::uint8_t, 2> word{};
+    if (source.size() < word.size()) {
+        why = "the file is shorter than a word";
+        return std::nullopt;
+    }
+    if (!source.read(0, word, why)) {
+        return std::nullopt;
+    }
+    ByteReader in(word);
+    return in.u16("the first word");
 }
 
 std::string TrailingBytesNote(const ByteReader& in) {

@@ -7,11 +7,14 @@
 // the bytes and clears modified once they have landed.
 
 #include "model/ByteReader.h"
+#include "model/ByteSource.h"
 #include "model/ByteWriter.h"
 #include "model/ObjectList.h"
 #include "model/ReadError.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quillet::model {
@@ -23,6 +26,10 @@ inline constexpr int kMaxSymbolDepth = 64;
 
 // The first word of a library file; a drawing file starts with 0.
 inline constexpr std::uint16_t kLibraryFormatTag = 17393;
+
+// The first word of a file, which tells a drawing (0) from a library (kLibraryFormatTag); nothing,
+// with why set, when the source is shorter than a word or cannot be read.
+std::optional<std::uint16_t> ReadFirstWord(ByteSource& source, std::string& why);
 
 void WriteDrawing(ByteWriter& out, const DrawingDocument& document);
 // Reads a record and its objects into the document, then prepares it: selection and modified

@@ -12,28 +12,34 @@
 
 namespace quillet::model {
 
-namespace {
-
-std::string Reason() {
-    return std::strerror(errno);
-}
-
-} // namespace
-
-std::optional<FileError> ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out) {
+FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out) {
     out.clear();
-    std::optional<FileError> error;
-    const auto file = FileSource::open(path, error);
-    if (!file) {
-        return error;
+    auto opened = FileSource::open(path);
+    if (!opened) {
+        return opened.error();
     }
+    const auto file = opened.take();
     std::string why;
     out.resize(file->size());
     if (!file->read(0, out, why)) {
         out.clear();
         return FileError{"Cannot read " + path + ": " + why};
     }
-    return std::nullopt;
+    return {};
+}
+
+bool WriteAllBytes(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 } // namespace quillet::model

@@ -1,10 +1,11 @@
 #pragma once
-// Whole files into memory, and the error that file operations report. Saving is in SafeSave.h.
+// Whole files into memory and out to a descriptor, and the error that file operations report.
+// Saving is in SafeSave.h.
 
 #include "model/ReadError.h"
 
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,14 @@ struct FileError {
     std::string message; // what failed and why, naming the file
 };
 
-// The file's bytes, or why it could not be read.
-std::optional<FileError> ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out);
+// Success, or why a file operation failed; true on success.
+using FileStatus = Expected<void, FileError>;
+
+// Reads the file's bytes into out; on failure out is empty and the status says why.
+FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out);
+
+// Writes all of bytes to the descriptor, going on after a write that an interruption or a pipe
+// cut short. False, with errno saying why, when a write fails.
+bool WriteAllBytes(int fd, std::span<const std::uint8_t> bytes);
 
 } // namespace quillet::model

@@ -8,25 +8,21 @@
 
 namespace quillet::model {
 
-std::unique_ptr<FileSource> FileSource::open(const std::string& path, std::optional<FileError>& error) {
-    error.reset();
+Expected<std::unique_ptr<FileSource>, FileError> FileSource::open(const std::string& path) {
     // Opening a FIFO without O_NONBLOCK waits for a writer; with it the open returns at once, and
     // the descriptor's own type decides.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        error = FileError{"Cannot open " + path + ": " + std::strerror(errno)};
-        return nullptr;
+        return FileError{"Cannot open " + path + ": " + std::strerror(errno)};
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        error = FileError{"Cannot read " + path + ": " + std::strerror(errno)};
         ::close(fd);
-        return nullptr;
+        return FileError{"Cannot read " + path + ": " + std::strerror(errno)};
     }
     if (!S_ISREG(info.st_mode)) {
-        error = FileError{"Cannot read " + path + ": not a regular file"};
         ::close(fd);
-        return nullptr;
+        return FileError{"Cannot read " + path + ": not a regular file"};
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) {

@@ -7,7 +7,6 @@
 #include "model/FileBytes.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace quillet::model {
@@ -15,7 +14,7 @@ namespace quillet::model {
 class FileSource final : public ByteSource {
 public:
     // The opened file, or why it cannot be read.
-    static std::unique_ptr<FileSource> open(const std::string& path, std::optional<FileError>& error);
+    static Expected<std::unique_ptr<FileSource>, FileError> open(const std::string& path);
     ~FileSource() override;
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 // Points and rectangles in LogicalUnits (1/1440 inch, y growing downward), 16-bit as stored.
 
+#include <algorithm>
 #include <cstdint>
 
 namespace quillet::model {
@@ -19,6 +20,22 @@ struct Rect {
     std::int16_t bottom = 0;
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
+
+// v as a 16-bit word, its upper bits dropped: how stored coordinates and counts wrap when the
+// arithmetic on them leaves 16 bits.
+constexpr std::int16_t Word(int v) {
+    return static_cast<std::int16_t>(v);
+}
+
+// The rectangle with corners a and b: left <= right, top <= bottom.
+constexpr Rect NormalisedBox(Point a, Point b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// The middle of the rectangle, each half-width truncated towards zero.
+constexpr Point Centre(const Rect& r) {
+    return {Word(r.left + (r.right - r.left) / 2), Word(r.top + (r.bottom - r.top) / 2)};
+}
 
 // Wrapping 16-bit subtraction, as the stored words behave when shifted by an offset.
 constexpr std::int16_t Shifted(std::int16_t v, std::int16_t d) {

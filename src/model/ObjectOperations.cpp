@@ -9,9 +9,9 @@
 
 namespace quillet::model {
 
-DrawObject* CreateObject(DrawingDocument& document, ObjectType type) {
+DrawObject* CreateObject(DrawingDocument& document, ObjectType type, Allocator& allocator) {
     try {
-        auto object = std::make_unique<DrawObject>(type);
+        auto object = allocator.newObject(type);
         DrawObject* raw = object.get();
         document.objects.pushFront(std::move(object));
         return raw;
@@ -22,8 +22,7 @@ DrawObject* CreateObject(DrawingDocument& document, ObjectType type) {
 
 Rect ObjectBounds(const DrawObject& object) {
     if (const auto* line = object.tryAs<LineGeometry>()) {
-        return Rect{std::min(line->p1.x, line->p2.x), std::min(line->p1.y, line->p2.y),
-                    std::max(line->p1.x, line->p2.x), std::max(line->p1.y, line->p2.y)};
+        return NormalisedBox(line->p1, line->p2);
     }
     return object.storedBox();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Creating, measuring, deleting and freeing objects, and recording that a document changed.
 
+#include "model/Allocator.h"
 #include "model/Geometry.h"
 #include "model/ObjectType.h"
 
@@ -14,8 +15,9 @@ class DrawObject;
 class ObjectList;
 
 // Makes a new object of the type with zeroed header fields and empty geometry at the front of the
-// document's list. Returns null, leaving the document unchanged, when memory is exhausted.
-DrawObject* CreateObject(DrawingDocument& document, ObjectType type);
+// document's list, from the allocator. Returns null, leaving the document unchanged, when memory
+// is exhausted (or the allocator refuses).
+DrawObject* CreateObject(DrawingDocument& document, ObjectType type, Allocator& allocator = PlainAllocator());
 
 // The object's bounding rectangle: a Line's end points normalised, otherwise the stored box.
 Rect ObjectBounds(const DrawObject& object);

@@ -277,7 +277,7 @@ Expected<ObjectList> ReadObjectStream(ByteReader& in, DrawingDocument& target,
     ObjectList list;
     StreamReader reader(in, target, options);
     if (!reader.readList(list, options.selectedValue, 0)) {
-        return *in.status();
+        return in.error();
     }
     return list;
 }

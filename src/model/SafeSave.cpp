@@ -152,25 +152,10 @@ void RemoveStaleTemporaries(int directory, const std::string& fileName) {
     ::closedir(entries);
 }
 
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The content, owner and permission bits of the new file, flushed to the disk. A new file gets the
 // usual 0666 less the umask.
 bool Fill(int fd, const Target& target, const std::vector<std::uint8_t>& bytes) {
-    if (!WriteAll(fd, bytes)) {
+    if (!WriteAllBytes(fd, bytes)) {
         return false;
     }
     mode_t mode = 0;
@@ -280,8 +265,8 @@ std::string TemporaryNamePrefix(const std::string& fileName) {
     return std::string(".quillet-save-") + hash + "-";
 }
 
-std::optional<FileError> WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                                             TemporaryFile temporary) {
+FileStatus WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                               TemporaryFile temporary) {
     auto failWith = [&](const std::string& why) { return FileError{"Cannot write " + path + ": " + why}; };
     const std::optional<Target> target = ResolveTarget(path);
     if (!target) {
@@ -306,7 +291,7 @@ std::optional<FileError> WriteFileAtomically(const std::string& path, const std:
     if (attempt.outcome != Outcome::Done) {
         return failWith(Reason(attempt.error));
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace quillet::model

@@ -30,10 +30,10 @@ enum class TemporaryFile {
     Named,   // named from the start (what a file system without nameless files gets)
 };
 
-// Nothing on success; otherwise a message naming path and saying why, with the file at path as
+// Success; otherwise a message naming path and saying why, with the file at path as
 // it was.
-std::optional<FileError> WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                                             TemporaryFile temporary = TemporaryFile::Unnamed);
+FileStatus WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                               TemporaryFile temporary = TemporaryFile::Unnamed);
 
 // The name every temporary file of a save to the file named fileName begins with (fileName is
 // the last component of the file's path, after any symbolic links are followed). The name goes

@@ -56,4 +56,23 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+std::u16string Windows1252ToUtf16(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        out.push_back(static_cast<char16_t>(Windows1252ToCodePoint(static_cast<unsigned char>(c))));
+    }
+    return out;
+}
+
+std::string Windows1252FromCodePoints(std::u32string_view text, char replacement) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char32_t codePoint : text) {
+        const auto byte = CodePointToWindows1252(codePoint);
+        out.push_back(byte ? static_cast<char>(*byte) : replacement);
+    }
+    return out;
+}
+
 } // namespace quillet::model

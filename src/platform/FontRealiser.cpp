@@ -1,6 +1,6 @@
 #include "platform/FontRealiser.h"
 
-#include "platform/Cp1252.h"
+#include "model/Windows1252.h"
 
 #include <algorithm>
 #include <limits>
@@ -83,7 +83,8 @@ int RealisedFont::advance(std::string_view text) const {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (!m_byteKnown[byte]) {
-            m_byteAdvance[byte] = metrics.horizontalAdvance(fromCp1252(std::string_view(&c, 1)));
+            m_byteAdvance[byte] = metrics.horizontalAdvance(
+                QString::fromStdU16String(model::Windows1252ToUtf16(std::string_view(&c, 1))));
             m_byteKnown[byte] = true;
         }
         width += m_byteAdvance[byte];

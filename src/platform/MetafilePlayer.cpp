@@ -328,7 +328,7 @@ model::Expected<MetafileHeader> ReadMetafileHeader(std::span<const std::uint8_t>
     header.largestRecordWords = in.u32("the metafile's largest record size");
     in.skip(2, "the metafile header");
     if (!in.ok()) {
-        return *in.status();
+        return in.error();
     }
     if (header.type != 1 && header.type != 2) {
         return ReadError{start, "metafile type " + std::to_string(header.type) + " is neither 1 nor 2"};
@@ -374,7 +374,7 @@ PlayResult PlayMetafile(std::span<const std::uint8_t> bytes, Dc& dc, const PlayL
         const std::uint32_t words = head.u32("a record size");
         const std::uint16_t function = head.u16("a record function");
         if (!head.ok()) {
-            result.stop = head.status();
+            result.stop = head.error();
             break;
         }
         if (words < kMinRecordWords) {
@@ -404,7 +404,7 @@ PlayResult PlayMetafile(std::span<const std::uint8_t> bytes, Dc& dc, const PlayL
             ++result.recordsSkipped;
         }
         if (!in.ok()) {
-            result.stop = in.status();
+            result.stop = in.error();
             break;
         }
         pos += record.size();

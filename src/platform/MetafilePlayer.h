@@ -61,7 +61,7 @@ struct PlayResult {
     // record, or to the end of the size the header gives (or of the data, when the header's
     // size is too small to mean anything). Data that ends before the header's size, even
     // between records, is reported as cut short.
-    model::ReadStatus stop;
+    std::optional<model::ReadError> stop;
     std::size_t recordsPlayed = 0;  // framed records handled, the end record included
     std::size_t recordsSkipped = 0; // of those, the ones that drew or changed nothing
     bool ok() const { return !stop.has_value(); }

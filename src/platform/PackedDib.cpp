@@ -128,7 +128,7 @@ model::Expected<PackedDib> DecodePackedDib(std::span<const std::uint8_t> bytes, 
         }
     }
     if (!in.ok()) {
-        return *in.status();
+        return in.error();
     }
     if (planes != 1) {
         return ReadError{baseOffset, "a bitmap of " + std::to_string(planes) + " planes"};
@@ -196,7 +196,7 @@ model::Expected<PackedDib> DecodePackedDib(std::span<const std::uint8_t> bytes, 
         (static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(bpp) + 31) / 32 * 4;
     const std::size_t rowBytes = stride * static_cast<std::size_t>(layout.height);
     if (!in.require(rowBytes, "the bitmap rows")) {
-        return *in.status();
+        return in.error();
     }
     QImage image(layout.width, layout.height, QImage::Format_RGB32);
     if (image.isNull()) {

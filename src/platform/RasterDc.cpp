@@ -1,6 +1,6 @@
 #include "platform/RasterDc.h"
 
-#include "platform/Cp1252.h"
+#include "model/Windows1252.h"
 #include "platform/FontRealiser.h"
 #include "platform/Image.h"
 #include "platform/OutlinePath.h"
@@ -999,7 +999,7 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
     flushLines();
     const Font& font = state().font;
     const RealisedFont& realised = deviceFont();
-    const QString string = fromCp1252(text);
+    const QString string = QString::fromStdU16String(model::Windows1252ToUtf16(text));
     bool uniform = advances.empty() && state().breakCount == 0;
 
     // Device offsets of each character from the start, when they are not the font's own. Given

@@ -6,13 +6,15 @@ namespace quillet::render {
 
 namespace {
 
-LogicalRect HandleSquare(int x, int y) {
+// Coordinates wrap to 16 bits, as the mapping to pixels takes them.
+model::Rect HandleSquare(int x, int y) {
     const int left = x - kHandleSize / 2;
     const int top = y - kHandleSize / 2;
-    return {left, top, left + kHandleSize, top + kHandleSize};
+    return {model::Word(left), model::Word(top), model::Word(left + kHandleSize),
+            model::Word(top + kHandleSize)};
 }
 
-void DrawSquare(const ViewMapping& m, platform::Dc& dc, const LogicalRect& square, bool gray) {
+void DrawSquare(const ViewMapping& m, platform::Dc& dc, const model::Rect& square, bool gray) {
     if (gray) {
         MappedFill(m, dc, square, platform::Brush::solid(kGray));
     } else {
@@ -22,7 +24,7 @@ void DrawSquare(const ViewMapping& m, platform::Dc& dc, const LogicalRect& squar
 
 // The square mapped to pixels, grown by grow pixels on every side and mapped back.
 void DrawResized(const ViewMapping& m, platform::Dc& dc, int x, int y, int grow, bool gray) {
-    const LogicalRect s = HandleSquare(x, y);
+    const model::Rect s = HandleSquare(x, y);
     const DevicePoint a = m.LogicalToDevice(s.left, s.top);
     const DevicePoint b = m.LogicalToDevice(s.right, s.bottom);
     const model::Point la = m.DeviceToLogical(a.x - grow, a.y - grow);
@@ -33,8 +35,7 @@ void DrawResized(const ViewMapping& m, platform::Dc& dc, int x, int y, int grow,
 } // namespace
 
 std::array<model::Point, 8> HandlePositions(const model::Rect& r) {
-    const auto mx = static_cast<std::int16_t>(r.left + (r.right - r.left) / 2);
-    const auto my = static_cast<std::int16_t>(r.top + (r.bottom - r.top) / 2);
+    const auto [mx, my] = model::Centre(r);
     return {model::Point{r.left, r.top}, {r.right, r.top},    {mx, r.top},   {r.left, my}, {r.right, my},
             {r.left, r.bottom},          {r.right, r.bottom}, {mx, r.bottom}};
 }

@@ -24,11 +24,7 @@ using namespace quillet::model;
 
 namespace {
 
-int Word(int v) {
-    return static_cast<std::int16_t>(v);
-}
-
-LogicalRect Less(const Rect& r, int dx, int dy) {
+Rect Less(const Rect& r, int dx, int dy) {
     return {Word(r.left - dx), Word(r.top - dy), Word(r.right - dx), Word(r.bottom - dy)};
 }
 
@@ -39,16 +35,10 @@ bool Gray(RenderMode mode) {
     return mode == RenderMode::ScreenGray;
 }
 
-Rect ShiftedRect(const Rect& r, int dx, int dy) {
-    const LogicalRect l = Less(r, dx, dy);
-    return {static_cast<std::int16_t>(l.left), static_cast<std::int16_t>(l.top),
-            static_cast<std::int16_t>(l.right), static_cast<std::int16_t>(l.bottom)};
-}
-
 void BoxHandles(const RenderContext& c, platform::Dc& dc, const DrawObject& o, int dx, int dy,
                 RenderMode mode) {
     if (Selected(o, mode)) {
-        DrawObjectHandles(c.mapping, dc, ShiftedRect(o.storedBox(), dx, dy), Gray(mode));
+        DrawObjectHandles(c.mapping, dc, Less(o.storedBox(), dx, dy), Gray(mode));
     }
 }
 
@@ -56,7 +46,7 @@ void RenderBox(const RenderContext& c, platform::Dc& dc, const DrawObject& o, in
                RenderMode mode) {
     SelectObjectStyle(c, dc, o);
     const Rect& box = o.as<BoxGeometry>().box;
-    const LogicalRect r = Less(box, dx, dy);
+    const Rect r = Less(box, dx, dy);
     switch (o.type) {
     case ObjectType::Rectangle:
         MappedRectangle(c.mapping, dc, r);
@@ -75,7 +65,7 @@ void RenderArc(const RenderContext& c, platform::Dc& dc, const DrawObject& o, in
                RenderMode mode) {
     SelectObjectStyle(c, dc, o);
     const ArcGeometry& g = o.as<ArcGeometry>();
-    const LogicalRect r = Less(g.box, dx, dy);
+    const Rect r = Less(g.box, dx, dy);
     const int sx = Word(g.start.x - dx), sy = Word(g.start.y - dy), ex = Word(g.end.x - dx),
               ey = Word(g.end.y - dy);
     if (o.type == ObjectType::Arc) {
@@ -84,7 +74,7 @@ void RenderArc(const RenderContext& c, platform::Dc& dc, const DrawObject& o, in
         MappedPie(c.mapping, dc, r, sx, sy, ex, ey);
     }
     if (Selected(o, mode)) {
-        DrawObjectHandles(c.mapping, dc, ShiftedRect(g.box, dx, dy), Gray(mode));
+        DrawObjectHandles(c.mapping, dc, Less(g.box, dx, dy), Gray(mode));
         DrawPointHandle(c.mapping, dc, sx, sy, Gray(mode));
         DrawPointHandle(c.mapping, dc, ex, ey, Gray(mode));
     }
@@ -120,7 +110,7 @@ void DrawLineEndings(const RenderContext& c, platform::Dc& dc, const DrawObject&
         for (const EndPoint p : ends) {
             const int left = p.x - e / 2 - dx;
             const int top = p.y - e / 2 - dy;
-            const LogicalRect box{left, top, left + e, top + e};
+            const Rect box{Word(left), Word(top), Word(left + e), Word(top + e)};
             switch (code) {
             case EndingCode::HollowSquare:
             case EndingCode::FilledSquare:
@@ -215,7 +205,7 @@ void RenderPointList(const RenderContext& c, platform::Dc& dc, const DrawObject&
         break;
     }
     if (Selected(o, mode)) {
-        DrawObjectHandles(c.mapping, dc, ShiftedRect(g.box, dx, dy), Gray(mode));
+        DrawObjectHandles(c.mapping, dc, Less(g.box, dx, dy), Gray(mode));
         if (o.type == ObjectType::Polygon || o.type == ObjectType::Segment || o.type == ObjectType::Bezier) {
             for (const Point p : g.points) {
                 DrawPointHandle(c.mapping, dc, Word(p.x - dx), Word(p.y - dy), Gray(mode));
@@ -271,7 +261,7 @@ void RenderBitmap(const RenderContext& c, platform::Dc& dc, const DrawObject& o,
     const BitmapGeometry& g = o.as<BitmapGeometry>();
     const platform::Image& image = DecodedImage(g.bitmap);
     if (!image.isNull()) {
-        const LogicalRect r = Less(g.box, dx, dy);
+        const Rect r = Less(g.box, dx, dy);
         const platform::Point a = Mapped(c.mapping, r.left, r.top);
         const platform::Point b = Mapped(c.mapping, r.right, r.bottom);
         dc.stretchBlt(a, {b.x - a.x, b.y - a.y}, image, {0, 0}, {image.width(), image.height()},
@@ -283,7 +273,7 @@ void RenderBitmap(const RenderContext& c, platform::Dc& dc, const DrawObject& o,
 void RenderMetafile(const RenderContext& c, platform::Dc& dc, const DrawObject& o, int dx, int dy,
                     RenderMode mode) {
     const MetafileGeometry& g = o.as<MetafileGeometry>();
-    const LogicalRect r = Less(g.box, dx, dy);
+    const Rect r = Less(g.box, dx, dy);
     const platform::Point a = Mapped(c.mapping, r.left, r.top);
     const platform::Point b = Mapped(c.mapping, r.right, r.bottom);
     const int level = dc.saveState();

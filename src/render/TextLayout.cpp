@@ -20,7 +20,7 @@ platform::Size Measure(platform::Dc& dc, std::string_view line) {
 } // namespace
 
 void DrawWrappedText(const ViewMapping& m, platform::Dc& measuring, platform::Dc& target,
-                     std::string_view text, const LogicalRect& box) {
+                     std::string_view text, const model::Rect& box) {
     const platform::Point topLeft = Mapped(m, box.left, box.top);
     const platform::Point bottomRight = Mapped(m, box.right, box.bottom);
     const int available = bottomRight.x - topLeft.x - 1;

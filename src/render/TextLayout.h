@@ -14,6 +14,6 @@ struct RenderContext;
 // measuring is the context text is measured in (with the object's font selected); drawing goes
 // to target. box is the layout rectangle less the offset.
 void DrawWrappedText(const ViewMapping& m, platform::Dc& measuring, platform::Dc& target,
-                     std::string_view text, const LogicalRect& box);
+                     std::string_view text, const model::Rect& box);
 
 } // namespace quillet::render

@@ -38,16 +38,16 @@ DevicePoint ViewMapping::LogicalToDevice(int x, int y) const {
 }
 
 model::Point ViewMapping::DeviceToLogical(int devX, int devY) const {
-    auto word = [](int v) { return static_cast<std::int16_t>(v); };
+    using model::Word;
     if (outputMode) {
-        return {word(outputPixelsPerInchX == 0 ? 0 : devX * kUnitsPerInch / outputPixelsPerInchX),
-                word(outputPixelsPerInchY == 0 ? 0 : devY * kUnitsPerInch / outputPixelsPerInchY)};
+        return {Word(outputPixelsPerInchX == 0 ? 0 : devX * kUnitsPerInch / outputPixelsPerInchX),
+                Word(outputPixelsPerInchY == 0 ? 0 : devY * kUnitsPerInch / outputPixelsPerInchY)};
     }
     // The difference is a 16-bit value before it is scaled.
-    const int dx = word(devX - rulerPixelsX());
-    const int dy = word(devY - rulerPixelsY());
-    return {word(word(dx * kUnitsPerInch / screenPixelsPerInchX) + originX),
-            word(word(dy * kUnitsPerInch / screenPixelsPerInchY) + originY)};
+    const int dx = Word(devX - rulerPixelsX());
+    const int dy = Word(devY - rulerPixelsY());
+    return {Word(Word(dx * kUnitsPerInch / screenPixelsPerInchX) + originX),
+            Word(Word(dy * kUnitsPerInch / screenPixelsPerInchY) + originY)};
 }
 
 } // namespace quillet::render

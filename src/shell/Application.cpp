@@ -194,9 +194,10 @@ int RunApplication(int& argc, char** argv, const std::optional<std::string>& fil
     frame.show();
     if (!file || OpenCommand(frame, *file) == 0) {
         // The window shows no message for a file that cannot be read; the terminal says why.
-        std::optional<model::FileError> error;
-        if (file && !model::FileSource::open(*file, error) && error) {
-            std::cerr << "quillet: " << error->message << "; starting with an empty drawing\n";
+        if (file) {
+            if (auto opened = model::FileSource::open(*file); !opened) {
+                std::cerr << "quillet: " << opened.error().message << "; starting with an empty drawing\n";
+            }
         }
         if (!NewDrawingWindow(frame)) {
             return 0;

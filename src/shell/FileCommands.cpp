@@ -19,7 +19,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <iostream>
 #include <optional>
 #include <vector>
@@ -62,7 +61,7 @@ std::unique_ptr<model::DrawingDocument> ReadDrawingFile(FrameWindow& frame, mode
         return nullptr;
     }
     model::ByteReader in(file);
-    if (model::ReadDrawing(in, *document)) {
+    if (!model::ReadDrawing(in, *document)) {
         // A damaged drawing is refused as a whole: nothing half-read is shown or saved over it.
         ErrorBox(frame, strings::kBadFileFormat);
         return nullptr;
@@ -71,17 +70,6 @@ std::unique_ptr<model::DrawingDocument> ReadDrawingFile(FrameWindow& frame, mode
         std::cerr << "quillet: " << path << ": " << model::TrailingBytesNote(in) << '\n';
     }
     return document;
-}
-
-// The first word of the file: 0 for a drawing, kLibraryFormatTag for a library; none when the
-// file is shorter than a word or cannot be read.
-std::optional<std::uint16_t> FirstWord(model::FileSource& file) {
-    std::array<std::uint8_t, 2> word{};
-    std::string why;
-    if (file.size() < 2 || !file.read(0, word, why)) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint16_t>(word[0] | word[1] << 8);
 }
 
 } // namespace
@@ -134,12 +122,13 @@ int OpenCommand(FrameWindow& frame, const std::optional<std::string>& given) {
         path = *chosen;
     }
     WaitCursor wait;
-    std::optional<model::FileError> error;
-    const auto file = model::FileSource::open(path, error);
-    if (!file) {
+    auto opened = model::FileSource::open(path);
+    if (!opened) {
         return 0; // a file that cannot be read is not reported
     }
-    const auto first = FirstWord(*file);
+    const auto file = opened.take();
+    std::string why; // a file that cannot be read is not a drawing to this command
+    const auto first = model::ReadFirstWord(*file, why);
     if (!first || (*first != 0 && *first != model::kLibraryFormatTag)) {
         ErrorBox(frame, strings::kBadFileFormat);
         return 1;
@@ -180,8 +169,8 @@ int SaveDrawingTo(FrameWindow& frame, DocumentWindow& window, const std::string&
     model::ByteWriter out(bytes);
     model::WriteDrawing(out, *document);
     WaitCursor wait;
-    if (auto error = model::WriteFileAtomically(path, bytes)) {
-        ErrorBox(frame, error->message);
+    if (auto status = model::WriteFileAtomically(path, bytes); !status) {
+        ErrorBox(frame, status.error().message);
         return 0;
     }
     document->modified = 0;

@@ -4,7 +4,7 @@
 #include "model/DrawingDocument.h"
 #include "model/ObjectOperations.h"
 #include "model/StyleTables.h"
-#include "platform/Cp1252.h"
+#include "model/Windows1252.h"
 #include "platform/FontRealiser.h"
 #include "platform/QtStyleRealiser.h"
 #include "tools/GridSnap.h"
@@ -70,7 +70,7 @@ bool InPlaceTextEdit::begin(view::DrawingView& view, model::DrawObject& object,
     const int cy = TextEditFrame::kFrameY - 1;
     box->setGeometry(topLeft.x - cx, topLeft.y - cy, bottomRight.x - topLeft.x + 2 * cx,
                      bottomRight.y - topLeft.y + 2 * cy);
-    QString text = platform::fromCp1252(geometry->text);
+    QString text = QString::fromStdU16String(model::Windows1252ToUtf16(geometry->text));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     control.setPlainText(text);
     control.document()->setModified(false);
@@ -104,7 +104,8 @@ void InPlaceTextEdit::end() {
     const TextEditControl& control = box.control();
     if (control.document()->isModified()) {
         // Nothing the code page cannot hold reached the control; '?' stands for anything that did.
-        std::string bytes = platform::toCp1252(StoredForm(*control.document()));
+        std::string bytes =
+            model::Windows1252FromCodePoints(StoredForm(*control.document()).toStdU32String());
         bytes.resize(std::min(bytes.size(), model::kMaxTextLength));
         geometry.text = std::move(bytes);
     }

@@ -12,7 +12,8 @@ void ArcTool::drawEllipse(ToolView& view) const {
     auto dc = view.feedbackDc();
     PrepareBand(view, *dc);
     // While dragging, the box follows the mouse; afterwards it is the one the arc is made in.
-    DrawEllipseBand(view.mapping(), *dc, m_stage == Stage::Ellipse ? NormalisedBox(m_anchor, m_last) : m_box);
+    DrawEllipseBand(view.mapping(), *dc,
+                    m_stage == Stage::Ellipse ? model::NormalisedBox(m_anchor, m_last) : m_box);
 }
 
 void ArcTool::drawCentreLine(ToolView& view) const {
@@ -103,7 +104,7 @@ void ArcTool::leftUp(ToolView& view, const ToolPoints&) {
     case Stage::Idle:
         break;
     case Stage::Ellipse: {
-        const model::Rect box = NormalisedBox(m_anchor, m_last);
+        const model::Rect box = model::NormalisedBox(m_anchor, m_last);
         if (box.right == box.left || box.bottom == box.top) {
             drawEllipse(view);
             endOperation(view);
@@ -111,8 +112,7 @@ void ArcTool::leftUp(ToolView& view, const ToolPoints&) {
         }
         m_box = box;
         m_stage = Stage::StartRadial; // the ellipse band stays as the guide
-        m_centre = {static_cast<std::int16_t>(box.left + (box.right - box.left) / 2),
-                    static_cast<std::int16_t>(box.top + (box.bottom - box.top) / 2)};
+        m_centre = model::Centre(box);
         drawCentreLine(view);
         break;
     }
@@ -128,7 +128,7 @@ void ArcTool::leftUp(ToolView& view, const ToolPoints&) {
         drawCentreLine(view);
         drawRadial(view);
         endOperation(view);
-        CreateShape(view, m_create, m_type, model::ArcGeometry{m_box, m_start, m_last});
+        CreateShape(view, m_type, model::ArcGeometry{m_box, m_start, m_last});
         break;
     }
 }

@@ -10,11 +10,9 @@
 
 namespace quillet::tools {
 
-namespace {
+using model::Word;
 
-std::int16_t Word(int v) {
-    return static_cast<std::int16_t>(v);
-}
+namespace {
 
 // The signed step of d towards the side of delta.
 int Towards(int delta, int d) {

@@ -26,14 +26,11 @@ using model::ObjectType;
 using model::Point;
 using model::Rect;
 using model::SelectionState;
+using model::Word;
 
 namespace {
 
 constexpr int kHalfHandle = render::kHandleSize / 2;
-
-std::int16_t To16(int v) {
-    return static_cast<std::int16_t>(v);
-}
 
 bool InHandleSquare(Point centre, Point p) {
     return std::abs(p.x - centre.x) <= kHalfHandle && std::abs(p.y - centre.y) <= kHalfHandle;
@@ -79,16 +76,6 @@ bool LinePixelIn(const render::ViewMapping& m, const model::LineGeometry& line,
     platform::forEachLinePixel(platform::Point{a.x, a.y}, platform::Point{b.x, b.y}, pixels,
                                [&](int, int, long long) { found = true; });
     return found;
-}
-
-render::LogicalRect Normalised(Point a, Point b) {
-    return {std::min<int>(a.x, b.x), std::min<int>(a.y, b.y), std::max<int>(a.x, b.x),
-            std::max<int>(a.y, b.y)};
-}
-
-Rect NormalisedRect(Point a, Point b) {
-    const auto r = Normalised(a, b);
-    return {To16(r.left), To16(r.top), To16(r.right), To16(r.bottom)};
 }
 
 Point TopLeft(const Rect& r) {
@@ -335,10 +322,10 @@ void PointerTool::mouseMove(ToolView& view, const ToolPoints& p) {
         m_hover = findHandle(view, p.clamped);
         break;
     case State::Marquee:
-        drawFeedbackRectangle(view, NormalisedRect(m_press, m_current));
+        drawFeedbackRectangle(view, model::NormalisedBox(m_press, m_current));
         AutoScrollToPoint(view, p.snapped);
         m_current = p.snapped;
-        drawFeedbackRectangle(view, NormalisedRect(m_press, m_current));
+        drawFeedbackRectangle(view, model::NormalisedBox(m_press, m_current));
         break;
     case State::MoveResize:
         dragRectangle(view, p);
@@ -407,15 +394,14 @@ void PointerTool::pressOnHandle(ToolView& view, Point p) {
         const auto& arc = m_object->as<model::ArcGeometry>();
         m_pointIndex = m_hover.pointIndex;
         m_fixed = m_pointIndex == 1 ? arc.start : arc.end;
-        m_centre = {To16(arc.box.left + (arc.box.right - arc.box.left) / 2),
-                    To16(arc.box.top + (arc.box.bottom - arc.box.top) / 2)};
+        m_centre = model::Centre(arc.box);
         beginDrag(view, State::RadialDrag);
         {
             // The arc as it is, left for the repaint after the drag to take away.
             auto dc = view.feedbackDc();
             PrepareBand(view, *dc);
             const render::ViewMapping m = view.mapping();
-            const render::LogicalRect box{arc.box.left, arc.box.top, arc.box.right, arc.box.bottom};
+            const Rect& box = arc.box;
             if (m_object->type == ObjectType::Pie) {
                 render::MappedPie(m, *dc, box, arc.start.x, arc.start.y, arc.end.x, arc.end.y);
             } else {
@@ -477,7 +463,7 @@ void PointerTool::pressElsewhere(ToolView& view, const ToolPoints& p) {
         edit::DiscardUndo(view);
         m_press = m_current = point;
         beginDrag(view, State::Marquee);
-        drawFeedbackRectangle(view, NormalisedRect(m_press, m_current));
+        drawFeedbackRectangle(view, model::NormalisedBox(m_press, m_current));
         return;
     }
     if (!p.control) {
@@ -497,10 +483,10 @@ void PointerTool::pressElsewhere(ToolView& view, const ToolPoints& p) {
         const render::ViewMapping m = view.mapping();
         // A zero-width or zero-height object still gets a rectangle one can see move.
         if (r.left == r.right) {
-            r.right = To16(r.right + 2 * (render::kUnitsPerInch / m.screenPixelsPerInchX + 1));
+            r.right = Word(r.right + 2 * (render::kUnitsPerInch / m.screenPixelsPerInchX + 1));
         }
         if (r.top == r.bottom) {
-            r.bottom = To16(r.bottom + render::kUnitsPerInch / m.screenPixelsPerInchY);
+            r.bottom = Word(r.bottom + render::kUnitsPerInch / m.screenPixelsPerInchY);
         }
         beginMove(view, point, r, &object);
         PickUpStyles(document, object);
@@ -521,22 +507,22 @@ Point PointerTool::rectangleDragPoint(const Rect& d, const ToolPoints& p) const 
     switch (m_code) {
     case HandleCode::TopLeft:
         if (p.shift && R != A.x) {
-            P.y = To16(B - (R - P.x) * (B - A.y) / (R - A.x));
+            P.y = Word(B - (R - P.x) * (B - A.y) / (R - A.x));
         }
         break;
     case HandleCode::TopRight:
         if (p.shift && A.x != L) {
-            P.y = To16(B - (P.x - L) * (B - A.y) / (A.x - L));
+            P.y = Word(B - (P.x - L) * (B - A.y) / (A.x - L));
         }
         break;
     case HandleCode::BottomLeft:
         if (p.shift && R != A.x) {
-            P.y = To16(T + (R - P.x) * (A.y - T) / (R - A.x));
+            P.y = Word(T + (R - P.x) * (A.y - T) / (R - A.x));
         }
         break;
     case HandleCode::BottomRight:
         if (p.shift && A.x != L) {
-            P.y = To16(T + (P.x - L) * (A.y - T) / (A.x - L));
+            P.y = Word(T + (P.x - L) * (A.y - T) / (A.x - L));
         }
         break;
     case HandleCode::TopMiddle:
@@ -572,8 +558,8 @@ Point PointerTool::moveRectangleOnPage(ToolView& view, Rect& d, Point P) const {
     if (d.top + dy < 0) {
         dy = -d.top;
     }
-    d = model::Shifted(d, To16(-dx), To16(-dy));
-    return {To16(m_current.x + dx), To16(m_current.y + dy)};
+    d = model::Shifted(d, Word(-dx), Word(-dy));
+    return {Word(m_current.x + dx), Word(m_current.y + dy)};
 }
 
 void PointerTool::dragRectangle(ToolView& view, const ToolPoints& p) {
@@ -602,8 +588,8 @@ void PointerTool::leftUp(ToolView& view, const ToolPoints& p) {
     case State::Idle:
         break;
     case State::Marquee:
-        drawFeedbackRectangle(view, NormalisedRect(m_press, m_current));
-        SelectByRectangle(view, NormalisedRect(m_press, m_current));
+        drawFeedbackRectangle(view, model::NormalisedBox(m_press, m_current));
+        SelectByRectangle(view, model::NormalisedBox(m_press, m_current));
         break;
     case State::MoveResize:
         if (m_feedbackShown) {
@@ -660,7 +646,7 @@ void PointerTool::cancel(ToolView& view) {
     case State::Idle:
         break;
     case State::Marquee:
-        drawFeedbackRectangle(view, NormalisedRect(m_press, m_current));
+        drawFeedbackRectangle(view, model::NormalisedBox(m_press, m_current));
         break;
     case State::MoveResize:
         if (m_feedbackShown) {
@@ -810,7 +796,7 @@ void PointerTool::drawFeedbackRectangle(ToolView& view, const Rect& r) const {
     dc->setRasterOp(platform::RasterOp::XorPen);
     dc->selectPen(platform::Pen{platform::PenStyle::Dot, 0, platform::kBlack});
     dc->selectBrush(platform::Brush::hollow());
-    render::MappedRectangle(view.mapping(), *dc, Normalised(TopLeft(r), BottomRight(r)));
+    render::MappedRectangle(view.mapping(), *dc, model::NormalisedBox(TopLeft(r), BottomRight(r)));
 }
 
 void PointerTool::drawBand(ToolView& view, Point a, Point b) const {
@@ -839,7 +825,7 @@ void PointerTool::drawRadialBands(ToolView& view) const {
     auto dc = view.feedbackDc();
     PrepareBand(view, *dc);
     const render::ViewMapping m = view.mapping();
-    const render::LogicalRect box{arc.box.left, arc.box.top, arc.box.right, arc.box.bottom};
+    const Rect& box = arc.box;
     if (m_object->type == ObjectType::Pie) {
         render::MappedPie(m, *dc, box, start.x, start.y, end.x, end.y);
     } else {

@@ -98,8 +98,7 @@ bool AppendCollectedPoint(ToolView& view, std::vector<Point>& points, Point p) {
     return true;
 }
 
-void CreatePointListObject(ToolView& view, model::ObjectType type, std::vector<Point> points,
-                           ObjectCreator create) {
+void CreatePointListObject(ToolView& view, model::ObjectType type, std::vector<Point> points) {
     if (points.empty()) {
         return;
     }
@@ -112,7 +111,7 @@ void CreatePointListObject(ToolView& view, model::ObjectType type, std::vector<P
     model::PointListGeometry geometry;
     geometry.points = std::move(points);
     geometry.box = bounds;
-    CreateShape(view, create, type, std::move(geometry));
+    CreateShape(view, type, std::move(geometry));
 }
 
 // ---- Polygon, Segment, Bezier ----
@@ -167,7 +166,7 @@ void PolygonClickTool::release(ToolView& view, const ToolPoints& p, bool doubleC
         view.setCapture(false);
         view.toolDrag().setActive(false);
         m_state = State::Idle;
-        CreatePointListObject(view, m_type, std::move(m_points), m_create);
+        CreatePointListObject(view, m_type, std::move(m_points));
         FreeCollection(m_points);
         return;
     }
@@ -226,7 +225,7 @@ void FreehandTool::leftUp(ToolView& view, const ToolPoints& p) {
     view.setCapture(false);
     view.toolDrag().setActive(false);
     m_state = State::Idle;
-    CreatePointListObject(view, m_type, std::move(m_points), m_create);
+    CreatePointListObject(view, m_type, std::move(m_points));
     FreeCollection(m_points);
 }
 

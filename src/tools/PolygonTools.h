@@ -26,9 +26,8 @@ bool AppendCollectedPoint(ToolView& view, std::vector<model::Point>& points, mod
 // of the list with the points in collection order, their bounding box, the current fill and pen;
 // repaints its area, makes it the single selection, marks the document changed and records the
 // creation for Undo. With fewer, repaints the area the bands covered and makes nothing. When the
-// object cannot be made, shows "Out Of Memory" and leaves the document unchanged.
-void CreatePointListObject(ToolView& view, model::ObjectType type, std::vector<model::Point> points,
-                           ObjectCreator create = &model::CreateObject);
+// object cannot be made (see CreateShape), shows "Out Of Memory" and leaves the document unchanged.
+void CreatePointListObject(ToolView& view, model::ObjectType type, std::vector<model::Point> points);
 
 // Polygon, Segment and Bezier: the press starts the first segment, its release fixes the first
 // vertex, and every further click fixes the vertex before it. A double click ends with its own
@@ -40,8 +39,7 @@ public:
     enum class State { Idle, FirstSegment, Collecting };
 
     // type is Polygon, Segment or Bezier.
-    explicit PolygonClickTool(model::ObjectType type, ObjectCreator create = &model::CreateObject)
-        : m_type(type), m_create(create) {}
+    explicit PolygonClickTool(model::ObjectType type) : m_type(type) {}
 
     void mouseMove(ToolView& view, const ToolPoints& p) override;
     void leftDown(ToolView& view, const ToolPoints& p) override;
@@ -56,7 +54,6 @@ private:
     void release(ToolView& view, const ToolPoints& p, bool doubleClick);
 
     model::ObjectType m_type;
-    ObjectCreator m_create;
     State m_state = State::Idle;
     std::vector<model::Point> m_points;
     model::Point m_first;   // F
@@ -71,8 +68,7 @@ public:
     enum class State { Idle, Drawing };
 
     // type is OpenCurve or ClosedCurve.
-    explicit FreehandTool(model::ObjectType type, ObjectCreator create = &model::CreateObject)
-        : m_type(type), m_create(create) {}
+    explicit FreehandTool(model::ObjectType type) : m_type(type) {}
 
     void mouseMove(ToolView& view, const ToolPoints& p) override;
     void leftDown(ToolView& view, const ToolPoints& p) override;
@@ -84,7 +80,6 @@ public:
 
 private:
     model::ObjectType m_type;
-    ObjectCreator m_create;
     State m_state = State::Idle;
     std::vector<model::Point> m_points;
     model::Point m_current;

@@ -20,17 +20,9 @@ using model::ObjectType;
 using model::Point;
 using model::Rect;
 
-namespace {
-
-render::LogicalRect Logical(const Rect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-} // namespace
-
-DrawObject* CreateShape(ToolView& view, ObjectCreator create, ObjectType type, model::Geometry geometry) {
+DrawObject* CreateShape(ToolView& view, ObjectType type, model::Geometry geometry) {
     model::DrawingDocument& document = view.document();
-    DrawObject* object = create(document, type);
+    DrawObject* object = model::CreateObject(document, type, view.allocator());
     if (!object) {
         view.prompter().ask("Quillet", "Out Of Memory", platform::PromptButtons::Ok,
                             platform::PromptIcon::Stop);
@@ -50,34 +42,30 @@ DrawObject* CreateShape(ToolView& view, ObjectCreator create, ObjectType type, m
     return object;
 }
 
-Rect NormalisedBox(Point a, Point b) {
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-
 void DrawLineBand(const render::ViewMapping& m, platform::Dc& dc, Point a, Point b) {
     render::MappedMoveTo(m, dc, a.x, a.y);
     render::MappedLineTo(m, dc, b.x, b.y);
 }
 
 void DrawBoxBand(const render::ViewMapping& m, platform::Dc& dc, const Rect& box) {
-    render::MappedRectangle(m, dc, Logical(box));
+    render::MappedRectangle(m, dc, box);
 }
 
 void DrawRoundedBoxBand(const render::ViewMapping& m, platform::Dc& dc, const Rect& box) {
     // The corner ellipse the renderer gives a RoundedRect: an eighth of the box each way.
-    render::MappedRoundRect(m, dc, Logical(box), (box.right - box.left) / 8, (box.bottom - box.top) / 8);
+    render::MappedRoundRect(m, dc, box, (box.right - box.left) / 8, (box.bottom - box.top) / 8);
 }
 
 void DrawEllipseBand(const render::ViewMapping& m, platform::Dc& dc, const Rect& box) {
-    render::MappedEllipse(m, dc, Logical(box));
+    render::MappedEllipse(m, dc, box);
 }
 
 void DrawRadialBand(const render::ViewMapping& m, platform::Dc& dc, ObjectType type, const Rect& box,
                     Point start, Point end) {
     if (type == ObjectType::Pie) {
-        render::MappedPie(m, dc, Logical(box), start.x, start.y, end.x, end.y);
+        render::MappedPie(m, dc, box, start.x, start.y, end.x, end.y);
     } else {
-        render::MappedArc(m, dc, Logical(box), start.x, start.y, end.x, end.y);
+        render::MappedArc(m, dc, box, start.x, start.y, end.x, end.y);
     }
 }
 
@@ -144,7 +132,7 @@ void DragShapeTool::finish(ToolView& view, Point anchor, Point last) {
     if (last == anchor) {
         return; // a click: nothing is made, and the press left nothing selected
     }
-    CreateShape(view, m_create, objectType(), geometry(anchor, last));
+    CreateShape(view, objectType(), geometry(anchor, last));
 }
 
 } // namespace quillet::tools

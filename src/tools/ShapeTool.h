@@ -18,20 +18,12 @@ class DrawObject;
 
 namespace quillet::tools {
 
-// How a tool makes the object it finishes; model::CreateObject in the program. Null means memory
-// ran out and the document is unchanged.
-using ObjectCreator = model::DrawObject* (*)(model::DrawingDocument& document, model::ObjectType type);
-
 // Makes the finished shape at the front of the document's list, with the geometry given and the
 // current styles (a Line: pen and line endings; any other shape: fill and pen); invalidates its
 // area, makes it the only selected object (the press deselected everything), marks the document
-// changed and records the creation for Undo. When the object cannot be made, shows "Out Of
-// Memory" and returns null with the document as it was.
-model::DrawObject* CreateShape(ToolView& view, ObjectCreator create, model::ObjectType type,
-                               model::Geometry geometry);
-
-// The box from a to b, normalised.
-model::Rect NormalisedBox(model::Point a, model::Point b);
+// changed and records the creation for Undo. The object comes from the view's allocator; when it
+// cannot be made, shows "Out Of Memory" and returns null with the document as it was.
+model::DrawObject* CreateShape(ToolView& view, model::ObjectType type, model::Geometry geometry);
 
 // Band shapes, drawn on a context prepared by PrepareBand (tools/Feedback.h).
 void DrawLineBand(const render::ViewMapping& m, platform::Dc& dc, model::Point a, model::Point b);
@@ -48,8 +40,6 @@ void DrawRadialBand(const render::ViewMapping& m, platform::Dc& dc, model::Objec
 class DragShapeTool : public Tool {
 public:
     enum class State { Idle, Dragging };
-
-    explicit DragShapeTool(ObjectCreator create = &model::CreateObject) : m_create(create) {}
 
     void mouseMove(ToolView& view, const ToolPoints& p) override;
     void leftDown(ToolView& view, const ToolPoints& p) override;
@@ -74,7 +64,6 @@ private:
     // Draws the band from the anchor to the last point; drawing it again erases it.
     void drawBand(ToolView& view) const;
 
-    ObjectCreator m_create;
     State m_state = State::Idle;
     model::Point m_anchor;
     model::Point m_last; // the last point seen by a move; the release's own position is not used

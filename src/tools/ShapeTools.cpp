@@ -23,21 +23,21 @@ void BoxShapeTool::constrain(Point anchor, Point& point, bool shift) const {
 }
 
 model::Geometry BoxShapeTool::geometry(Point anchor, Point last) const {
-    return model::BoxGeometry{NormalisedBox(anchor, last)};
+    return model::BoxGeometry{model::NormalisedBox(anchor, last)};
 }
 
 void RectangleTool::drawShape(const render::ViewMapping& m, platform::Dc& dc, Point anchor,
                               Point last) const {
-    DrawBoxBand(m, dc, NormalisedBox(anchor, last));
+    DrawBoxBand(m, dc, model::NormalisedBox(anchor, last));
 }
 
 void RoundedRectTool::drawShape(const render::ViewMapping& m, platform::Dc& dc, Point anchor,
                                 Point last) const {
-    DrawRoundedBoxBand(m, dc, NormalisedBox(anchor, last));
+    DrawRoundedBoxBand(m, dc, model::NormalisedBox(anchor, last));
 }
 
 void CircleTool::drawShape(const render::ViewMapping& m, platform::Dc& dc, Point anchor, Point last) const {
-    DrawEllipseBand(m, dc, NormalisedBox(anchor, last));
+    DrawEllipseBand(m, dc, model::NormalisedBox(anchor, last));
 }
 
 } // namespace quillet::tools

@@ -75,8 +75,7 @@ public:
     enum class Stage { Idle, Ellipse, StartRadial, EndRadial };
 
     // type is ObjectType::Arc or ObjectType::Pie.
-    explicit ArcTool(model::ObjectType type, ObjectCreator create = &model::CreateObject)
-        : m_type(type), m_create(create) {}
+    explicit ArcTool(model::ObjectType type) : m_type(type) {}
 
     void mouseMove(ToolView& view, const ToolPoints& p) override;
     void leftDown(ToolView& view, const ToolPoints& p) override;
@@ -96,7 +95,6 @@ private:
     void endOperation(ToolView& view);
 
     model::ObjectType m_type;
-    ObjectCreator m_create;
     Stage m_stage = Stage::Idle;
     model::Point m_anchor;
     model::Point m_last;

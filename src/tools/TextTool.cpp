@@ -11,15 +11,15 @@ namespace quillet::tools {
 
 void TextTool::drawShape(const render::ViewMapping& m, platform::Dc& dc, model::Point anchor,
                          model::Point last) const {
-    DrawBoxBand(m, dc, NormalisedBox(anchor, last));
+    DrawBoxBand(m, dc, model::NormalisedBox(anchor, last));
 }
 
 model::Geometry TextTool::geometry(model::Point anchor, model::Point last) const {
-    return model::TextGeometry{NormalisedBox(anchor, last), {}};
+    return model::TextGeometry{model::NormalisedBox(anchor, last), {}};
 }
 
 void TextTool::finish(ToolView& view, model::Point anchor, model::Point last) {
-    const model::Rect box = NormalisedBox(anchor, last);
+    const model::Rect box = model::NormalisedBox(anchor, last);
     if (box.left == box.right || box.top == box.bottom) {
         return;
     }
@@ -28,7 +28,8 @@ void TextTool::finish(ToolView& view, model::Point anchor, model::Point last) {
     const auto index = model::FindOrAddFont(document, model::FaceNameString(font.faceName), font.pointSize,
                                             font.styleBits, font.pitchAndFamily, font.charSet);
     // A full font table cannot give the object the current font: no object is made then.
-    model::DrawObject* object = index ? model::CreateObject(document, model::ObjectType::Text) : nullptr;
+    model::DrawObject* object =
+        index ? model::CreateObject(document, model::ObjectType::Text, view.allocator()) : nullptr;
     if (!object) {
         model::ReclaimFonts(document);
         view.prompter().ask("Quillet", "Out Of Memory", platform::PromptButtons::Ok,

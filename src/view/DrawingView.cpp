@@ -16,11 +16,9 @@
 
 namespace quillet::view {
 
-namespace {
+using model::Word;
 
-std::int16_t Word(int v) {
-    return static_cast<std::int16_t>(v);
-}
+namespace {
 
 QRect ToQRect(const platform::Rect& r) {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};

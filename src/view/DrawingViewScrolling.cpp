@@ -17,13 +17,11 @@
 
 namespace quillet::view {
 
+using model::Word;
+
 namespace {
 
 constexpr int kWheelNotch = 120; // angle delta of one wheel step
-
-std::int16_t Word(int v) {
-    return static_cast<std::int16_t>(v);
-}
 
 } // namespace
 

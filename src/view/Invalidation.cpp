@@ -8,13 +8,11 @@
 
 namespace quillet::view {
 
+using model::Word;
+
 namespace {
 
 constexpr int kPenMargin = 360;
-
-std::int16_t Word(int v) {
-    return static_cast<std::int16_t>(v);
-}
 
 platform::Rect Mapped(const render::ViewMapping& m, int left, int top, int right, int bottom) {
     const render::DevicePoint a = m.LogicalToDevice(left, top);
@@ -38,8 +36,8 @@ void InvalidateHandles(const render::ViewMapping& m, Invalidator& target, const 
 }
 
 void InvalidateArea(const render::ViewMapping& m, Invalidator& target, model::Point a, model::Point b) {
-    const platform::Rect r =
-        Mapped(m, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    const model::Rect box = model::NormalisedBox(a, b);
+    const platform::Rect r = Mapped(m, box.left, box.top, box.right, box.bottom);
     target.invalidateRect({r.left - 5, r.top - 5, r.right + 5, r.bottom + 5});
 }
 

@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <new>
-
 using namespace quillet::model;
 using namespace quillet::edit;
 using quillet::platform::PromptAnswer;
@@ -31,20 +29,16 @@ Rect R(int l, int t, int r, int b) {
             static_cast<std::int16_t>(b)};
 }
 
-void RefuseEveryAllocation(std::size_t) {
-    throw std::bad_alloc();
-}
-
-// Makes every undo buffer allocation fail while it lives.
+// Makes every allocation through the view's allocator fail while it lives.
 class ExhaustedMemory {
 public:
-    ExhaustedMemory() : m_previous(SetUndoAllocationProbe(&RefuseEveryAllocation)) {}
-    ~ExhaustedMemory() { SetUndoAllocationProbe(m_previous); }
+    explicit ExhaustedMemory(FakeEditView& view) : m_view(view) { m_view.memory.exhausted = true; }
+    ~ExhaustedMemory() { m_view.memory.exhausted = false; }
     ExhaustedMemory(const ExhaustedMemory&) = delete;
     ExhaustedMemory& operator=(const ExhaustedMemory&) = delete;
 
 private:
-    UndoAllocationProbe m_previous;
+    FakeEditView& m_view;
 };
 
 class UndoTest : public ::testing::Test {
@@ -238,7 +232,7 @@ TEST_F(UndoTest, ClearWithoutMemoryStillDeletesAndLeavesNoRecord) {
     RecordChanged(view);
     prompter.answer(PromptAnswer::Ok);
     {
-        ExhaustedMemory exhausted;
+        ExhaustedMemory exhausted(view);
         ClearSelection(view);
     }
     ExpectMemoryMessage();
@@ -252,7 +246,7 @@ TEST_F(UndoTest, CreationRecordWithoutMemory) {
     DrawObject& a = Box(R(0, 0, 10, 10));
     SetSelected(view, a, true);
     prompter.answer(PromptAnswer::Ok);
-    ExhaustedMemory exhausted;
+    ExhaustedMemory exhausted(view);
     RecordCreated(view, a);
     ExpectMemoryMessage();
     EXPECT_EQ(UndoKindOf(view), UndoKind::None);
@@ -266,7 +260,7 @@ TEST_F(UndoTest, ExchangeWithoutMemoryChangesNothing) {
     const auto before = view.record.buffer;
     prompter.answer(PromptAnswer::Ok);
     {
-        ExhaustedMemory exhausted;
+        ExhaustedMemory exhausted(view);
         UndoCommand(view);
     }
     ExpectMemoryMessage();

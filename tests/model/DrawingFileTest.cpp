@@ -71,7 +71,7 @@ TEST_F(DrawingFileTest, EmptyDrawingIsTheBareRecord) {
     EXPECT_EQ(WordAt(bytes, 102), 0); // objectList
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[62])), "Helv");
 
-    ASSERT_FALSE(Read(bytes));
+    ASSERT_TRUE(Read(bytes));
     EXPECT_TRUE(doc->objects.empty());
     // No font is used, so reading resets the current font to Helv 10.
     EXPECT_EQ(doc->currentFont.pointSize, 10);
@@ -112,7 +112,7 @@ TEST_F(DrawingFileTest, TheLargestBlocksRoundTrip) {
     text->as<TextGeometry>().text.assign(kMaxTextLength, 'w');
     const auto bytes = Write();
     EXPECT_EQ(bytes.size(), 17768u + 20 + 10 + 65524 + 1 + 20 + 10 + 4 * 16381);
-    ASSERT_FALSE(Read(bytes));
+    ASSERT_TRUE(Read(bytes));
     ASSERT_EQ(doc->objects.size(), 2u);
     EXPECT_EQ(doc->objects.front().as<TextGeometry>().text, std::string(65524, 'w'));
     const auto& back = doc->objects.at(1).as<PointListGeometry>().points;
@@ -133,13 +133,13 @@ TEST_F(DrawingFileTest, ASourceIsReadOnlyAsFarAsTheRecordsGo) {
     bitmap.bits.back() = 0xA5;
     CreateObject(*doc, ObjectType::Text)->as<TextGeometry>().text = "after the bits";
     const auto bytes = Write();
-    ASSERT_FALSE(Read(bytes));
+    ASSERT_TRUE(Read(bytes));
     const auto expected = Write(); // as read from memory, with the words reading rebuilds
     const std::size_t declared = std::size_t{1} << 30;
     SparseSource source(bytes, declared);
     ByteReader in(source);
     FreeDocumentObjects(*doc);
-    ASSERT_FALSE(ReadDrawing(in, *doc));
+    ASSERT_TRUE(ReadDrawing(in, *doc));
     EXPECT_EQ(Write(), expected);
     EXPECT_LE(source.pulled, bytes.size() + 64 * 1024);
     EXPECT_EQ(in.offset(), bytes.size());
@@ -150,7 +150,8 @@ TEST_F(DrawingFileTest, ASourceIsReadOnlyAsFarAsTheRecordsGo) {
 
 TEST_F(DrawingFileTest, EverythingRewritesByteForByte) {
     const auto fixture = quillet::testing::EverythingDrawing();
-    ASSERT_FALSE(Read(fixture.bytes.data)) << Read(fixture.bytes.data)->toString();
+    const auto status = Read(fixture.bytes.data);
+    ASSERT_TRUE(status) << status.error().toString();
     const auto rewritten = Write();
     ASSERT_EQ(rewritten.size(), fixture.bytes.size());
     for (std::size_t i = 0; i < rewritten.size(); ++i) {
@@ -163,7 +164,7 @@ TEST_F(DrawingFileTest, EverythingRewritesByteForByte) {
 
 TEST_F(DrawingFileTest, EverythingReadsIntoTheModel) {
     const auto fixture = quillet::testing::EverythingDrawing();
-    ASSERT_FALSE(Read(fixture.bytes.data));
+    ASSERT_TRUE(Read(fixture.bytes.data));
     EXPECT_EQ(doc->objects.size(), fixture.objectCount);
     EXPECT_EQ(doc->rulerShown, 0);
     EXPECT_EQ(doc->originX, 720);
@@ -242,8 +243,8 @@ TEST_F(DrawingFileTest, EveryTruncationIsRefusedAndChangesNothing) {
         std::vector<std::uint8_t> cut(fixture.bytes.data.begin(),
                                       fixture.bytes.data.begin() + static_cast<long>(n));
         const auto status = Read(cut);
-        ASSERT_TRUE(status) << "a file cut at " << n << " bytes was accepted";
-        ASSERT_LE(status->offset, n);
+        ASSERT_FALSE(status) << "a file cut at " << n << " bytes was accepted";
+        ASSERT_LE(status.error().offset, n);
         ASSERT_EQ(doc->objects.size(), 1u);
         ASSERT_EQ(&doc->objects.front(), keep);
         ASSERT_EQ(doc->originX, 99);
@@ -330,9 +331,9 @@ TEST_F(DrawingFileTest, DamagedObjectsAreRefusedWithTheirOffset) {
         Bytes file = record.bytes();
         file.append(c.objects);
         const auto status = Read(file.data);
-        ASSERT_TRUE(status);
-        EXPECT_EQ(status->offset, 17768 + c.offset) << status->message;
-        EXPECT_NE(status->message.find(c.messagePart), std::string::npos) << status->message;
+        ASSERT_FALSE(status);
+        EXPECT_EQ(status.error().offset, 17768 + c.offset) << status.error().message;
+        EXPECT_NE(status.error().message.find(c.messagePart), std::string::npos) << status.error().message;
         EXPECT_TRUE(doc->objects.empty());
     }
 }

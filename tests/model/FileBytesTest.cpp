@@ -27,11 +27,11 @@ protected:
 
 TEST_F(FileBytesTest, ReplacesTheFileAndKeepsItsPermissions) {
     const std::string path = (dir / "a.qlp").string();
-    ASSERT_FALSE(WriteFileAtomically(path, {1, 2, 3}));
+    ASSERT_TRUE(WriteFileAtomically(path, {1, 2, 3}));
     ::chmod(path.c_str(), 0640);
-    ASSERT_FALSE(WriteFileAtomically(path, {4, 5}));
+    ASSERT_TRUE(WriteFileAtomically(path, {4, 5}));
     std::vector<std::uint8_t> back;
-    ASSERT_FALSE(ReadFileBytes(path, back));
+    ASSERT_TRUE(ReadFileBytes(path, back));
     EXPECT_EQ(back, (std::vector<std::uint8_t>{4, 5}));
     struct stat info {};
     ::stat(path.c_str(), &info);
@@ -43,35 +43,35 @@ TEST_F(FileBytesTest, FailuresNameTheFileAndLeaveWhatWasThere) {
     // The target is a directory: the rename fails, the directory stays, the temporary goes.
     const fs::path taken = dir / "taken.qlp";
     fs::create_directory(taken);
-    auto error = WriteFileAtomically(taken.string(), {1});
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->message.find(taken.string()), std::string::npos);
+    auto status = WriteFileAtomically(taken.string(), {1});
+    ASSERT_FALSE(status);
+    EXPECT_NE(status.error().message.find(taken.string()), std::string::npos);
     EXPECT_TRUE(fs::is_directory(taken));
     EXPECT_EQ(Entries(), 1u);
     // A directory that is not there.
     const std::string missing = (dir / "gone" / "b.qlp").string();
-    error = WriteFileAtomically(missing, {1});
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->message.find("No such file or directory"), std::string::npos);
+    status = WriteFileAtomically(missing, {1});
+    ASSERT_FALSE(status);
+    EXPECT_NE(status.error().message.find("No such file or directory"), std::string::npos);
     std::vector<std::uint8_t> bytes;
-    EXPECT_TRUE(ReadFileBytes(missing, bytes));
-    EXPECT_TRUE(ReadFileBytes(dir.string(), bytes)); // not a regular file
+    EXPECT_FALSE(ReadFileBytes(missing, bytes));
+    EXPECT_FALSE(ReadFileBytes(dir.string(), bytes)); // not a regular file
 }
 
 // A write that stops part way (the disk is full) leaves the old file whole and no temporary file.
 TEST_F(FileBytesTest, AWriteThatStopsPartWayKeepsTheOldFile) {
     const std::string path = (dir / "kept.qlp").string();
-    ASSERT_FALSE(WriteFileAtomically(path, {1, 2, 3}));
-    std::optional<FileError> error;
+    ASSERT_TRUE(WriteFileAtomically(path, {1, 2, 3}));
+    FileStatus status;
     {
         quillet::testing::FileSizeLimit limit(1000);
-        error = WriteFileAtomically(path, std::vector<std::uint8_t>(5000, 7));
+        status = WriteFileAtomically(path, std::vector<std::uint8_t>(5000, 7));
     }
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->message.find(path), std::string::npos);
-    EXPECT_NE(error->message.find("File too large"), std::string::npos);
+    ASSERT_FALSE(status);
+    EXPECT_NE(status.error().message.find(path), std::string::npos);
+    EXPECT_NE(status.error().message.find("File too large"), std::string::npos);
     std::vector<std::uint8_t> back;
-    ASSERT_FALSE(ReadFileBytes(path, back));
+    ASSERT_TRUE(ReadFileBytes(path, back));
     EXPECT_EQ(back, (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_EQ(Entries(), 1u);
 }
@@ -84,8 +84,9 @@ TEST_F(FileBytesTest, AFifoIsRefusedWithoutWaitingForAWriter) {
         {
             ::alarm(10); // a reader that waits is killed, and the test fails
             std::vector<std::uint8_t> bytes;
-            const auto error = ReadFileBytes(fifo.string(), bytes);
-            std::exit(error && error->message.find("not a regular file") != std::string::npos ? 0 : 3);
+            const auto status = ReadFileBytes(fifo.string(), bytes);
+            std::exit(!status && status.error().message.find("not a regular file") != std::string::npos ? 0
+                                                                                                        : 3);
         },
         ::testing::ExitedWithCode(0), "");
 }

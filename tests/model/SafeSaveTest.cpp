@@ -62,8 +62,8 @@ TEST_F(SafeSaveTest, SavesThroughSymbolicLinksIntoTheTargetsDirectory) {
     fs::create_symlink(dir / "links" / "near.qlp", dir / "links" / "far.qlp"); // absolute, to a link
     fs::create_symlink("../files/new.qlp", dir / "links" / "dangling.qlp");    // to no file yet
 
-    ASSERT_FALSE(WriteFileAtomically((dir / "links" / "far.qlp").string(), {4, 5}));
-    ASSERT_FALSE(WriteFileAtomically((dir / "links" / "dangling.qlp").string(), {6}));
+    ASSERT_TRUE(WriteFileAtomically((dir / "links" / "far.qlp").string(), {4, 5}));
+    ASSERT_TRUE(WriteFileAtomically((dir / "links" / "dangling.qlp").string(), {6}));
 
     EXPECT_EQ(Get(dir / "files" / "real.qlp"), (Bytes{4, 5}));
     EXPECT_EQ(Get(dir / "files" / "new.qlp"), (Bytes{6}));
@@ -95,9 +95,9 @@ TEST_F(SafeSaveTest, RefusesWhatItMustNotReplaceAndLeavesItAsItWas) {
     };
     for (const Case& c : {Case{readOnly, "Permission denied"}, Case{pipe, "not a regular file"},
                           Case{device, "not a regular file"}, Case{directory, "not a regular file"}}) {
-        const auto error = WriteFileAtomically(c.path.string(), {9, 9});
-        ASSERT_TRUE(error) << c.path;
-        EXPECT_EQ(error->message, "Cannot write " + c.path.string() + ": " + c.reason);
+        const auto status = WriteFileAtomically(c.path.string(), {9, 9});
+        ASSERT_FALSE(status) << c.path;
+        EXPECT_EQ(status.error().message, "Cannot write " + c.path.string() + ": " + c.reason);
     }
     struct stat info {};
     ASSERT_EQ(::stat(readOnly.c_str(), &info), 0);
@@ -121,7 +121,7 @@ TEST_F(SafeSaveTest, KeepsTheOwnerAndThePermissionBits) {
     }
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    ASSERT_FALSE(WriteFileAtomically(path.string(), {2}));
+    ASSERT_TRUE(WriteFileAtomically(path.string(), {2}));
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino); // replaced, not written over
@@ -138,7 +138,7 @@ TEST_F(SafeSaveTest, AHardLinkedFileIsReplacedUnderTheNameSavedTo) {
     const fs::path path = dir / "a.qlp";
     Put(path, {1, 2});
     fs::create_hard_link(path, dir / "b.qlp");
-    ASSERT_FALSE(WriteFileAtomically(path.string(), {3}));
+    ASSERT_TRUE(WriteFileAtomically(path.string(), {3}));
     EXPECT_EQ(Get(path), (Bytes{3}));
     EXPECT_EQ(Get(dir / "b.qlp"), (Bytes{1, 2}));
 }
@@ -159,7 +159,7 @@ TEST_P(KilledSaveTest, LeavesTheOldFileOrTheNewOneAndTheNextSaveClearsUp) {
     auto startSave = [&] {
         const pid_t child = ::fork();
         if (child == 0) {
-            ::_exit(WriteFileAtomically(path.string(), after, temporary) ? 1 : 0);
+            ::_exit(WriteFileAtomically(path.string(), after, temporary) ? 0 : 1);
         }
         return child;
     };
@@ -203,7 +203,7 @@ TEST_P(KilledSaveTest, LeavesTheOldFileOrTheNewOneAndTheNextSaveClearsUp) {
     const std::string otherFile = TemporaryNamePrefix("other.qlp") + std::to_string(deadChild) + "-abcdef";
     Put(dir / running, {1});
     Put(dir / otherFile, {1});
-    ASSERT_FALSE(WriteFileAtomically(path.string(), before, temporary));
+    ASSERT_TRUE(WriteFileAtomically(path.string(), before, temporary));
     EXPECT_EQ(Names(dir), (std::set<std::string>{"large.qlp", running, otherFile}));
     EXPECT_TRUE(Get(path) == before);
 }

@@ -2,7 +2,7 @@
 // sizing by cell height, Windows-1252 bytes.
 #include "Surface.h"
 
-#include "platform/Cp1252.h"
+#include "model/Windows1252.h"
 #include "platform/FontRealiser.h"
 #include "platform/MetafileBuilder.h"
 #include "platform/MetafilePlayer.h"
@@ -96,7 +96,10 @@ TEST(RasterDcText, ExtentsAddUpCharacterByCharacterAndJustificationSpreadsOverSp
             }
             EXPECT_EQ(dc.textExtent(text).width, sum) << face << " " << height;
             // The sum of the characters is what the font engine gives the whole line.
-            EXPECT_EQ(sum, realiseFont(f, height, 0).metrics.horizontalAdvance(fromCp1252(text))) << face;
+            EXPECT_EQ(sum, realiseFont(f, height, 0)
+                               .metrics.horizontalAdvance(
+                                   QString::fromStdU16String(model::Windows1252ToUtf16(text))))
+                << face;
         }
     }
     dc.selectFont(helv(13));
@@ -205,17 +208,6 @@ TEST(RasterDcText, ClassicFacesAreSubstitutedAndSizedByCellHeight) {
     EXPECT_TRUE(styled.font.underline());
     EXPECT_TRUE(styled.font.strikeOut());
     EXPECT_EQ(styled.font.styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
-}
-
-TEST(Cp1252, BytesBecomeTheirCharactersAndBack) {
-    EXPECT_EQ(fromCp1252("A\x80\x93\xE9\x9F"), QString::fromUtf8("A\u20AC\u201C\u00E9\u0178"));
-    EXPECT_EQ(fromCp1252("\x81\x8D"), QString::fromUtf8("\u0081\u008D")); // undefined: kept as C1
-    std::string all;
-    for (int b = 0; b < 256; ++b) {
-        all.push_back(static_cast<char>(b));
-    }
-    EXPECT_EQ(toCp1252(fromCp1252(all)), all);
-    EXPECT_EQ(toCp1252(QString::fromUtf8("x\u4E2D\U0001F600y")), "x??y");
 }
 
 } // namespace

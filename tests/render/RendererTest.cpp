@@ -240,7 +240,8 @@ protected:
         dc.setCharWidth(10);
         dc.clear();
         render::ViewMapping m;
-        render::DrawWrappedText(m, dc, dc, text, {0, 0, widthPixels * 15, heightPixels * 15});
+        render::DrawWrappedText(m, dc, dc, text,
+                                {0, 0, model::Word(widthPixels * 15), model::Word(heightPixels * 15)});
         return dc.callsStartingWith("TextOut");
     }
 };

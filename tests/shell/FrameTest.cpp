@@ -134,7 +134,7 @@ protected:
     }
     std::vector<std::uint8_t> ReadFile(const std::string& path) {
         std::vector<std::uint8_t> bytes;
-        EXPECT_FALSE(model::ReadFileBytes(path, bytes));
+        EXPECT_TRUE(model::ReadFileBytes(path, bytes));
         return bytes;
     }
 };
@@ -343,7 +343,7 @@ TEST_F(FrameTest, RulerMarksOfALoadedDrawingAreShownOnceWhicheverComesFirst) {
         auto document = model::NewDrawingDocument(app.shared);
         const auto bytes = DrawingWithMarksAt1200(app.shared);
         model::ByteReader in(bytes);
-        ASSERT_FALSE(model::ReadDrawing(in, *document));
+        ASSERT_TRUE(model::ReadDrawing(in, *document));
         DrawingWindow window(*frame, std::move(document));
         window.resize(500, 400);
         window.show();

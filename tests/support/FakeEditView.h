@@ -1,7 +1,8 @@
 #pragma once
 // An EditView for tests: it shows one document, records every invalidation and change
-// notification in order, keeps its own undo record and asks its questions through the prompter
-// it was given (a ScriptedPrompter in tests).
+// notification in order, keeps its own undo record, allocates through a TestAllocator whose
+// memory a test can take away, and asks its questions through the prompter it was given (a
+// ScriptedPrompter in tests).
 //
 //     FakeEditView view(*document, prompter);
 //     SetSelected(view, object, true);
@@ -9,6 +10,7 @@
 
 #include "edit/EditView.h"
 #include "model/ObjectOperations.h"
+#include "support/TestAllocator.h"
 
 #include <vector>
 
@@ -27,6 +29,7 @@ public:
     void invalidateArea(model::Point a, model::Point b) override { areas.push_back({a.x, a.y, b.x, b.y}); }
     edit::UndoRecord& undoRecord() override { return record; }
     platform::Prompter& prompter() override { return m_prompter; }
+    model::Allocator& allocator() override { return memory; }
     bool undoTextEdit() override {
         if (textEditActive) {
             ++textUndos;
@@ -50,6 +53,7 @@ public:
     std::vector<model::Rect> areas;
     int changes = 0;
     edit::UndoRecord record;
+    TestAllocator memory;
     bool textEditActive = false; // while set, Undo belongs to the text edit
     int textUndos = 0;
 

@@ -3,7 +3,8 @@
 // without rulers or snapping, a white pixel surface standing for the view's screen (feedback is
 // drawn into it through a raster context, so a test can see a band and that it went away),
 // recorded invalidations and change notifications, a log of the scrolls, ruler marks and ends of
-// text edits asked for, a real undo record and a scripted prompter. Scrolling moves the document's
+// text edits asked for, a real undo record, a scripted prompter and a TestAllocator whose memory a
+// test can take away. Scrolling moves the document's
 // origin up to originLimit; with the limit 0, as made, it never moves the view.
 //
 //     FakeToolView view;
@@ -15,6 +16,7 @@
 #include "platform/RasterDc.h"
 #include "support/FakeRealiser.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestAllocator.h"
 #include "tools/ToolView.h"
 
 #include <QImage>
@@ -34,6 +36,7 @@ public:
     std::unique_ptr<model::DrawingDocument> doc = model::NewDrawingDocument(shared);
     edit::UndoRecord record;
     ScriptedPrompter prompts;
+    TestAllocator memory;
 
     platform::Rect client{0, 0, 840, 1080}; // the whole page at 15 units per pixel
     QImage surface;
@@ -71,6 +74,7 @@ public:
     void invalidateArea(model::Point a, model::Point b) override { areas.emplace_back(a, b); }
     edit::UndoRecord& undoRecord() override { return record; }
     platform::Prompter& prompter() override { return prompts; }
+    model::Allocator& allocator() override { return memory; }
 
     render::ViewMapping mapping() const override { return render::ViewMapping::of(*doc, 96, 96); }
     platform::Rect clientRect() const override { return client; }

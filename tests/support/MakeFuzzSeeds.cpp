@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     auto document = NewDrawingDocument(shared);
     shared.openDocuments.add(*document);
     ByteReader in(fixture.bytes.data);
-    if (ReadDrawing(in, *document)) {
+    if (!ReadDrawing(in, *document)) {
         std::cerr << "make_fuzz_seeds: the fixture does not read\n";
         return 1;
     }

@@ -305,14 +305,9 @@ TEST_F(PolygonToolsTest, UndoTakesTheCreationBackAndGivenAgainRedoesIt) {
     EXPECT_EQ(front().pen, doc().currentPen);
 }
 
-DrawObject* NoMemory(model::DrawingDocument&, ObjectType) {
-    return nullptr;
-}
-
 struct MemoryCase {
     std::string name;
     ToolId tool;
-    std::unique_ptr<Tool> (*make)();
     std::vector<Step> steps;
 };
 
@@ -320,7 +315,7 @@ class OutOfMemoryTest : public PolygonToolsTest, public ::testing::WithParamInte
 
 TEST_P(OutOfMemoryTest, SaysSoAndLeavesTheDocumentUnchanged) {
     const MemoryCase& c = GetParam();
-    tools.setTool(c.tool, c.make());
+    view.memory.exhausted = true;
     view.prompts.answer(platform::PromptAnswer::Ok);
     run(c.tool, c.steps);
     ASSERT_EQ(view.prompts.questions().size(), 1u);
@@ -337,17 +332,8 @@ TEST_P(OutOfMemoryTest, SaysSoAndLeavesTheDocumentUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Tools, OutOfMemoryTest,
                          ::testing::Values(MemoryCase{"Polygon", ToolId::Polygon,
-                                                      []() -> std::unique_ptr<Tool> {
-                                                          return std::make_unique<PolygonClickTool>(
-                                                              ObjectType::Polygon, &NoMemory);
-                                                      },
                                                       Then(TwoSegments(), DoubleClick(0, 900))},
-                                           MemoryCase{"OpenCurve", ToolId::OpenCurve,
-                                                      []() -> std::unique_ptr<Tool> {
-                                                          return std::make_unique<FreehandTool>(
-                                                              ObjectType::OpenCurve, &NoMemory);
-                                                      },
-                                                      FreehandMoves(3)}),
+                                           MemoryCase{"OpenCurve", ToolId::OpenCurve, FreehandMoves(3)}),
                          [](const ::testing::TestParamInfo<MemoryCase>& row) { return row.param.name; });
 
 // ---- ArrowHandle ----

@@ -30,20 +30,20 @@ using model::Rect;
 using model::SelectionState;
 using testing::FakeToolView;
 
-std::unique_ptr<Tool> MakeTool(ToolId id, ObjectCreator create = &model::CreateObject) {
+std::unique_ptr<Tool> MakeTool(ToolId id) {
     switch (id) {
     case ToolId::Line:
-        return std::make_unique<LineTool>(create);
+        return std::make_unique<LineTool>();
     case ToolId::Rectangle:
-        return std::make_unique<RectangleTool>(create);
+        return std::make_unique<RectangleTool>();
     case ToolId::RoundedRect:
-        return std::make_unique<RoundedRectTool>(create);
+        return std::make_unique<RoundedRectTool>();
     case ToolId::Circle:
-        return std::make_unique<CircleTool>(create);
+        return std::make_unique<CircleTool>();
     case ToolId::Arc:
-        return std::make_unique<ArcTool>(ObjectType::Arc, create);
+        return std::make_unique<ArcTool>(ObjectType::Arc);
     case ToolId::Pie:
-        return std::make_unique<ArcTool>(ObjectType::Pie, create);
+        return std::make_unique<ArcTool>(ObjectType::Pie);
     default:
         return nullptr;
     }
@@ -66,10 +66,6 @@ std::string ToolName(const ::testing::TestParamInfo<ToolId>& info) {
     default:
         return "Other";
     }
-}
-
-DrawObject* NoMemory(model::DrawingDocument&, ObjectType) {
-    return nullptr;
 }
 
 class ShapeToolsTest : public ::testing::Test {
@@ -357,7 +353,8 @@ class ShapeMemoryTest : public ShapeToolsTest, public ::testing::WithParamInterf
 TEST_P(ShapeMemoryTest, OutOfMemoryLeavesTheDocumentUnchanged) {
     DrawObject& earlier = selectedWithRecord();
     view.prompts.answer(platform::PromptAnswer::Ok);
-    auto tool = MakeTool(GetParam(), &NoMemory);
+    view.memory.exhausted = true;
+    auto tool = MakeTool(GetParam());
     press(*tool, {1000, 1000});
     move(*tool, {2000, 2000});
     release(*tool);

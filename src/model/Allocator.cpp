@@ -1,0 +1,28 @@
+#include "model/Allocator.h"
+
+#include "model/DrawObject.h"
+
+namespace quillet::model {
+
+namespace {
+
+class Plain final : public Allocator {
+public:
+    std::unique_ptr<DrawObject> newObject(ObjectType type) override {
+        return std::make_unique<DrawObject>(type);
+    }
+    std::vector<std::uint8_t> newBuffer(std::size_t bytes) override {
+        std::vector<std::uint8_t> buffer;
+        buffer.reserve(bytes);
+        return buffer;
+    }
+};
+
+} // namespace
+
+Allocator& PlainAllocator() {
+    static Plain plain;
+    return plain;
+}
+
+} // namespace quillet::model

@@ -1,0 +1,32 @@
+#pragma once
+// Where the operations that must survive exhausted memory get their memory: the objects the
+// tools make and the buffers Undo keeps. A view hands its operations one allocator (see
+// edit::EditView): the program's allocates plainly; a test's can refuse, which is how the
+// out-of-memory paths are reached. A refusal is reported as exhausted memory is, by throwing
+// std::bad_alloc; the caller catches it and goes on without the memory.
+
+#include "model/ObjectType.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace quillet::model {
+
+class DrawObject;
+
+class Allocator {
+public:
+    virtual ~Allocator() = default;
+    // A new object of the type, without geometry values; throws std::bad_alloc.
+    virtual std::unique_ptr<DrawObject> newObject(ObjectType type) = 0;
+    // An empty buffer with room for bytes; throws std::bad_alloc.
+    virtual std::vector<std::uint8_t> newBuffer(std::size_t bytes) = 0;
+};
+
+// The program's allocator: it refuses only when memory runs out. It holds no state, so every
+// view may share it.
+Allocator& PlainAllocator();
+
+} // namespace quillet::model
