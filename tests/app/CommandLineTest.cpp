@@ -29,10 +29,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace quillet;
-namespace fs = std::filesystem;
-
+namespace quillet::app {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct RunResult {
     int exitCode;
@@ -352,10 +352,6 @@ TEST(DocumentJson, TextIsDecodedFromWindows1252) {
     EXPECT_NE(json.find("\"text\": \"\u20AC 5 \u00E9\\\"\""), std::string::npos) << json;
 }
 
-} // namespace
-
-namespace {
-
 // A page with one black square of an inch at one inch from the corner, exported as a picture.
 TEST_F(CommandLineTest, PictureExportPlacesObjectsByTheirCoordinates) {
     quillet::testing::RecordBytes record;
@@ -391,3 +387,4 @@ TEST_F(CommandLineTest, PictureExportPlacesObjectsByTheirCoordinates) {
 }
 
 } // namespace
+} // namespace quillet::app

@@ -15,12 +15,12 @@
 #include <set>
 #include <tuple>
 
-using namespace quillet::model;
-using namespace quillet::edit;
-using quillet::testing::FakeEditView;
-using quillet::testing::ScriptedPrompter;
-
+namespace quillet::edit {
 namespace {
+
+using namespace model;
+using testing::FakeEditView;
+using testing::ScriptedPrompter;
 
 Rect R(int l, int t, int r, int b) {
     return {static_cast<std::int16_t>(l), static_cast<std::int16_t>(t), static_cast<std::int16_t>(r),
@@ -384,3 +384,4 @@ TEST_F(SelectionTest, MoveObjectByEveryGeometry) {
 }
 
 } // namespace
+} // namespace quillet::edit

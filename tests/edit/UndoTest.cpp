@@ -14,15 +14,15 @@
 
 #include <gtest/gtest.h>
 
-using namespace quillet::model;
-using namespace quillet::edit;
-using quillet::platform::PromptAnswer;
-using quillet::platform::PromptButtons;
-using quillet::platform::PromptIcon;
-using quillet::testing::FakeEditView;
-using quillet::testing::ScriptedPrompter;
-
+namespace quillet::edit {
 namespace {
+
+using namespace model;
+using platform::PromptAnswer;
+using platform::PromptButtons;
+using platform::PromptIcon;
+using testing::FakeEditView;
+using testing::ScriptedPrompter;
 
 Rect R(int l, int t, int r, int b) {
     return {static_cast<std::int16_t>(l), static_cast<std::int16_t>(t), static_cast<std::int16_t>(r),
@@ -313,3 +313,4 @@ TEST_F(UndoTest, InsertedStreamGoesInFrontSelectedAndARefusedOneInsertsNothing) 
 }
 
 } // namespace
+} // namespace quillet::edit

@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace quillet::model;
-using quillet::testing::Bytes;
-using quillet::testing::Header;
-
+namespace quillet::model {
 namespace {
+
+using testing::Bytes;
+using testing::Header;
 
 // Input of a declared length that holds data at its start and zeros after it, as a sparse file
 // does; it counts the bytes a reader pulls from it.
@@ -339,3 +339,4 @@ TEST_F(DrawingFileTest, DamagedObjectsAreRefusedWithTheirOffset) {
 }
 
 } // namespace
+} // namespace quillet::model

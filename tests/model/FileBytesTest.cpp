@@ -10,10 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace quillet::model;
-namespace fs = std::filesystem;
-
+namespace quillet::model {
 namespace {
+
+namespace fs = std::filesystem;
 
 class FileBytesTest : public ::testing::Test {
 protected:
@@ -92,3 +92,4 @@ TEST_F(FileBytesTest, AFifoIsRefusedWithoutWaitingForAWriter) {
 }
 
 } // namespace
+} // namespace quillet::model

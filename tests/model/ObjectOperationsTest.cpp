@@ -7,8 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace quillet::model;
-
+namespace quillet::model {
 namespace {
 
 class RecordingView final : public DocumentView {
@@ -127,3 +126,4 @@ TEST_F(ObjectOperationsTest, UnusedGroupNumberIsTheSmallestMissing) {
 }
 
 } // namespace
+} // namespace quillet::model

@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace quillet::model;
-using quillet::testing::Bytes;
-using quillet::testing::Header;
-
+namespace quillet::model {
 namespace {
+
+using testing::Bytes;
+using testing::Header;
 
 class ObjectStreamTest : public ::testing::Test {
 protected:
@@ -278,3 +278,4 @@ TEST_F(ObjectStreamTest, DamagedStreamsAreRefused) {
 }
 
 } // namespace
+} // namespace quillet::model

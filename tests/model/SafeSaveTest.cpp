@@ -17,10 +17,10 @@
 #include <unistd.h>
 #include <vector>
 
-using namespace quillet::model;
-namespace fs = std::filesystem;
-
+namespace quillet::model {
 namespace {
+
+namespace fs = std::filesystem;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -216,3 +216,4 @@ INSTANTIATE_TEST_SUITE_P(BothKindsOfTemporaryFile, KilledSaveTest,
                          });
 
 } // namespace
+} // namespace quillet::model

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace quillet::render;
-
+namespace quillet::render {
 namespace {
 
 ViewMapping Screen(bool rulers, int ppi = 96, std::int16_t ox = 0, std::int16_t oy = 0) {
@@ -50,3 +49,4 @@ TEST(ViewMapping, DeviceToLogical) {
 }
 
 } // namespace
+} // namespace quillet::render

@@ -24,15 +24,14 @@
 #include <string>
 #include <vector>
 
-using namespace quillet;
-using namespace quillet::model;
-using quillet::render::RenderMode;
-using quillet::testing::kGrey;
-using quillet::testing::paintedExtent;
-using quillet::testing::picture;
-using quillet::testing::rgb;
-
+namespace quillet::render {
 namespace {
+
+using namespace model;
+using testing::kGrey;
+using testing::paintedExtent;
+using testing::picture;
+using testing::rgb;
 
 constexpr std::uint32_t kRed = 0xFF0000;
 constexpr std::uint32_t kBlue = 0x0000FF;
@@ -538,3 +537,4 @@ TEST_F(RendererPixelTest, HostileGeometryPaintsAndLeavesTheRestOfTheDrawingIntac
 }
 
 } // namespace
+} // namespace quillet::render

@@ -12,11 +12,10 @@
 
 #include <gtest/gtest.h>
 
-using namespace quillet;
-using namespace quillet::model;
-using quillet::render::RenderMode;
-
+namespace quillet::render {
 namespace {
+
+using namespace model;
 
 // A document drawn at 96 pixels per inch without rulers: 15 units a pixel.
 class RendererTest : public ::testing::Test {
@@ -300,3 +299,4 @@ TEST_F(RendererTest, ABitmapIsDecodedOnceUntilItsBitsAreReplaced) {
 }
 
 } // namespace
+} // namespace quillet::render

@@ -7,12 +7,12 @@
 #include "shell/CommandIds.h"
 #include "tools/ToolId.h"
 
-using namespace quillet;
+namespace quillet::shell {
+namespace {
+
 using model::ObjectType;
 using model::Point;
 using tools::ToolId;
-
-namespace {
 
 class CreatingToolsWindowTest : public quillet::testing::DrawingWindowTest {
 public:
@@ -94,3 +94,4 @@ TEST_F(CreatingToolsWindowTest, PolygonByClicksAndFreehandByMoves) {
 }
 
 } // namespace
+} // namespace quillet::shell

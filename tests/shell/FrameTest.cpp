@@ -36,11 +36,10 @@
 #include <fstream>
 #include <sys/stat.h>
 
-using namespace quillet;
-using namespace quillet::shell;
-using platform::PromptAnswer;
-
+namespace quillet::shell {
 namespace {
+
+using platform::PromptAnswer;
 
 class ScriptedDialogs final : public DialogRunner {
 public:
@@ -639,3 +638,4 @@ TEST_F(FrameTest, HelpPagesCoverTheToolsSelectingAndUndoAndTheirLinksHold) {
 }
 
 } // namespace
+} // namespace quillet::shell

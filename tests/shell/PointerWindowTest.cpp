@@ -23,15 +23,14 @@
 #include <string>
 #include <vector>
 
-using namespace quillet;
-using namespace quillet::shell;
+namespace quillet::shell {
+namespace {
+
 using model::DrawObject;
 using model::ObjectType;
 using model::Point;
 using model::Rect;
 using model::SelectionState;
-
-namespace {
 
 constexpr std::int16_t I16(int v) {
     return static_cast<std::int16_t>(v);
@@ -494,3 +493,4 @@ TEST_F(PointerUndoTest, ACreationIsTakenBackAndMadeAgainSelectedInFront) {
 }
 
 } // namespace
+} // namespace quillet::shell

@@ -27,12 +27,11 @@
 
 #include <functional>
 
-using namespace quillet;
-using namespace quillet::shell;
+namespace quillet::shell {
+namespace {
+
 using model::Rect;
 using tools::ToolId;
-
-namespace {
 
 class TextToolTest : public quillet::testing::DrawingWindowTest {
 protected:
@@ -324,3 +323,4 @@ TEST_F(TextToolTest, ClosingWhileATextIsEditedAsksAndKeepsTheTyping) {
 }
 
 } // namespace
+} // namespace quillet::shell

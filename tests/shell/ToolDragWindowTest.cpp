@@ -22,15 +22,14 @@
 #include <string>
 #include <vector>
 
-using namespace quillet;
-using namespace quillet::shell;
+namespace quillet::shell {
+namespace {
+
 using model::DrawObject;
 using model::ObjectType;
 using model::Point;
 using model::Rect;
 using tools::ToolId;
-
-namespace {
 
 // Four objects apart from each other and from the empty paper at (10000, 12000).
 class ToolDragWindowTest : public quillet::testing::DrawingWindowTest {
@@ -426,3 +425,4 @@ TEST_F(ToolDragWindowTest, EscapeEndsTheTextEditKeepingTheTextAndClosesTheHelpWi
 }
 
 } // namespace
+} // namespace quillet::shell

@@ -21,11 +21,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using namespace quillet;
-using namespace quillet::shell;
-using tools::ToolId;
-
+namespace quillet::shell {
 namespace {
+
+using tools::ToolId;
 
 class ToolWindowTest : public quillet::testing::DrawingWindowTest {
 protected:
@@ -167,3 +166,4 @@ TEST_F(ToolWindowTest, ThePointerSelectsByClickAndDeleteAndUndoWorkOnIt) {
 }
 
 } // namespace
+} // namespace quillet::shell

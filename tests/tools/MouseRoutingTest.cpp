@@ -10,7 +10,7 @@
 namespace quillet::tools {
 namespace {
 
-using quillet::testing::FakeToolView;
+using testing::FakeToolView;
 
 // A tool that writes what it was handed into the view's call log.
 class LoggingTool final : public Tool {

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-using namespace quillet;
-using namespace quillet::view;
-using namespace quillet::testing;
-
+namespace quillet::view {
 namespace {
+
+using namespace quillet::testing;
 
 class RulerMarks : public ViewTest {
 protected:
@@ -178,3 +177,4 @@ TEST_F(ViewInvalidation, MouseMessagesReachTheActiveToolUnlessTheViewIsLocked) {
 }
 
 } // namespace
+} // namespace quillet::view

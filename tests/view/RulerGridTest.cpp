@@ -12,11 +12,10 @@
 #include <string>
 #include <utility>
 
-using namespace quillet;
-using namespace quillet::view;
-using namespace quillet::testing;
-
+namespace quillet::view {
 namespace {
+
+using namespace quillet::testing;
 
 class RulerPaint : public ViewTest {
 protected:
@@ -209,3 +208,4 @@ TEST_F(ViewPaint, MultipleSelectionGetsGroupHandlesAfterTheObjects) {
 }
 
 } // namespace
+} // namespace quillet::view

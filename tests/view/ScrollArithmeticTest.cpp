@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace quillet::view;
-
+namespace quillet::view {
 namespace {
 
 TEST(ScrollArithmetic, DeltasAndClamping) {
@@ -28,3 +27,4 @@ TEST(ScrollArithmetic, DeltasAndClamping) {
 }
 
 } // namespace
+} // namespace quillet::view

@@ -7,11 +7,10 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-using namespace quillet;
-using namespace quillet::view;
-using namespace quillet::testing;
-
+namespace quillet::view {
 namespace {
+
+using namespace quillet::testing;
 
 // A client area of 664 × 400 pixels: rulers of 24 pixels leave 640 × 376, which is 9600 × 5640
 // units; the page is 12240 × 15840.
@@ -212,10 +211,6 @@ TEST_F(ViewScroll, AViewWithoutADocumentIgnoresEverything) {
     EXPECT_EQ(doc->rulerMarkShowCount, 0);
 }
 
-} // namespace
-
-namespace {
-
 // Whatever the scroll code and axis, the pixels after a scroll are those of a full repaint of the
 // same state, rulers, grid and ruler marks included. The start origins are no whole number of
 // pixels, so the rulers' ticks fall differently after every move.
@@ -275,3 +270,4 @@ TEST_F(ViewScroll, EveryScrollCodeLeavesWhatAFullRepaintDraws) {
 }
 
 } // namespace
+} // namespace quillet::view
