@@ -108,24 +108,24 @@ void DragShapeTool::mouseMove(ToolView& view, const ToolPoints& p) {
 }
 
 void DragShapeTool::leftUp(ToolView& view, const ToolPoints&) {
-    if (m_state != State::Dragging) {
-        return;
+    if (endDrag(view)) {
+        finish(view, m_anchor, m_last);
     }
-    m_state = State::Idle;
-    view.toolDrag().setActive(false);
-    view.setCapture(false);
-    drawBand(view);
-    finish(view, m_anchor, m_last);
 }
 
 void DragShapeTool::cancel(ToolView& view) {
+    endDrag(view);
+}
+
+bool DragShapeTool::endDrag(ToolView& view) {
     if (m_state != State::Dragging) {
-        return;
+        return false;
     }
     m_state = State::Idle;
     view.toolDrag().setActive(false);
     view.setCapture(false);
     drawBand(view);
+    return true;
 }
 
 void DragShapeTool::finish(ToolView& view, Point anchor, Point last) {

@@ -63,6 +63,9 @@ private:
 
     // Draws the band from the anchor to the last point; drawing it again erases it.
     void drawBand(ToolView& view) const;
+    // Ends a drag under way: releases the mouse and the tool drag and erases the band. False
+    // when no drag was under way.
+    bool endDrag(ToolView& view);
 
     State m_state = State::Idle;
     model::Point m_anchor;
