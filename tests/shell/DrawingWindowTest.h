@@ -14,6 +14,7 @@
 #include "view/DrawingView.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -71,6 +72,17 @@ public: // the tables' actions drive the window too
     model::DrawingDocument& doc() { return *window->viewDocument(); }
     view::DrawingView& view() { return *window->view(); }
     edit::EditView& editView() { return *window->view(); }
+
+    // The view's pixels after everything pending was painted.
+    QImage shown() {
+        view().updateNow();
+        return view().surface().copy();
+    }
+    // The view's pixels when everything is painted afresh from the document.
+    QImage repainted() {
+        view().invalidateAll();
+        return shown();
+    }
 
     QPoint At(int x, int y) {
         const render::DevicePoint d = view().mapping().LogicalToDevice(x, y);

@@ -157,16 +157,6 @@ public: // the tables' actions drive the window too
         }
         return out;
     }
-    // The view's pixels after everything pending was painted.
-    QImage shown() {
-        view().updateNow();
-        return view().surface().copy();
-    }
-    // The view's pixels when everything is painted afresh from the document.
-    QImage repainted() {
-        view().invalidateAll();
-        return shown();
-    }
 };
 
 TEST_F(PointerWindowTest, RepeatedClicksStepThroughAStackAndBackToTheFront) {

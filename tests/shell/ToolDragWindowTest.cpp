@@ -75,14 +75,6 @@ public:
         out << "modified " << doc().modified << " windows " << frame->documentWindows().size();
         return out.str();
     }
-    QImage shown() {
-        view().updateNow();
-        return view().surface().copy();
-    }
-    QImage repainted() {
-        view().invalidateAll();
-        return shown();
-    }
     void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(&view(), k, m); }
     // A second drawing beside the first, neither maximized, so that activating one resizes neither.
     DrawingWindow* openBeside() {
@@ -132,6 +124,23 @@ DragCase OneDrag(const char* name, Point select, ToolId tool, Point from, Point 
             [=](ToolDragWindowTest& t) { MoveRelease(t, to); }};
 }
 
+// An operation of several steps left under way, with no finish: pressed at from and moved to via;
+// when points follow, released at via, clicked at each of them but the last and moved to the last.
+DragCase InProgress(const char* name, ToolId tool, Point from, Point via, std::vector<Point> then) {
+    auto begin = [=](ToolDragWindowTest& t) {
+        PressMove(t, from, via);
+        if (then.empty()) {
+            return;
+        }
+        t.release(t.At(via.x, via.y));
+        for (std::size_t i = 0; i + 1 < then.size(); ++i) {
+            t.click(t.At(then[i].x, then[i].y));
+        }
+        t.moveTo(t.At(then.back().x, then.back().y));
+    };
+    return {name, {}, tool, begin, {}};
+}
+
 std::vector<DragCase> PointerDrags() {
     const ToolId p = ToolId::Pointer;
     return {
@@ -148,42 +157,12 @@ std::vector<DragCase> CreatingDrags() {
     return {
         OneDrag("rectangle band", {}, ToolId::Rectangle, {10000, 10000}, {11000, 11500}, {11500, 12000}),
         OneDrag("text box band", {}, ToolId::Text, {10000, 10000}, {11000, 11500}, {11500, 12000}),
-        {"arc ellipse",
-         {},
-         ToolId::Arc,
-         [](auto& t) {
-             PressMove(t, {9000, 9000}, {11000, 11000});
-         },
-         {}},
-        {"pie start radial",
-         {},
-         ToolId::Pie,
-         [](auto& t) {
-             PressMove(t, {9000, 9000}, {11000, 11000});
-             t.release(t.At(11000, 11000));
-             t.moveTo(t.At(11500, 9500));
-         },
-         {}},
-        {"arc end radial",
-         {},
-         ToolId::Arc,
-         [](auto& t) {
-             PressMove(t, {9000, 9000}, {11000, 11000});
-             t.release(t.At(11000, 11000));
-             t.click(t.At(11500, 9500));
-             t.moveTo(t.At(9500, 11500));
-         },
-         {}},
-        {"polygon in progress",
-         {},
-         ToolId::Polygon,
-         [](auto& t) {
-             PressMove(t, {9000, 9000}, {11000, 9000});
-             t.release(t.At(11000, 9000));
-             t.click(t.At(11000, 11000));
-             t.moveTo(t.At(9500, 11500));
-         },
-         {}},
+        InProgress("arc ellipse", ToolId::Arc, {9000, 9000}, {11000, 11000}, {}),
+        InProgress("pie start radial", ToolId::Pie, {9000, 9000}, {11000, 11000}, {{11500, 9500}}),
+        InProgress("arc end radial", ToolId::Arc, {9000, 9000}, {11000, 11000},
+                   {{11500, 9500}, {9500, 11500}}),
+        InProgress("polygon in progress", ToolId::Polygon, {9000, 9000}, {11000, 9000},
+                   {{11000, 11000}, {9500, 11500}}),
         OneDrag("freehand curve", {}, ToolId::OpenCurve, {9000, 9000}, {10000, 9500}, {11500, 11000}),
     };
 }
