@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -303,13 +304,36 @@ TEST_F(CommandLineTest, DeeplyNestedSymbolsDumpAsValidJsonWithCappedIndent) {
 }
 
 // The dump is written out as it is made: a text far larger than the drawing is never held whole.
+// Of two drawings whose dumps differ fourfold, the larger one's peak memory grows with the drawing
+// it holds, by far less than its output grows (a dump built in memory grows by all of that). The
+// address sanitizer keeps freed memory resident in its quarantine, which would count the writer's
+// freed buffers as held; the runs measured here keep none.
 TEST_F(CommandLineTest, TheDumpIsStreamed) {
-    const auto file =
-        Write("many.qlp", NestedSymbolsDrawing(static_cast<int>(model::kMaxSymbolDepth), 100000));
-    const Captured dump = Run({"--dump", file.string()}, {}, 0);
-    ASSERT_EQ(dump.exitCode, 0) << dump.err;
-    EXPECT_GT(dump.outBytes, std::size_t{160} << 20);
-    EXPECT_LT(static_cast<std::size_t>(dump.maxResidentKiB) * 1024, dump.outBytes / 2);
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string sanitizerOptions = sanitizer ? sanitizer : "";
+    ::setenv("ASAN_OPTIONS", (sanitizerOptions + ":quarantine_size_mb=0").c_str(), 1);
+    std::vector<Captured> dumps;
+    for (const int lines : {25000, 100000}) {
+        const auto file =
+            Write("many.qlp", NestedSymbolsDrawing(static_cast<int>(model::kMaxSymbolDepth), lines));
+        dumps.push_back(Run({"--dump", file.string()}, {}, 0));
+    }
+    if (sanitizer) {
+        ::setenv("ASAN_OPTIONS", sanitizerOptions.c_str(), 1);
+    } else {
+        ::unsetenv("ASAN_OPTIONS");
+    }
+    for (const Captured& dump : dumps) {
+        ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    }
+    const Captured& small = dumps[0];
+    const Captured& large = dumps[1];
+    ASSERT_GT(large.outBytes, std::size_t{160} << 20);
+    ASSERT_GT(large.outBytes, 3 * small.outBytes);
+    const long grownKiB = large.maxResidentKiB - small.maxResidentKiB;
+    EXPECT_LT(grownKiB * 1024, static_cast<long>(large.outBytes - small.outBytes) / 2)
+        << "peak " << small.maxResidentKiB << " KiB for " << small.outBytes << " bytes, "
+        << large.maxResidentKiB << " KiB for " << large.outBytes << " bytes";
 }
 
 TEST_F(CommandLineTest, AFailedWriteOfTheDumpIsReported) {
