@@ -210,8 +210,8 @@ TEST_P(KilledSaveTest, LeavesTheOldFileOrTheNewOneAndTheNextSaveClearsUp) {
 
 INSTANTIATE_TEST_SUITE_P(BothKindsOfTemporaryFile, KilledSaveTest,
                          ::testing::Values(TemporaryFile::Unnamed, TemporaryFile::Named),
-                         [](const auto& info) {
-                             return info.param == TemporaryFile::Unnamed ? std::string("Unnamed")
+                         [](const auto& row) {
+                             return row.param == TemporaryFile::Unnamed ? std::string("Unnamed")
                                                                          : std::string("Named");
                          });
 
