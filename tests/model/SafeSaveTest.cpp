@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(BothKindsOfTemporaryFile, KilledSaveTest,
                          ::testing::Values(TemporaryFile::Unnamed, TemporaryFile::Named),
                          [](const auto& row) {
                              return row.param == TemporaryFile::Unnamed ? std::string("Unnamed")
-                                                                         : std::string("Named");
+                                                                        : std::string("Named");
                          });
 
 } // namespace
