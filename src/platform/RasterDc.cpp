@@ -90,10 +90,6 @@ Rect intersected(const Rect& a, const Rect& b) {
             std::min(a.bottom, b.bottom)};
 }
 
-Rect normalised(Point a, Point b) {
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-
 QRect toQRect(const Rect& r) {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
@@ -268,7 +264,7 @@ Point RasterDc::device(Point logical) const {
 }
 
 Rect RasterDc::deviceRect(const Rect& logical) const {
-    return normalised(device({logical.left, logical.top}), device({logical.right, logical.bottom}));
+    return normalisedRect(device({logical.left, logical.top}), device({logical.right, logical.bottom}));
 }
 
 int RasterDc::penWidth() const {
@@ -968,9 +964,8 @@ bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& 
     if (d0.x == d1.x || d0.y == d1.y) {
         return true;
     }
-    const Rect target = normalised(d0, d1);
-    const Rect from = normalised(
-        sourceOrigin, {plus(sourceOrigin.x, sourceSize.width), plus(sourceOrigin.y, sourceSize.height)});
+    const Rect target = normalisedRect(d0, d1);
+    const Rect from = normalisedRect(sourceOrigin, sourceSize);
     // Opposite signs of the two extents on an axis mirror the picture along it.
     const bool mirrorX = (d1.x < d0.x) != (sourceSize.width < 0);
     const bool mirrorY = (d1.y < d0.y) != (sourceSize.height < 0);
