@@ -664,159 +664,155 @@ void RasterDc::drawStyledOutline(const RoundShape& shape, const std::vector<Poin
     }
 }
 
-void RasterDc::drawShape(const RoundShape& shapeIn, const Rect& box, Curve curve, Point start, Point end) {
-    const Rect bounds = m_spans.clipBounds();
-    const double cx = box.left + (box.right - box.left - 1) / 2.0;
-    const double cy = box.top + (box.bottom - box.top - 1) / 2.0;
-    const Sector sector(cx, cy, start, end);
-    const bool partial = curve != Curve::Closed;
-    const Point arcStart = pointOnEllipse(box, start);
-    const Point arcEnd = pointOnEllipse(box, end);
-    const bool whole = sector.full();
-    // Chords keep the side of the line from the arc's start to its end that the arc lies on.
-    const auto insideChord = [&](int x, int y) {
-        if (whole) {
-            return true;
-        }
-        const double ex = arcEnd.x - arcStart.x;
-        const double ey = arcEnd.y - arcStart.y;
-        return ex * (y - arcStart.y) - ey * (x - arcStart.x) >= 0.0;
-    };
-    const auto inFigure = [&](int x, int y) {
+// One round figure as drawShape scans it: where its rows run, where the radials cut it, and
+// the pen and brush that draw it.
+struct RasterDc::Figure {
+    Curve curve;
+    RoundShape shape; // the outline's outer edge; a pixel smaller to the right and below with a null pen
+    double cx, cy;    // the centre of the figure's own box
+    Sector sector;
+    Point arcStart, arcEnd; // where the radials meet the ellipse of the box
+    bool whole;             // the radials coincide: the curve goes all the way round
+    int w;                  // the pen's width; 0 for the null pen
+    bool styled;
+    std::optional<Paint> brush;
+
+    bool nullPen() const { return w == 0; }
+    // The outline stops at the radials: an arc, pie or chord short of the whole curve.
+    bool cut() const { return curve != Curve::Closed && !whole; }
+    // Whether an interior pixel belongs to the figure: within the sector for an arc or pie, on
+    // the arc's side of the line from the arc's start to its end for a chord.
+    bool contains(int x, int y) const {
         switch (curve) {
         case Curve::Closed:
             return true;
         case Curve::Arc:
         case Curve::Pie:
             return sector.contains(x, y);
-        case Curve::Chord:
-            return insideChord(x, y);
+        case Curve::Chord: {
+            if (whole) {
+                return true;
+            }
+            const double ex = arcEnd.x - arcStart.x;
+            const double ey = arcEnd.y - arcStart.y;
+            return ex * (y - arcStart.y) - ey * (x - arcStart.x) >= 0.0;
+        }
         }
         return true;
-    };
-
-    const auto brush = curve == Curve::Arc ? std::nullopt : brushPaint();
-    const bool nullPen = penIsNull();
-    RoundShape shape = shapeIn;
-    if (nullPen) {
-        shape.box.right -= 1;
-        shape.box.bottom -= 1;
     }
-    const int w = nullPen ? 0 : penWidth();
-    const int yFrom = std::max(bounds.top, shape.box.top);
-    const int yTo = std::min(bounds.bottom, shape.box.bottom);
+};
 
-    const bool styled = !nullPen && penIsStyled();
-    std::vector<StyledPixel> styledEdges;
-    // Pies and chords add straight edges that overlap the arc band: merge them in a mask.
-    std::optional<PixelMask> edges;
-    if (!nullPen && (curve == Curve::Pie || curve == Curve::Chord) && !whole) {
-        edges.emplace(intersected(
-            {shape.box.left - w, shape.box.top - w, shape.box.right + w, shape.box.bottom + w}, bounds));
-        // The outline runs along the arc, then back to its start along the straight edges:
-        // from the arc's end to the centre and on to the start for a pie, straight to the start
-        // for a chord. first is the step at the path's first pixel of the line and the steps
-        // run backwards when the line is drawn from the other end.
-        const auto addLine = [&](Point a, Point b, long long first, bool backwards) {
-            if (w == 1) {
-                const long long n = std::max(std::llabs(static_cast<long long>(b.x) - a.x),
-                                             std::llabs(static_cast<long long>(b.y) - a.y));
-                const auto record = [&](int x, int y, long long k) {
-                    edges->set(x, y);
-                    if (styled) {
-                        styledEdges.push_back({x, y, first + (backwards ? n - k : k)});
-                    }
-                };
-                forEachLinePixel(a, b, edges->bounds(), record);
-                const Rect& in = edges->bounds();
-                if (b.x >= in.left && b.x < in.right && b.y >= in.top && b.y < in.bottom) {
-                    record(b.x, b.y, n);
-                }
-            } else {
-                fillWideLine(a, b, w, edges->bounds(), *edges);
+RasterDc::Figure RasterDc::figure(const RoundShape& shape, const Rect& box, Curve curve, Point start,
+                                  Point end) const {
+    const double cx = box.left + (box.right - box.left - 1) / 2.0;
+    const double cy = box.top + (box.bottom - box.top - 1) / 2.0;
+    Figure f{curve,
+             shape,
+             cx,
+             cy,
+             Sector(cx, cy, start, end),
+             pointOnEllipse(box, start),
+             pointOnEllipse(box, end),
+             false,
+             penIsNull() ? 0 : penWidth(),
+             !penIsNull() && penIsStyled(),
+             curve == Curve::Arc ? std::nullopt : brushPaint()};
+    f.whole = f.sector.full();
+    if (f.nullPen()) {
+        f.shape.box.right -= 1;
+        f.shape.box.bottom -= 1;
+    }
+    return f;
+}
+
+struct RasterDc::StraightEdges {
+    std::optional<PixelMask> mask;
+    std::vector<StyledPixel> styled; // a styled pen's pixels of them, with their steps
+
+    // The line from a to b, its end included. first is the step at the path's first pixel of
+    // the line; the steps run backwards when the path runs from b to a.
+    void add(Point a, Point b, int w, bool withSteps, long long first, bool backwards) {
+        if (w > 1) {
+            fillWideLine(a, b, w, mask->bounds(), *mask);
+            return;
+        }
+        const long long n = std::max(std::llabs(static_cast<long long>(b.x) - a.x),
+                                     std::llabs(static_cast<long long>(b.y) - a.y));
+        const auto record = [&](int x, int y, long long k) {
+            mask->set(x, y);
+            if (withSteps) {
+                styled.push_back({x, y, first + (backwards ? n - k : k)});
             }
         };
-        if (curve == Curve::Pie) {
-            const Point centre{static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy))};
-            const long long toCentre = std::max(std::llabs(static_cast<long long>(arcEnd.x) - centre.x),
-                                                std::llabs(static_cast<long long>(arcEnd.y) - centre.y));
-            addLine(centre, arcEnd, 0, true);
-            addLine(centre, arcStart, toCentre, false);
-        } else {
-            addLine(arcStart, arcEnd, 0, true);
+        forEachLinePixel(a, b, mask->bounds(), record);
+        const Rect& in = mask->bounds();
+        if (b.x >= in.left && b.x < in.right && b.y >= in.top && b.y < in.bottom) {
+            record(b.x, b.y, n);
         }
     }
+};
 
-    std::vector<Point> styledPixels;
-    const Paint pen = penPaint();
-    const auto outlineRun = [&](int y, int x0, int x1) { // [x0, x1)
-        if (styled) {
-            for (int x = x0; x < x1; ++x) {
-                styledPixels.push_back({x, y});
-            }
-        }
-        if (edges) {
-            edges->span(y, x0, x1);
-        } else if (!styled) {
-            m_spans.fill(y, x0, x1, pen);
-        }
-    };
-    const auto outline = [&](int y, int x0, int x1) { // [x0, x1] inclusive
-        x0 = std::max(x0, bounds.left);
-        x1 = std::min(x1, bounds.right - 1);
-        if (!partial || whole) {
-            if (x0 <= x1) {
-                outlineRun(y, x0, x1 + 1);
-            }
-            return;
-        }
-        int runStart = x0;
-        for (int x = x0; x <= x1 + 1; ++x) {
-            if (x <= x1 && sector.contains(x, y)) {
-                continue;
-            }
-            if (runStart < x) {
-                outlineRun(y, runStart, x);
-            }
-            runStart = x + 1;
-        }
-    };
-    const auto interior = [&](int y, int x0, int x1) { // [x0, x1] inclusive
-        if (!brush) {
-            return;
-        }
-        x0 = std::max(x0, bounds.left);
-        x1 = std::min(x1, bounds.right - 1);
-        if (curve == Curve::Closed) {
-            if (x0 <= x1) {
-                m_spans.fill(y, x0, x1 + 1, *brush);
-            }
-            return;
-        }
-        int runStart = x0;
-        for (int x = x0; x <= x1 + 1; ++x) {
-            const bool in = x <= x1 && inFigure(x, y) && !(edges && edges->test(x, y));
-            if (!in) {
-                if (runStart < x) {
-                    m_spans.fill(y, runStart, x, *brush);
-                }
-                runStart = x + 1;
-            }
-        }
-    };
+RasterDc::StraightEdges RasterDc::straightEdges(const Figure& f, const Rect& bounds) {
+    StraightEdges edges;
+    if (f.nullPen() || (f.curve != Curve::Pie && f.curve != Curve::Chord) || f.whole) {
+        return edges;
+    }
+    const Rect& box = f.shape.box;
+    edges.mask.emplace(
+        intersected({box.left - f.w, box.top - f.w, box.right + f.w, box.bottom + f.w}, bounds));
+    // The outline runs along the arc, then back to its start along the straight edges: from the
+    // arc's end to the centre and on to the start for a pie, straight to the start for a chord.
+    if (f.curve == Curve::Pie) {
+        const Point centre{static_cast<int>(std::lround(f.cx)), static_cast<int>(std::lround(f.cy))};
+        const long long toCentre = std::max(std::llabs(static_cast<long long>(f.arcEnd.x) - centre.x),
+                                            std::llabs(static_cast<long long>(f.arcEnd.y) - centre.y));
+        edges.add(centre, f.arcEnd, f.w, f.styled, 0, true);
+        edges.add(centre, f.arcStart, f.w, f.styled, toCentre, false);
+    } else {
+        edges.add(f.arcStart, f.arcEnd, f.w, f.styled, 0, true);
+    }
+    return edges;
+}
 
-    for (int y = yFrom; y < yTo; ++y) {
-        if (nullPen) {
+namespace {
+
+// fn(start, end) for each run [start, end) of the columns x0..x1 (inclusive) where in(x) holds.
+template <class In, class Fn> void forEachRunWhere(int x0, int x1, In&& in, Fn&& fn) {
+    int runStart = x0;
+    for (int x = x0; x <= x1 + 1; ++x) {
+        if (x <= x1 && in(x)) {
+            continue;
+        }
+        if (runStart < x) {
+            fn(runStart, x);
+        }
+        runStart = x + 1;
+    }
+}
+
+} // namespace
+
+// Scans a figure row by row: the outline band's pixels straight to the surface (into the
+// straight edges' mask when there is one, so their overlap is painted once; gathered instead
+// for a styled pen) and the interior's pixels to the surface, leaving out the straight edges.
+class RasterDc::FigureRows {
+public:
+    FigureRows(SpanPainter& spans, const Figure& figure, const Rect& bounds, const Paint& pen,
+               PixelMask* edges)
+        : m_spans(spans), m_figure(figure), m_bounds(bounds), m_pen(pen), m_edges(edges) {}
+
+    void row(int y) {
+        if (m_figure.nullPen()) {
             int x0 = 0;
             int x1 = 0;
-            if (shape.row(y, x0, x1)) {
+            if (m_figure.shape.row(y, x0, x1)) {
                 interior(y, x0, x1);
             }
-            continue;
+            return;
         }
         RingRow row;
-        if (!ringRow(shape, w, y, row)) {
-            continue;
+        if (!ringRow(m_figure.shape, m_figure.w, y, row)) {
+            return;
         }
         if (row.inner0 > row.inner1) {
             outline(y, row.outer0, row.outer1);
@@ -826,11 +822,77 @@ void RasterDc::drawShape(const RoundShape& shapeIn, const Rect& box, Curve curve
             interior(y, row.inner0, row.inner1);
         }
     }
-    if (styled) {
-        drawStyledOutline(shape, styledPixels, arcStart, arcEnd, !partial || whole, styledEdges,
-                          edges ? edges->bounds() : Rect{});
-    } else if (edges) {
-        edges->forEachRun([&](int y, int x0, int x1) { m_spans.fill(y, x0, x1, pen); });
+    // The styled pen's outline pixels, row by row.
+    const std::vector<Point>& styledPixels() const { return m_styledPixels; }
+
+private:
+    void outline(int y, int x0, int x1) { // [x0, x1] inclusive
+        x0 = std::max(x0, m_bounds.left);
+        x1 = std::min(x1, m_bounds.right - 1);
+        if (!m_figure.cut()) {
+            if (x0 <= x1) {
+                outlineRun(y, x0, x1 + 1);
+            }
+            return;
+        }
+        forEachRunWhere(
+            x0, x1, [&](int x) { return m_figure.sector.contains(x, y); },
+            [&](int from, int to) { outlineRun(y, from, to); });
+    }
+    void outlineRun(int y, int x0, int x1) { // [x0, x1)
+        if (m_figure.styled) {
+            for (int x = x0; x < x1; ++x) {
+                m_styledPixels.push_back({x, y});
+            }
+        }
+        if (m_edges) {
+            m_edges->span(y, x0, x1);
+        } else if (!m_figure.styled) {
+            m_spans.fill(y, x0, x1, m_pen);
+        }
+    }
+    void interior(int y, int x0, int x1) { // [x0, x1] inclusive
+        if (!m_figure.brush) {
+            return;
+        }
+        const Paint& brush = *m_figure.brush;
+        x0 = std::max(x0, m_bounds.left);
+        x1 = std::min(x1, m_bounds.right - 1);
+        if (m_figure.curve == Curve::Closed) {
+            if (x0 <= x1) {
+                m_spans.fill(y, x0, x1 + 1, brush);
+            }
+            return;
+        }
+        forEachRunWhere(
+            x0, x1, [&](int x) { return m_figure.contains(x, y) && !(m_edges && m_edges->test(x, y)); },
+            [&](int from, int to) { m_spans.fill(y, from, to, brush); });
+    }
+
+    SpanPainter& m_spans;
+    const Figure& m_figure;
+    Rect m_bounds;
+    const Paint& m_pen;
+    PixelMask* m_edges;
+    std::vector<Point> m_styledPixels;
+};
+
+void RasterDc::drawShape(const RoundShape& shape, const Rect& box, Curve curve, Point start, Point end) {
+    const Rect bounds = m_spans.clipBounds();
+    const Figure f = figure(shape, box, curve, start, end);
+    StraightEdges edges = straightEdges(f, bounds);
+    PixelMask* edgeMask = edges.mask ? &*edges.mask : nullptr;
+    const Paint pen = penPaint();
+    FigureRows rows(m_spans, f, bounds, pen, edgeMask);
+    const int yTo = std::min(bounds.bottom, f.shape.box.bottom);
+    for (int y = std::max(bounds.top, f.shape.box.top); y < yTo; ++y) {
+        rows.row(y);
+    }
+    if (f.styled) {
+        drawStyledOutline(f.shape, rows.styledPixels(), f.arcStart, f.arcEnd, !f.cut(), edges.styled,
+                          edgeMask ? edgeMask->bounds() : Rect{});
+    } else if (edgeMask) {
+        edgeMask->forEachRun([&](int y, int x0, int x1) { m_spans.fill(y, x0, x1, pen); });
     }
 }
 
