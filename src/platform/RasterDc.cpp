@@ -541,16 +541,10 @@ void RasterDc::polygon(std::span<const Point> points) {
 
 void RasterDc::drawRectangle(const Rect& box) {
     const Rect bounds = m_spans.clipBounds();
-    const auto fillBox = [&](const Rect& r, const Paint& paint) {
-        const Rect c = intersected(r, bounds);
-        for (int y = c.top; y < c.bottom; ++y) {
-            m_spans.fill(y, c.left, c.right, paint);
-        }
-    };
     const auto brush = brushPaint();
     if (penIsNull()) {
         if (brush) {
-            fillBox({box.left, box.top, box.right - 1, box.bottom - 1}, *brush);
+            fillDeviceRect({box.left, box.top, box.right - 1, box.bottom - 1}, *brush);
         }
         return;
     }
@@ -595,7 +589,7 @@ void RasterDc::drawRectangle(const Rect& box) {
             }
         }
         if (brush) {
-            fillBox({l + 1, t + 1, r, b}, *brush);
+            fillDeviceRect({l + 1, t + 1, r, b}, *brush);
         }
         return;
     }
@@ -605,14 +599,14 @@ void RasterDc::drawRectangle(const Rect& box) {
     // Four strips that never overlap, however thin the box.
     const int topEnd = std::min(outer.top + w, outer.bottom);
     const int bottomStart = std::max(outer.bottom - w, topEnd);
-    fillBox({outer.left, outer.top, outer.right, topEnd}, pen);
-    fillBox({outer.left, bottomStart, outer.right, outer.bottom}, pen);
+    fillDeviceRect({outer.left, outer.top, outer.right, topEnd}, pen);
+    fillDeviceRect({outer.left, bottomStart, outer.right, outer.bottom}, pen);
     const int leftEnd = std::min(outer.left + w, outer.right);
     const int rightStart = std::max(outer.right - w, leftEnd);
-    fillBox({outer.left, topEnd, leftEnd, bottomStart}, pen);
-    fillBox({rightStart, topEnd, outer.right, bottomStart}, pen);
+    fillDeviceRect({outer.left, topEnd, leftEnd, bottomStart}, pen);
+    fillDeviceRect({rightStart, topEnd, outer.right, bottomStart}, pen);
     if (brush) {
-        fillBox({leftEnd, topEnd, rightStart, bottomStart}, *brush);
+        fillDeviceRect({leftEnd, topEnd, rightStart, bottomStart}, *brush);
     }
 }
 
@@ -944,23 +938,23 @@ void RasterDc::chord(const Rect& box, Point start, Point end) {
 
 // ---- blocks ----
 
+void RasterDc::fillDeviceRect(const Rect& device, const Paint& paint) {
+    const Rect c = intersected(device, m_spans.clipBounds());
+    for (int y = c.top; y < c.bottom; ++y) {
+        m_spans.fill(y, c.left, c.right, paint);
+    }
+}
+
 void RasterDc::fillRect(const Rect& rect, const Brush& brush) {
     flushLines();
-    const Rect d = intersected(deviceRect(rect), m_spans.clipBounds());
     if (const auto paint = brushPaint(brush, RasterOp::CopyPen, true)) {
-        for (int y = d.top; y < d.bottom; ++y) {
-            m_spans.fill(y, d.left, d.right, *paint);
-        }
+        fillDeviceRect(deviceRect(rect), *paint);
     }
 }
 
 void RasterDc::invertRect(const Rect& rect) {
     flushLines();
-    const Rect d = intersected(deviceRect(rect), m_spans.clipBounds());
-    const Paint paint = Paint::solid(0, RasterOp::Not);
-    for (int y = d.top; y < d.bottom; ++y) {
-        m_spans.fill(y, d.left, d.right, paint);
-    }
+    fillDeviceRect(deviceRect(rect), Paint::solid(0, RasterOp::Not));
 }
 
 bool RasterDc::patBlt(const Rect& rect, BlitOp op) {
@@ -985,11 +979,8 @@ bool RasterDc::patBlt(const Rect& rect, BlitOp op) {
     default:
         return false;
     }
-    const Rect d = intersected(deviceRect(rect), m_spans.clipBounds());
     if (paint) {
-        for (int y = d.top; y < d.bottom; ++y) {
-            m_spans.fill(y, d.left, d.right, *paint);
-        }
+        fillDeviceRect(deviceRect(rect), *paint);
     }
     return true;
 }
@@ -1118,16 +1109,10 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
     }
 
     const Paint background = Paint::solid(packRgb(state().backgroundColour), RasterOp::CopyPen);
-    const auto fillDevice = [&](const Rect& r) {
-        const Rect c = intersected(r, m_spans.clipBounds());
-        for (int y = c.top; y < c.bottom; ++y) {
-            m_spans.fill(y, c.left, c.right, background);
-        }
-    };
     const bool clipped = options && options->clipped && rect;
     const Rect deviceBox = rect ? deviceRect(*rect) : Rect{};
     if (options && options->opaque && rect) {
-        fillDevice(deviceBox);
+        fillDeviceRect(deviceBox, background);
     }
     if (text.empty()) {
         return;
@@ -1135,7 +1120,7 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
     const bool rotated = font.escapement != 0;
     if (state().backgroundMode == BackgroundMode::Opaque && !rotated) {
         const Rect cell{left, top, left + width, top + realised.height()};
-        fillDevice(clipped ? intersected(cell, deviceBox) : cell);
+        fillDeviceRect(clipped ? intersected(cell, deviceBox) : cell, background);
     }
 
     // The surface lies within reach of the reference point; a character further along the

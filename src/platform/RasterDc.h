@@ -143,6 +143,8 @@ private:
                            Point arcEnd, bool whole, const std::vector<StyledPixel>& edges,
                            const Rect& bounds);
     void drawRectangle(const Rect& box);
+    // Paints the visible part of a device rectangle.
+    void fillDeviceRect(const Rect& device, const Paint& paint);
     void drawText(Point p, std::string_view text, const TextOptions* options, const Rect* rect,
                   std::span<const int> advances);
 
