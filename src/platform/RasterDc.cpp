@@ -700,18 +700,19 @@ RasterDc::Figure RasterDc::figure(const RoundShape& shape, const Rect& box, Curv
                                   Point end) const {
     const double cx = box.left + (box.right - box.left - 1) / 2.0;
     const double cy = box.top + (box.bottom - box.top - 1) / 2.0;
+    const Sector sector(cx, cy, start, end);
+    const int w = penIsNull() ? 0 : penWidth();
     Figure f{curve,
              shape,
              cx,
              cy,
-             Sector(cx, cy, start, end),
+             sector,
              pointOnEllipse(box, start),
              pointOnEllipse(box, end),
-             false,
-             penIsNull() ? 0 : penWidth(),
-             !penIsNull() && penIsStyled(),
+             sector.full(),
+             w,
+             w != 0 && penIsStyled(),
              curve == Curve::Arc ? std::nullopt : brushPaint()};
-    f.whole = f.sector.full();
     if (f.nullPen()) {
         f.shape.box.right -= 1;
         f.shape.box.bottom -= 1;
