@@ -1,35 +1,19 @@
 // Plays raw bytes as a metafile onto a raster device context over a small surface, so every
 // figure, text and bitmap record reaches the scan conversion with whatever mapping the bytes
 // set up. The surface must keep its size and the caller's saves must stay paired.
+#include "FuzzApplication.h"
 #include "platform/MetafilePlayer.h"
 #include "platform/RasterDc.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <cstdlib>
-#include <memory>
 #include <span>
 
 using namespace quillet::platform;
 
-namespace {
-
-// Text needs the application object; offscreen, so no display is used.
-void StartApplication() {
-    static std::unique_ptr<QGuiApplication> application = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "fuzz_metafile_raster";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    StartApplication();
+    quillet::fuzz::StartApplication("fuzz_metafile_raster");
     QImage surface(48, 40, QImage::Format_RGB32);
     surface.fill(Qt::white);
     {

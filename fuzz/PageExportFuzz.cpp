@@ -2,6 +2,7 @@
 // every object through the printing walker, the output pens and fonts and the raster device
 // context, then the picture encoded as PNG. At a few pixels per inch each run stays quick while
 // every renderer, bitmap decoder and metafile picture is still reached.
+#include "FuzzApplication.h"
 #include "model/ByteReader.h"
 #include "model/DrawingDocument.h"
 #include "model/DrawingFile.h"
@@ -11,11 +12,9 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
 
 #include <cstdlib>
-#include <memory>
 
 using namespace quillet;
 
@@ -23,20 +22,10 @@ namespace {
 
 constexpr int kPixelsPerInch = 6;
 
-void StartApplication() {
-    static std::unique_ptr<QGuiApplication> application = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "fuzz_page_export";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    StartApplication();
+    fuzz::StartApplication("fuzz_page_export");
     platform::QtStyleRealiser realiser;
     model::SharedStyles shared(realiser);
     auto document = model::NewDrawingDocument(shared);

@@ -2,7 +2,9 @@
 // Value types of the device context: coordinates, colours and the pen, brush and font
 // descriptions that are selected into a Dc. Plain values, no toolkit; a Dc realises them itself.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace quillet::model {
@@ -34,6 +36,22 @@ struct Rect {
     constexpr bool isEmpty() const { return right <= left || bottom <= top; }
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
+
+// The rectangle with corners a and b: left <= right, top <= bottom.
+constexpr Rect normalisedRect(Point a, Point b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// The rectangle from at across extent, normalised: a negative extent reaches left or up from the
+// point. The far corner is kept within the int range, where at and extent may each lie anywhere.
+constexpr Rect normalisedRect(Point at, Size extent) {
+    constexpr auto within = [](long long v) {
+        return static_cast<int>(
+            std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    return normalisedRect(at, Point{within(static_cast<long long>(at.x) + extent.width),
+                                    within(static_cast<long long>(at.y) + extent.height)});
+}
 
 struct Rgb {
     std::uint8_t red = 0;

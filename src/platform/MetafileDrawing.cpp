@@ -15,14 +15,6 @@ using model::ByteReader;
 
 namespace {
 
-// A transfer's destination as a rectangle with left ≤ right and top ≤ bottom; a negative
-// extent reaches left or up from the point.
-Rect Normalised(Point at, Size size) {
-    const int x2 = at.x + size.width;
-    const int y2 = at.y + size.height;
-    return {std::min(at.x, x2), std::min(at.y, y2), std::max(at.x, x2), std::max(at.y, y2)};
-}
-
 std::string_view Text(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
@@ -182,8 +174,9 @@ Outcome Playback::patBlt(ByteReader& in) {
     if (!in.ok()) {
         return Outcome::Played;
     }
-    return m_dc.patBlt(Normalised(at, {width, height}), static_cast<BlitOp>(operation)) ? Outcome::Played
-                                                                                        : Outcome::Skipped;
+    return m_dc.patBlt(normalisedRect(at, Size{width, height}), static_cast<BlitOp>(operation))
+               ? Outcome::Played
+               : Outcome::Skipped;
 }
 
 Outcome Playback::bitmapTransfer(MetaRecord function, ByteReader& in, std::uint32_t words) {
@@ -216,7 +209,7 @@ Outcome Playback::bitmapTransfer(MetaRecord function, ByteReader& in, std::uint3
         sourceSize = destinationSize;
     }
     if (sourceless) {
-        return m_dc.patBlt(Normalised(destination, destinationSize), static_cast<BlitOp>(operation))
+        return m_dc.patBlt(normalisedRect(destination, destinationSize), static_cast<BlitOp>(operation))
                    ? Outcome::Played
                    : Outcome::Skipped;
     }

@@ -90,10 +90,6 @@ Rect intersected(const Rect& a, const Rect& b) {
             std::min(a.bottom, b.bottom)};
 }
 
-Rect normalised(Point a, Point b) {
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-
 QRect toQRect(const Rect& r) {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
@@ -268,7 +264,7 @@ Point RasterDc::device(Point logical) const {
 }
 
 Rect RasterDc::deviceRect(const Rect& logical) const {
-    return normalised(device({logical.left, logical.top}), device({logical.right, logical.bottom}));
+    return normalisedRect(device({logical.left, logical.top}), device({logical.right, logical.bottom}));
 }
 
 int RasterDc::penWidth() const {
@@ -545,16 +541,10 @@ void RasterDc::polygon(std::span<const Point> points) {
 
 void RasterDc::drawRectangle(const Rect& box) {
     const Rect bounds = m_spans.clipBounds();
-    const auto fillBox = [&](const Rect& r, const Paint& paint) {
-        const Rect c = intersected(r, bounds);
-        for (int y = c.top; y < c.bottom; ++y) {
-            m_spans.fill(y, c.left, c.right, paint);
-        }
-    };
     const auto brush = brushPaint();
     if (penIsNull()) {
         if (brush) {
-            fillBox({box.left, box.top, box.right - 1, box.bottom - 1}, *brush);
+            fillDeviceRect({box.left, box.top, box.right - 1, box.bottom - 1}, *brush);
         }
         return;
     }
@@ -599,7 +589,7 @@ void RasterDc::drawRectangle(const Rect& box) {
             }
         }
         if (brush) {
-            fillBox({l + 1, t + 1, r, b}, *brush);
+            fillDeviceRect({l + 1, t + 1, r, b}, *brush);
         }
         return;
     }
@@ -609,14 +599,14 @@ void RasterDc::drawRectangle(const Rect& box) {
     // Four strips that never overlap, however thin the box.
     const int topEnd = std::min(outer.top + w, outer.bottom);
     const int bottomStart = std::max(outer.bottom - w, topEnd);
-    fillBox({outer.left, outer.top, outer.right, topEnd}, pen);
-    fillBox({outer.left, bottomStart, outer.right, outer.bottom}, pen);
+    fillDeviceRect({outer.left, outer.top, outer.right, topEnd}, pen);
+    fillDeviceRect({outer.left, bottomStart, outer.right, outer.bottom}, pen);
     const int leftEnd = std::min(outer.left + w, outer.right);
     const int rightStart = std::max(outer.right - w, leftEnd);
-    fillBox({outer.left, topEnd, leftEnd, bottomStart}, pen);
-    fillBox({rightStart, topEnd, outer.right, bottomStart}, pen);
+    fillDeviceRect({outer.left, topEnd, leftEnd, bottomStart}, pen);
+    fillDeviceRect({rightStart, topEnd, outer.right, bottomStart}, pen);
     if (brush) {
-        fillBox({leftEnd, topEnd, rightStart, bottomStart}, *brush);
+        fillDeviceRect({leftEnd, topEnd, rightStart, bottomStart}, *brush);
     }
 }
 
@@ -668,159 +658,156 @@ void RasterDc::drawStyledOutline(const RoundShape& shape, const std::vector<Poin
     }
 }
 
-void RasterDc::drawShape(const RoundShape& shapeIn, const Rect& box, Curve curve, Point start, Point end) {
-    const Rect bounds = m_spans.clipBounds();
-    const double cx = box.left + (box.right - box.left - 1) / 2.0;
-    const double cy = box.top + (box.bottom - box.top - 1) / 2.0;
-    const Sector sector(cx, cy, start, end);
-    const bool partial = curve != Curve::Closed;
-    const Point arcStart = pointOnEllipse(box, start);
-    const Point arcEnd = pointOnEllipse(box, end);
-    const bool whole = sector.full();
-    // Chords keep the side of the line from the arc's start to its end that the arc lies on.
-    const auto insideChord = [&](int x, int y) {
-        if (whole) {
-            return true;
-        }
-        const double ex = arcEnd.x - arcStart.x;
-        const double ey = arcEnd.y - arcStart.y;
-        return ex * (y - arcStart.y) - ey * (x - arcStart.x) >= 0.0;
-    };
-    const auto inFigure = [&](int x, int y) {
+// One round figure as drawShape scans it: where its rows run, where the radials cut it, and
+// the pen and brush that draw it.
+struct RasterDc::Figure {
+    Curve curve;
+    RoundShape shape; // the outline's outer edge; a pixel smaller to the right and below with a null pen
+    double cx, cy;    // the centre of the figure's own box
+    Sector sector;
+    Point arcStart, arcEnd; // where the radials meet the ellipse of the box
+    bool whole;             // the radials coincide: the curve goes all the way round
+    int w;                  // the pen's width; 0 for the null pen
+    bool styled;
+    std::optional<Paint> brush;
+
+    bool nullPen() const { return w == 0; }
+    // The outline stops at the radials: an arc, pie or chord short of the whole curve.
+    bool cut() const { return curve != Curve::Closed && !whole; }
+    // Whether an interior pixel belongs to the figure: within the sector for an arc or pie, on
+    // the arc's side of the line from the arc's start to its end for a chord.
+    bool contains(int x, int y) const {
         switch (curve) {
         case Curve::Closed:
             return true;
         case Curve::Arc:
         case Curve::Pie:
             return sector.contains(x, y);
-        case Curve::Chord:
-            return insideChord(x, y);
+        case Curve::Chord: {
+            if (whole) {
+                return true;
+            }
+            const double ex = arcEnd.x - arcStart.x;
+            const double ey = arcEnd.y - arcStart.y;
+            return ex * (y - arcStart.y) - ey * (x - arcStart.x) >= 0.0;
+        }
         }
         return true;
-    };
-
-    const auto brush = curve == Curve::Arc ? std::nullopt : brushPaint();
-    const bool nullPen = penIsNull();
-    RoundShape shape = shapeIn;
-    if (nullPen) {
-        shape.box.right -= 1;
-        shape.box.bottom -= 1;
     }
-    const int w = nullPen ? 0 : penWidth();
-    const int yFrom = std::max(bounds.top, shape.box.top);
-    const int yTo = std::min(bounds.bottom, shape.box.bottom);
+};
 
-    const bool styled = !nullPen && penIsStyled();
-    std::vector<StyledPixel> styledEdges;
-    // Pies and chords add straight edges that overlap the arc band: merge them in a mask.
-    std::optional<PixelMask> edges;
-    if (!nullPen && (curve == Curve::Pie || curve == Curve::Chord) && !whole) {
-        edges.emplace(intersected(
-            {shape.box.left - w, shape.box.top - w, shape.box.right + w, shape.box.bottom + w}, bounds));
-        // The outline runs along the arc, then back to its start along the straight edges:
-        // from the arc's end to the centre and on to the start for a pie, straight to the start
-        // for a chord. first is the step at the path's first pixel of the line and the steps
-        // run backwards when the line is drawn from the other end.
-        const auto addLine = [&](Point a, Point b, long long first, bool backwards) {
-            if (w == 1) {
-                const long long n = std::max(std::llabs(static_cast<long long>(b.x) - a.x),
-                                             std::llabs(static_cast<long long>(b.y) - a.y));
-                const auto record = [&](int x, int y, long long k) {
-                    edges->set(x, y);
-                    if (styled) {
-                        styledEdges.push_back({x, y, first + (backwards ? n - k : k)});
-                    }
-                };
-                forEachLinePixel(a, b, edges->bounds(), record);
-                const Rect& in = edges->bounds();
-                if (b.x >= in.left && b.x < in.right && b.y >= in.top && b.y < in.bottom) {
-                    record(b.x, b.y, n);
-                }
-            } else {
-                fillWideLine(a, b, w, edges->bounds(), *edges);
+RasterDc::Figure RasterDc::figure(const RoundShape& shape, const Rect& box, Curve curve, Point start,
+                                  Point end) const {
+    const double cx = box.left + (box.right - box.left - 1) / 2.0;
+    const double cy = box.top + (box.bottom - box.top - 1) / 2.0;
+    const Sector sector(cx, cy, start, end);
+    const int w = penIsNull() ? 0 : penWidth();
+    Figure f{curve,
+             shape,
+             cx,
+             cy,
+             sector,
+             pointOnEllipse(box, start),
+             pointOnEllipse(box, end),
+             sector.full(),
+             w,
+             w != 0 && penIsStyled(),
+             curve == Curve::Arc ? std::nullopt : brushPaint()};
+    if (f.nullPen()) {
+        f.shape.box.right -= 1;
+        f.shape.box.bottom -= 1;
+    }
+    return f;
+}
+
+struct RasterDc::StraightEdges {
+    std::optional<PixelMask> mask;
+    std::vector<StyledPixel> styled; // a styled pen's pixels of them, with their steps
+
+    // The line from a to b, its end included. first is the step at the path's first pixel of
+    // the line; the steps run backwards when the path runs from b to a.
+    void add(Point a, Point b, int w, bool withSteps, long long first, bool backwards) {
+        if (w > 1) {
+            fillWideLine(a, b, w, mask->bounds(), *mask);
+            return;
+        }
+        const long long n = std::max(std::llabs(static_cast<long long>(b.x) - a.x),
+                                     std::llabs(static_cast<long long>(b.y) - a.y));
+        const auto record = [&](int x, int y, long long k) {
+            mask->set(x, y);
+            if (withSteps) {
+                styled.push_back({x, y, first + (backwards ? n - k : k)});
             }
         };
-        if (curve == Curve::Pie) {
-            const Point centre{static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy))};
-            const long long toCentre = std::max(std::llabs(static_cast<long long>(arcEnd.x) - centre.x),
-                                                std::llabs(static_cast<long long>(arcEnd.y) - centre.y));
-            addLine(centre, arcEnd, 0, true);
-            addLine(centre, arcStart, toCentre, false);
-        } else {
-            addLine(arcStart, arcEnd, 0, true);
+        forEachLinePixel(a, b, mask->bounds(), record);
+        const Rect& in = mask->bounds();
+        if (b.x >= in.left && b.x < in.right && b.y >= in.top && b.y < in.bottom) {
+            record(b.x, b.y, n);
         }
     }
+};
 
-    std::vector<Point> styledPixels;
-    const Paint pen = penPaint();
-    const auto outlineRun = [&](int y, int x0, int x1) { // [x0, x1)
-        if (styled) {
-            for (int x = x0; x < x1; ++x) {
-                styledPixels.push_back({x, y});
-            }
-        }
-        if (edges) {
-            edges->span(y, x0, x1);
-        } else if (!styled) {
-            m_spans.fill(y, x0, x1, pen);
-        }
-    };
-    const auto outline = [&](int y, int x0, int x1) { // [x0, x1] inclusive
-        x0 = std::max(x0, bounds.left);
-        x1 = std::min(x1, bounds.right - 1);
-        if (!partial || whole) {
-            if (x0 <= x1) {
-                outlineRun(y, x0, x1 + 1);
-            }
-            return;
-        }
-        int runStart = x0;
-        for (int x = x0; x <= x1 + 1; ++x) {
-            if (x <= x1 && sector.contains(x, y)) {
-                continue;
-            }
-            if (runStart < x) {
-                outlineRun(y, runStart, x);
-            }
-            runStart = x + 1;
-        }
-    };
-    const auto interior = [&](int y, int x0, int x1) { // [x0, x1] inclusive
-        if (!brush) {
-            return;
-        }
-        x0 = std::max(x0, bounds.left);
-        x1 = std::min(x1, bounds.right - 1);
-        if (curve == Curve::Closed) {
-            if (x0 <= x1) {
-                m_spans.fill(y, x0, x1 + 1, *brush);
-            }
-            return;
-        }
-        int runStart = x0;
-        for (int x = x0; x <= x1 + 1; ++x) {
-            const bool in = x <= x1 && inFigure(x, y) && !(edges && edges->test(x, y));
-            if (!in) {
-                if (runStart < x) {
-                    m_spans.fill(y, runStart, x, *brush);
-                }
-                runStart = x + 1;
-            }
-        }
-    };
+RasterDc::StraightEdges RasterDc::straightEdges(const Figure& f, const Rect& bounds) {
+    StraightEdges edges;
+    if (f.nullPen() || (f.curve != Curve::Pie && f.curve != Curve::Chord) || f.whole) {
+        return edges;
+    }
+    const Rect& box = f.shape.box;
+    edges.mask.emplace(
+        intersected({box.left - f.w, box.top - f.w, box.right + f.w, box.bottom + f.w}, bounds));
+    // The outline runs along the arc, then back to its start along the straight edges: from the
+    // arc's end to the centre and on to the start for a pie, straight to the start for a chord.
+    if (f.curve == Curve::Pie) {
+        const Point centre{static_cast<int>(std::lround(f.cx)), static_cast<int>(std::lround(f.cy))};
+        const long long toCentre = std::max(std::llabs(static_cast<long long>(f.arcEnd.x) - centre.x),
+                                            std::llabs(static_cast<long long>(f.arcEnd.y) - centre.y));
+        edges.add(centre, f.arcEnd, f.w, f.styled, 0, true);
+        edges.add(centre, f.arcStart, f.w, f.styled, toCentre, false);
+    } else {
+        edges.add(f.arcStart, f.arcEnd, f.w, f.styled, 0, true);
+    }
+    return edges;
+}
 
-    for (int y = yFrom; y < yTo; ++y) {
-        if (nullPen) {
+namespace {
+
+// fn(start, end) for each run [start, end) of the columns x0..x1 (inclusive) where in(x) holds.
+template <class In, class Fn> void forEachRunWhere(int x0, int x1, In&& in, Fn&& fn) {
+    int runStart = x0;
+    for (int x = x0; x <= x1 + 1; ++x) {
+        if (x <= x1 && in(x)) {
+            continue;
+        }
+        if (runStart < x) {
+            fn(runStart, x);
+        }
+        runStart = x + 1;
+    }
+}
+
+} // namespace
+
+// Scans a figure row by row: the outline band's pixels straight to the surface (into the
+// straight edges' mask when there is one, so their overlap is painted once; gathered instead
+// for a styled pen) and the interior's pixels to the surface, leaving out the straight edges.
+class RasterDc::FigureRows {
+public:
+    FigureRows(SpanPainter& spans, const Figure& figure, const Rect& bounds, const Paint& pen,
+               PixelMask* edges)
+        : m_spans(spans), m_figure(figure), m_bounds(bounds), m_pen(pen), m_edges(edges) {}
+
+    void row(int y) {
+        if (m_figure.nullPen()) {
             int x0 = 0;
             int x1 = 0;
-            if (shape.row(y, x0, x1)) {
+            if (m_figure.shape.row(y, x0, x1)) {
                 interior(y, x0, x1);
             }
-            continue;
+            return;
         }
         RingRow row;
-        if (!ringRow(shape, w, y, row)) {
-            continue;
+        if (!ringRow(m_figure.shape, m_figure.w, y, row)) {
+            return;
         }
         if (row.inner0 > row.inner1) {
             outline(y, row.outer0, row.outer1);
@@ -830,11 +817,77 @@ void RasterDc::drawShape(const RoundShape& shapeIn, const Rect& box, Curve curve
             interior(y, row.inner0, row.inner1);
         }
     }
-    if (styled) {
-        drawStyledOutline(shape, styledPixels, arcStart, arcEnd, !partial || whole, styledEdges,
-                          edges ? edges->bounds() : Rect{});
-    } else if (edges) {
-        edges->forEachRun([&](int y, int x0, int x1) { m_spans.fill(y, x0, x1, pen); });
+    // The styled pen's outline pixels, row by row.
+    const std::vector<Point>& styledPixels() const { return m_styledPixels; }
+
+private:
+    void outline(int y, int x0, int x1) { // [x0, x1] inclusive
+        x0 = std::max(x0, m_bounds.left);
+        x1 = std::min(x1, m_bounds.right - 1);
+        if (!m_figure.cut()) {
+            if (x0 <= x1) {
+                outlineRun(y, x0, x1 + 1);
+            }
+            return;
+        }
+        forEachRunWhere(
+            x0, x1, [&](int x) { return m_figure.sector.contains(x, y); },
+            [&](int from, int to) { outlineRun(y, from, to); });
+    }
+    void outlineRun(int y, int x0, int x1) { // [x0, x1)
+        if (m_figure.styled) {
+            for (int x = x0; x < x1; ++x) {
+                m_styledPixels.push_back({x, y});
+            }
+        }
+        if (m_edges) {
+            m_edges->span(y, x0, x1);
+        } else if (!m_figure.styled) {
+            m_spans.fill(y, x0, x1, m_pen);
+        }
+    }
+    void interior(int y, int x0, int x1) { // [x0, x1] inclusive
+        if (!m_figure.brush) {
+            return;
+        }
+        const Paint& brush = *m_figure.brush;
+        x0 = std::max(x0, m_bounds.left);
+        x1 = std::min(x1, m_bounds.right - 1);
+        if (m_figure.curve == Curve::Closed) {
+            if (x0 <= x1) {
+                m_spans.fill(y, x0, x1 + 1, brush);
+            }
+            return;
+        }
+        forEachRunWhere(
+            x0, x1, [&](int x) { return m_figure.contains(x, y) && !(m_edges && m_edges->test(x, y)); },
+            [&](int from, int to) { m_spans.fill(y, from, to, brush); });
+    }
+
+    SpanPainter& m_spans;
+    const Figure& m_figure;
+    Rect m_bounds;
+    const Paint& m_pen;
+    PixelMask* m_edges;
+    std::vector<Point> m_styledPixels;
+};
+
+void RasterDc::drawShape(const RoundShape& shape, const Rect& box, Curve curve, Point start, Point end) {
+    const Rect bounds = m_spans.clipBounds();
+    const Figure f = figure(shape, box, curve, start, end);
+    StraightEdges edges = straightEdges(f, bounds);
+    PixelMask* edgeMask = edges.mask ? &*edges.mask : nullptr;
+    const Paint pen = penPaint();
+    FigureRows rows(m_spans, f, bounds, pen, edgeMask);
+    const int yTo = std::min(bounds.bottom, f.shape.box.bottom);
+    for (int y = std::max(bounds.top, f.shape.box.top); y < yTo; ++y) {
+        rows.row(y);
+    }
+    if (f.styled) {
+        drawStyledOutline(f.shape, rows.styledPixels(), f.arcStart, f.arcEnd, !f.cut(), edges.styled,
+                          edgeMask ? edgeMask->bounds() : Rect{});
+    } else if (edgeMask) {
+        edgeMask->forEachRun([&](int y, int x0, int x1) { m_spans.fill(y, x0, x1, pen); });
     }
 }
 
@@ -886,23 +939,23 @@ void RasterDc::chord(const Rect& box, Point start, Point end) {
 
 // ---- blocks ----
 
+void RasterDc::fillDeviceRect(const Rect& device, const Paint& paint) {
+    const Rect c = intersected(device, m_spans.clipBounds());
+    for (int y = c.top; y < c.bottom; ++y) {
+        m_spans.fill(y, c.left, c.right, paint);
+    }
+}
+
 void RasterDc::fillRect(const Rect& rect, const Brush& brush) {
     flushLines();
-    const Rect d = intersected(deviceRect(rect), m_spans.clipBounds());
     if (const auto paint = brushPaint(brush, RasterOp::CopyPen, true)) {
-        for (int y = d.top; y < d.bottom; ++y) {
-            m_spans.fill(y, d.left, d.right, *paint);
-        }
+        fillDeviceRect(deviceRect(rect), *paint);
     }
 }
 
 void RasterDc::invertRect(const Rect& rect) {
     flushLines();
-    const Rect d = intersected(deviceRect(rect), m_spans.clipBounds());
-    const Paint paint = Paint::solid(0, RasterOp::Not);
-    for (int y = d.top; y < d.bottom; ++y) {
-        m_spans.fill(y, d.left, d.right, paint);
-    }
+    fillDeviceRect(deviceRect(rect), Paint::solid(0, RasterOp::Not));
 }
 
 bool RasterDc::patBlt(const Rect& rect, BlitOp op) {
@@ -927,11 +980,8 @@ bool RasterDc::patBlt(const Rect& rect, BlitOp op) {
     default:
         return false;
     }
-    const Rect d = intersected(deviceRect(rect), m_spans.clipBounds());
     if (paint) {
-        for (int y = d.top; y < d.bottom; ++y) {
-            m_spans.fill(y, d.left, d.right, *paint);
-        }
+        fillDeviceRect(deviceRect(rect), *paint);
     }
     return true;
 }
@@ -968,9 +1018,8 @@ bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& 
     if (d0.x == d1.x || d0.y == d1.y) {
         return true;
     }
-    const Rect target = normalised(d0, d1);
-    const Rect from = normalised(
-        sourceOrigin, {plus(sourceOrigin.x, sourceSize.width), plus(sourceOrigin.y, sourceSize.height)});
+    const Rect target = normalisedRect(d0, d1);
+    const Rect from = normalisedRect(sourceOrigin, sourceSize);
     // Opposite signs of the two extents on an axis mirror the picture along it.
     const bool mirrorX = (d1.x < d0.x) != (sourceSize.width < 0);
     const bool mirrorY = (d1.y < d0.y) != (sourceSize.height < 0);
@@ -1061,16 +1110,10 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
     }
 
     const Paint background = Paint::solid(packRgb(state().backgroundColour), RasterOp::CopyPen);
-    const auto fillDevice = [&](const Rect& r) {
-        const Rect c = intersected(r, m_spans.clipBounds());
-        for (int y = c.top; y < c.bottom; ++y) {
-            m_spans.fill(y, c.left, c.right, background);
-        }
-    };
     const bool clipped = options && options->clipped && rect;
     const Rect deviceBox = rect ? deviceRect(*rect) : Rect{};
     if (options && options->opaque && rect) {
-        fillDevice(deviceBox);
+        fillDeviceRect(deviceBox, background);
     }
     if (text.empty()) {
         return;
@@ -1078,7 +1121,7 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
     const bool rotated = font.escapement != 0;
     if (state().backgroundMode == BackgroundMode::Opaque && !rotated) {
         const Rect cell{left, top, left + width, top + realised.height()};
-        fillDevice(clipped ? intersected(cell, deviceBox) : cell);
+        fillDeviceRect(clipped ? intersected(cell, deviceBox) : cell, background);
     }
 
     // The surface lies within reach of the reference point; a character further along the

@@ -123,17 +123,28 @@ private:
     void flushLines();
     // The pixels the outlines of polygons (counts[i] device points each) cover.
     PixelMask outlineMask(std::span<const Point> device, std::span<const int> counts) const;
+    // An ellipse, rounded rectangle, arc, pie or chord whose outline's outer edge is shape, for
+    // the device box; start and end are the radials' device points for the cut figures.
     void drawShape(const RoundShape& shape, const Rect& box, Curve curve, Point start, Point end);
+    struct Figure;
+    Figure figure(const RoundShape& shape, const Rect& box, Curve curve, Point start, Point end) const;
     struct StyledPixel {
         int x, y;
         long long step; // along the straight edges, from the end of the arc
     };
+    struct StraightEdges;
+    // The pixels of a pie's or chord's straight edges, gathered in a mask within bounds; none for
+    // the other figures and for the null pen.
+    static StraightEdges straightEdges(const Figure& figure, const Rect& bounds);
+    class FigureRows;
     // A one-pixel styled outline: the curve's pixels of shape (from arcStart to arcEnd unless
     // whole) and the straight edges' pixels after them, each painted once.
     void drawStyledOutline(const RoundShape& shape, const std::vector<Point>& curve, Point arcStart,
                            Point arcEnd, bool whole, const std::vector<StyledPixel>& edges,
                            const Rect& bounds);
     void drawRectangle(const Rect& box);
+    // Paints the visible part of a device rectangle.
+    void fillDeviceRect(const Rect& device, const Paint& paint);
     void drawText(Point p, std::string_view text, const TextOptions* options, const Rect* rect,
                   std::span<const int> advances);
 

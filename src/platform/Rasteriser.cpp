@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace quillet::platform {
 
@@ -20,6 +21,43 @@ double bandHalfWidth(double a, double b, double dy) {
     }
     const double t = nearest / b;
     return a * std::sqrt(std::max(0.0, 1.0 - t * t));
+}
+
+// A polygon edge oriented downward (y0 < y1), with the direction the polygon's walk gave it:
+// 1 when the walk runs down it, -1 when up (for the winding rule).
+struct Edge {
+    double x0, y0, x1, y1;
+    int direction;
+};
+
+// Where an edge meets row y, and the edge's direction.
+struct Crossing {
+    double x;
+    int direction;
+
+    static Crossing of(const Edge& e, int y) {
+        return {e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.direction};
+    }
+};
+
+// The edge from p to q; none when it is horizontal, as such an edge crosses no row.
+std::optional<Edge> downwardEdge(PointF p, PointF q) {
+    if (p.y == q.y) {
+        return std::nullopt;
+    }
+    if (p.y > q.y) {
+        return Edge{q.x, q.y, p.x, p.y, -1};
+    }
+    return Edge{p.x, p.y, q.x, q.y, 1};
+}
+
+// The pixels of row y whose centres lie from crossing xa up to crossing xb, within bounds.
+void spanBetween(SpanSink& sink, const Rect& bounds, int y, double xa, double xb) {
+    const double from = std::max<double>(bounds.left, std::ceil(xa));
+    const double to = std::min<double>(bounds.right, std::ceil(xb));
+    if (from < to) {
+        sink.span(y, static_cast<int>(from), static_cast<int>(to));
+    }
 }
 
 } // namespace
@@ -147,10 +185,6 @@ Point pointOnEllipse(const Rect& box, Point p) {
 
 void fillPolygons(std::span<const PointF> points, std::span<const int> counts, FillMode mode,
                   const Rect& bounds, SpanSink& sink) {
-    struct Edge {
-        double x0, y0, x1, y1;
-        int direction;
-    };
     std::vector<Edge> edges;
     std::size_t at = 0;
     for (const int count : counts) {
@@ -159,20 +193,11 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
         }
         const auto n = static_cast<std::size_t>(count);
         for (std::size_t i = 0; i < n; ++i) {
-            PointF p = points[at + i];
-            PointF q = points[at + (i + 1) % n];
-            if (p.y == q.y) {
-                continue;
+            const auto edge = downwardEdge(points[at + i], points[at + (i + 1) % n]);
+            // An edge that ends above the drawn rows or starts below them is left out.
+            if (edge && edge->y1 > bounds.top && edge->y0 < bounds.bottom) {
+                edges.push_back(*edge);
             }
-            int direction = 1;
-            if (p.y > q.y) {
-                std::swap(p, q);
-                direction = -1;
-            }
-            if (q.y <= bounds.top || p.y >= bounds.bottom) {
-                continue; // active on no row that is drawn
-            }
-            edges.push_back({p.x, p.y, q.x, q.y, direction});
         }
         at += n;
     }
@@ -187,10 +212,6 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
     const int yFirst = static_cast<int>(std::max<double>(bounds.top, std::ceil(edges.front().y0)));
     const int yEnd = static_cast<int>(std::min<double>(bounds.bottom, std::ceil(maxY)));
 
-    struct Crossing {
-        double x;
-        int direction;
-    };
     std::vector<const Edge*> active;
     std::vector<Crossing> crossings;
     constexpr std::size_t kSortedCrossings = 64;
@@ -205,7 +226,7 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
         crossings.clear();
         for (const Edge* e : active) {
             if (e->y0 <= y) {
-                crossings.push_back({e->x0 + (y - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->direction});
+                crossings.push_back(Crossing::of(*e, y));
             }
         }
         if (crossings.size() > kSortedCrossings) {
@@ -247,24 +268,17 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
         }
         std::sort(crossings.begin(), crossings.end(),
                   [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
-        const auto emit = [&](double xa, double xb) {
-            const double from = std::max<double>(bounds.left, std::ceil(xa));
-            const double to = std::min<double>(bounds.right, std::ceil(xb));
-            if (from < to) {
-                sink.span(y, static_cast<int>(from), static_cast<int>(to));
-            }
-        };
         if (mode == FillMode::Winding) {
             int winding = 0;
             for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
                 winding += crossings[i].direction;
                 if (winding != 0) {
-                    emit(crossings[i].x, crossings[i + 1].x);
+                    spanBetween(sink, bounds, y, crossings[i].x, crossings[i + 1].x);
                 }
             }
         } else {
             for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
-                emit(crossings[i].x, crossings[i + 1].x);
+                spanBetween(sink, bounds, y, crossings[i].x, crossings[i + 1].x);
             }
         }
     }
@@ -278,12 +292,7 @@ void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sin
     const double dx = static_cast<double>(b.x) - a.x;
     const double dy = static_cast<double>(b.y) - a.y;
     const double length = std::hypot(dx, dy);
-    // The band's edges, half the width either side of the centre line, oriented downward, with
-    // the direction their corner walk gave them (for the winding rule).
-    struct Edge {
-        double x0, y0, x1, y1;
-        int direction;
-    };
+    // The band's edges, half the width either side of the centre line.
     Edge edges[4];
     int edgeCount = 0;
     double bandTop = 0.0;
@@ -295,19 +304,11 @@ void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sin
             {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
         bandTop = bandBottom = quad[0].y;
         for (int i = 0; i < 4; ++i) {
-            PointF p = quad[i];
-            PointF q = quad[(i + 1) % 4];
-            bandTop = std::min(bandTop, p.y);
-            bandBottom = std::max(bandBottom, p.y);
-            if (p.y == q.y) {
-                continue;
+            bandTop = std::min(bandTop, quad[i].y);
+            bandBottom = std::max(bandBottom, quad[i].y);
+            if (const auto edge = downwardEdge(quad[i], quad[(i + 1) % 4])) {
+                edges[edgeCount++] = *edge;
             }
-            int direction = 1;
-            if (p.y > q.y) {
-                std::swap(p, q);
-                direction = -1;
-            }
-            edges[edgeCount++] = {p.x, p.y, q.x, q.y, direction};
         }
     }
     const int r = width / 2;
@@ -322,25 +323,15 @@ void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sin
     yFrom = std::max(yFrom, bounds.top);
     yTo = std::min(yTo, bounds.bottom);
 
-    const auto emit = [&](int y, double xa, double xb) {
-        const double from = std::max<double>(bounds.left, std::ceil(xa));
-        const double to = std::min<double>(bounds.right, std::ceil(xb));
-        if (from < to) {
-            sink.span(y, static_cast<int>(from), static_cast<int>(to));
-        }
-    };
     for (int y = sink.nextOpenRow(yFrom); y < yTo; y = sink.nextOpenRow(y + 1)) {
         // The band's row, by the polygon rule: pixel centres between the crossings, the winding
         // rule over the crossings in order.
-        struct Crossing {
-            double x;
-            int direction;
-        } crossings[4];
+        Crossing crossings[4];
         int n = 0;
         for (int i = 0; i < edgeCount; ++i) {
             const Edge& e = edges[i];
             if (e.y0 <= y && e.y1 > y) {
-                crossings[n++] = {e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.direction};
+                crossings[n++] = Crossing::of(e, y);
             }
         }
         std::sort(crossings, crossings + n, [](const Crossing& l, const Crossing& m) { return l.x < m.x; });
@@ -348,7 +339,7 @@ void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sin
         for (int i = 0; i + 1 < n; ++i) {
             winding += crossings[i].direction;
             if (winding != 0) {
-                emit(y, crossings[i].x, crossings[i + 1].x);
+                spanBetween(sink, bounds, y, crossings[i].x, crossings[i + 1].x);
             }
         }
         for (const RoundShape& disc : discs) {
@@ -376,12 +367,7 @@ PixelMask::PixelMask(const Rect& bounds) : m_bounds(bounds) {
 }
 
 void PixelMask::span(int y, int x0, int x1) {
-    if (y < m_bounds.top || y >= m_bounds.bottom) {
-        return;
-    }
-    x0 = std::max(x0, m_bounds.left);
-    x1 = std::min(x1, m_bounds.right);
-    if (x0 >= x1) {
+    if (!clipSpan(m_bounds, y, x0, x1)) {
         return;
     }
     std::uint8_t* row =

@@ -25,6 +25,16 @@ protected:
     ~SpanSink() = default;
 };
 
+// Limits [x0, x1) of row y to bounds; false when nothing of it is left.
+inline bool clipSpan(const Rect& bounds, int y, int& x0, int& x1) {
+    if (y < bounds.top || y >= bounds.bottom) {
+        return false;
+    }
+    x0 = std::max(x0, bounds.left);
+    x1 = std::min(x1, bounds.right);
+    return x0 < x1;
+}
+
 // A box [left, right) × [top, bottom) with elliptic corners of corner.width × corner.height
 // pixels: corners of the box's own size make an ellipse, empty corners a rectangle.
 struct RoundShape {

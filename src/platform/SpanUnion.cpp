@@ -13,12 +13,7 @@ SpanUnion::SpanUnion(const Rect& bounds) : m_bounds(bounds.isEmpty() ? Rect{} : 
 }
 
 void SpanUnion::span(int y, int x0, int x1) {
-    if (y < m_bounds.top || y >= m_bounds.bottom) {
-        return;
-    }
-    x0 = std::max(x0, m_bounds.left);
-    x1 = std::min(x1, m_bounds.right);
-    if (x0 >= x1) {
+    if (!clipSpan(m_bounds, y, x0, x1)) {
         return;
     }
     const auto index = static_cast<std::size_t>(y - m_bounds.top);

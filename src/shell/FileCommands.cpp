@@ -44,7 +44,8 @@ void RemoveMadeEmptyFile(const std::string& path) {
     }
 }
 
-// The library windows join the program with the symbol libraries; until then choosing one says so.
+// A new library or a library file chosen to open makes no window: the user is told that this
+// program has no symbol libraries.
 void LibrariesNotAvailable(FrameWindow& frame) {
     frame.app().prompter.ask(strings::kFrameTitle, "Symbol libraries are not available in this version.",
                              PromptButtons::Ok, PromptIcon::Information);

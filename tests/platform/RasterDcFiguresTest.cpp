@@ -17,12 +17,7 @@
 namespace quillet::platform {
 namespace {
 
-using testing::Extent;
-using testing::greySurface;
-using testing::kGrey;
-using testing::paintedExtent;
-using testing::picture;
-using testing::rgb;
+using namespace quillet::testing;
 
 constexpr Rgb kRed{255, 0, 0};
 const Brush kWhiteBrush = Brush::solid(kWhite);

@@ -11,12 +11,7 @@
 namespace quillet::platform {
 namespace {
 
-using testing::Extent;
-using testing::greySurface;
-using testing::kGrey;
-using testing::paintedExtent;
-using testing::picture;
-using testing::rgb;
+using namespace quillet::testing;
 
 void fillAll(Dc& dc) {
     dc.fillRect({-100, -100, 1000, 1000}, Brush::solid(kBlack));

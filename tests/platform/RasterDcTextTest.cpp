@@ -20,11 +20,7 @@
 namespace quillet::platform {
 namespace {
 
-using testing::greySurface;
-using testing::kGrey;
-using testing::paintedExtent;
-using testing::picture;
-using testing::rgb;
+using namespace quillet::testing;
 
 Font helv(int height) {
     Font f;
