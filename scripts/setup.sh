@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libgl-dev libxkbcommon-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth xdotool x11-utils
+  libwmf-bin
 )
 
 missing=()

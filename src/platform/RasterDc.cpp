@@ -6,6 +6,7 @@
 #include "platform/OutlinePath.h"
 #include "platform/Rasteriser.h"
 #include "platform/SpanUnion.h"
+#include "platform/TextJustification.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -149,25 +150,6 @@ bool idempotent(RasterOp op) {
     default:
         return false;
     }
-}
-
-// Extra device pixels after each character for the justification in effect: breakExtra spread
-// over the first breakCount spaces, the remainder one pixel each to the first of them.
-std::vector<int> justificationExtras(std::string_view text, int breakExtra, int breakCount) {
-    std::vector<int> extras(text.size(), 0);
-    if (breakCount <= 0 || breakExtra == 0) {
-        return extras;
-    }
-    const int each = breakExtra / breakCount;
-    const int remainder = breakExtra % breakCount;
-    int seen = 0;
-    for (std::size_t i = 0; i < text.size() && seen < breakCount; ++i) {
-        if (text[i] == ' ') {
-            extras[i] = each + (seen < std::abs(remainder) ? (remainder < 0 ? -1 : 1) : 0);
-            ++seen;
-        }
-    }
-    return extras;
 }
 
 } // namespace
