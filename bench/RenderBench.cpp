@@ -7,6 +7,8 @@
 // each size. BM_RepaintArea repaints a 100 × 100-pixel area of the 100,000-object drawing as a
 // paint message does: clipped to the area and with the paint filter; BM_RepaintAreaClipOnly does
 // the same without the filter, to show that the filter, not the clip, makes the difference.
+// BM_RecordMetafile records the 100,000-object drawing into a metafile (the clipboard's and WMF
+// export's picture) and prints its time against rasterising the same drawing.
 // Finally both pictures of each drawing are compared pixel by pixel; RENDER_BENCH_PICTURES=DIR
 // also writes them there as PNG files.
 
@@ -16,6 +18,7 @@
 #include "model/ObjectOperations.h"
 #include "model/SharedStyles.h"
 #include "platform/MetafileBuilder.h"
+#include "platform/MetafileDc.h"
 #include "platform/QtStyleRealiser.h"
 #include "platform/RasterDc.h"
 #include "render/ObjectRenderer.h"
@@ -231,6 +234,23 @@ void Repaint(benchmark::State& state, bool filtered) {
     }
 }
 
+void BM_RecordMetafile(benchmark::State& state) {
+    Drawing& d = DrawingOf(state);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        platform::MetafileDc dc;
+        d.paint(dc, std::nullopt);
+        auto recorded = dc.finish();
+        if (!recorded.ok()) {
+            state.SkipWithError(recorded.error().c_str());
+            return;
+        }
+        bytes = recorded.value().size();
+        benchmark::DoNotOptimize(recorded.value().data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 void BM_RepaintArea(benchmark::State& state) {
     Repaint(state, true);
 }
@@ -245,6 +265,7 @@ BENCHMARK(BM_PaintObjectList)
     ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainter)->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordMetafile)->Arg(100000)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintArea)->Arg(100000)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintAreaClipOnly)->Arg(100000)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
@@ -278,6 +299,13 @@ public:
                         n == 100000 ? (ratio <= 1.5 ? "  ok" : "  OVER THE GOAL") : "");
         }
         const auto full = paint.find(100000);
+        const auto recorded = m_times["BM_RecordMetafile"].find(100000);
+        if (full != paint.end() && recorded != m_times["BM_RecordMetafile"].end() && full->second > 0) {
+            const double ratio = recorded->second / full->second;
+            std::printf("\nrecording 100000 objects as a metafile / rasterising them (goal: below 1):\n"
+                        "  %.2f ms / %.2f ms = %.2f%s\n",
+                        recorded->second, full->second, ratio, ratio < 1.0 ? "  ok" : "  OVER THE GOAL");
+        }
         const auto area = m_times["BM_RepaintArea"].find(100000);
         const auto clipOnly = m_times["BM_RepaintAreaClipOnly"].find(100000);
         if (full != paint.end() && area != m_times["BM_RepaintArea"].end() && area->second > 0) {
