@@ -107,6 +107,15 @@ bool MetafileDc::fits(std::initializer_list<int> values) {
     return true;
 }
 
+bool MetafileDc::fitsText(std::string_view text) {
+    if (!InInt16(static_cast<long long>(text.size()))) {
+        fail("a text of " + std::to_string(text.size()) +
+             " characters is longer than a metafile record can hold");
+        return false;
+    }
+    return true;
+}
+
 void MetafileDc::simple(MetaRecord function, std::initializer_list<int> parameters) {
     if (!recording() || !fits(parameters)) {
         return;
@@ -558,7 +567,7 @@ TextMetrics MetafileDc::textMetrics() {
 
 void MetafileDc::textOut(Point p, std::string_view text) {
     syncFont();
-    if (!recording() || !fits({p.x, p.y, static_cast<int>(std::min<std::size_t>(text.size(), 1 << 20))})) {
+    if (!recording() || !fitsText(text) || !fits({p.x, p.y})) {
         return;
     }
     Record r(*this, MetaRecord::TextOut);
@@ -578,7 +587,7 @@ void MetafileDc::textOut(Point p, std::string_view text) {
 void MetafileDc::extTextOut(Point p, TextOptions options, const Rect* rect, std::string_view text,
                             std::span<const int> advances) {
     syncFont();
-    if (!recording() || !fits({p.x, p.y, static_cast<int>(std::min<std::size_t>(text.size(), 1 << 20))})) {
+    if (!recording() || !fitsText(text) || !fits({p.x, p.y})) {
         return;
     }
     // The options count only with a rectangle; without one the record holds none.

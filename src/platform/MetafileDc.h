@@ -95,6 +95,7 @@ private:
     void fail(std::string message);
     // Whether every value fits a 16-bit parameter; records the failure when not.
     bool fits(std::initializer_list<int> values);
+    bool fitsText(std::string_view text);
     void simple(MetaRecord function, std::initializer_list<int> parameters);
     void colour(MetaRecord function, Rgb colour);
     void box(MetaRecord function, const Rect& box);

@@ -352,7 +352,7 @@ TEST(MetafileDcTest, WhatTheFormatCannotHoldIsRefused) {
          [](MetafileDc& dc) {
              dc.textOut({0, 0}, std::string(40000, 'x'));
          },
-         "16-bit"},
+         "40000 characters"},
     };
     for (const Case& c : cases) {
         MetafileDc dc;
