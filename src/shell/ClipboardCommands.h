@@ -1,0 +1,18 @@
+#pragma once
+// Cut, Copy, Paste and Duplicate on a drawing view's objects through the desktop's clipboard,
+// under the wait cursor.
+
+namespace quillet::view {
+class DrawingView;
+}
+
+namespace quillet::shell {
+
+void CopyCommand(view::DrawingView& view);
+void CutCommand(view::DrawingView& view);
+void PasteCommand(view::DrawingView& view);
+void DuplicateCommand(view::DrawingView& view);
+// Whether Paste would find a format it takes on the clipboard.
+bool ClipboardHasPasteable();
+
+} // namespace quillet::shell
