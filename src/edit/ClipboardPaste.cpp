@@ -99,6 +99,11 @@ Prepared ReadObjects(DrawingDocument& document, const std::vector<std::uint8_t>&
                     " objects but holds " + std::to_string(p.count) + ".";
         model::FreeObjectList(p.objects);
         p.count = 0;
+        return p;
+    }
+    // A plain paste gives an unlinked symbol; only the front-most object is looked at.
+    if (auto* symbol = p.objects.empty() ? nullptr : p.objects.front().tryAs<model::SymbolGeometry>()) {
+        symbol->linked = 0;
     }
     return p;
 }

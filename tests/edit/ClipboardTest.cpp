@@ -487,6 +487,23 @@ TEST_F(ClipboardTest, CutCopiesAndDeletesAndUndoBringsTheObjectsBack) {
     EXPECT_EQ(CountSelected(*source.doc), 2u);
 }
 
+TEST_F(ClipboardTest, APastedSymbolInFrontIsUnlinked) {
+    DrawObject& back = *CreateObject(*source.doc, ObjectType::Symbol);
+    back.as<SymbolGeometry>().box = R(0, 0, 1440, 1440);
+    back.as<SymbolGeometry>().linked = 1;
+    DrawObject& front = *CreateObject(*source.doc, ObjectType::Symbol);
+    front.as<SymbolGeometry>().box = R(0, 0, 1440, 1440);
+    front.as<SymbolGeometry>().linked = 1;
+    source.SelectAll();
+    CopySelection(source.view, source.state(), clipboard);
+
+    PasteClipboard(target.view, target.state(), clipboard);
+
+    ASSERT_EQ(target.doc->objects.size(), 2u);
+    EXPECT_EQ(target.doc->objects.front().as<SymbolGeometry>().linked, 0);
+    EXPECT_EQ(target.doc->objects.back().as<SymbolGeometry>().linked, 1);
+}
+
 TEST_F(ClipboardTest, ManyGroupsAreRenumberedAsOneByOne) {
     // Each pasted group takes the smallest number free at that moment: a number its own members
     // gave up is free again for a later group.
