@@ -59,6 +59,9 @@ struct ClipboardViewState {
     int clientWidth = 0;
     int clientHeight = 0;
     const render::StyleValues* styles = nullptr;
+    // The page in LogicalUnits, which a pasted picture is made to fit; 0 for no page.
+    int pageWidth = 0;
+    int pageHeight = 0;
 };
 
 // The size and offsets of the picture of a selection whose bounding union is bounds.

@@ -108,6 +108,27 @@ Prepared ReadObjects(DrawingDocument& document, const std::vector<std::uint8_t>&
     return p;
 }
 
+// The box of a pasted picture: its size at the display's resolution, made smaller, in proportion,
+// when that is larger than the page, since a box past 16-bit coordinates cannot be stored.
+model::Rect PictureBox(const ClipboardViewState& state, int width, int height) {
+    const std::int64_t w = std::int64_t{width} * render::kUnitsPerInch / state.mapping.screenPixelsPerInchX;
+    const std::int64_t h = std::int64_t{height} * render::kUnitsPerInch / state.mapping.screenPixelsPerInchY;
+    const std::int64_t pageW = state.pageWidth > 0 ? state.pageWidth : 0x7FFF;
+    const std::int64_t pageH = state.pageHeight > 0 ? state.pageHeight : 0x7FFF;
+    std::int64_t fitW = w;
+    std::int64_t fitH = h;
+    if (w > pageW || h > pageH) {
+        if (w * pageH >= h * pageW) {
+            fitW = pageW;
+            fitH = std::max<std::int64_t>(1, h * pageW / w);
+        } else {
+            fitH = pageH;
+            fitW = std::max<std::int64_t>(1, w * pageH / h);
+        }
+    }
+    return {0, 0, static_cast<std::int16_t>(fitW), static_cast<std::int16_t>(fitH)};
+}
+
 Prepared MakeImage(EditView& view, const ClipboardViewState& state, const std::vector<std::uint8_t>& bytes) {
     Prepared p;
     platform::PastedImage image = platform::ReadPastedImage(bytes);
@@ -115,14 +136,9 @@ Prepared MakeImage(EditView& view, const ClipboardViewState& state, const std::v
         p.problem = std::move(image.problem);
         return p;
     }
-    const int width = image.bitmap->width;
-    const int height = image.bitmap->height;
     auto object = view.allocator().newObject(model::ObjectType::Bitmap);
-    const model::Point corner = state.mapping.DeviceToLogical(0, 0);
-    const model::Point far = state.mapping.DeviceToLogical(width, height);
     model::BitmapGeometry geometry;
-    geometry.box = {0, 0, static_cast<std::int16_t>(far.x - corner.x),
-                    static_cast<std::int16_t>(far.y - corner.y)};
+    geometry.box = PictureBox(state, image.bitmap->width, image.bitmap->height);
     geometry.bitmap = std::move(*image.bitmap);
     object->geometry = std::move(geometry);
     object->selected = 1;

@@ -15,7 +15,8 @@ namespace {
 struct ViewState {
     explicit ViewState(view::DrawingView& view) : values(view.environment().realiser) {
         const platform::Rect client = view.clientRect();
-        state = {view.mapping(), client.right - client.left, client.bottom - client.top, &values};
+        state = {view.mapping(), client.right - client.left, client.bottom - client.top,
+                 &values,        view.pageWidth(),           view.pageHeight()};
     }
     render::RealiserStyleValues values;
     edit::ClipboardViewState state;

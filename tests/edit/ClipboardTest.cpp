@@ -350,6 +350,40 @@ TEST_F(ClipboardTest, AnImageBecomesATwentyFourBitBitmap) {
     EXPECT_EQ(g.box, R(3577, 2385, 3622, 2415));
 }
 
+struct PictureSizeCase {
+    int width;
+    int height;
+    Rect box; // before centring
+};
+
+class PastedPictureSize : public ClipboardTest, public ::testing::WithParamInterface<PictureSizeCase> {};
+
+// On a page of 12240 × 15840 units: a picture larger than the page is made to fit it, in proportion.
+TEST_P(PastedPictureSize, FitsThePage) {
+    const PictureSizeCase c = GetParam();
+    QImage image(c.width, c.height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    clipboard.put("image/png", Png(image));
+    ClipboardViewState state = target.state();
+    state.pageWidth = 12240;
+    state.pageHeight = 15840;
+    target.doc->rulerShown = 0;
+
+    PasteClipboard(target.view, state, clipboard);
+
+    ASSERT_EQ(target.doc->objects.size(), 1u);
+    const Rect box = target.doc->objects.front().as<BitmapGeometry>().box;
+    EXPECT_EQ(box.right - box.left, c.box.right);
+    EXPECT_EQ(box.bottom - box.top, c.box.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PastedPictureSize,
+                         ::testing::Values(PictureSizeCase{816, 1056,
+                                                           R(0, 0, 12240, 15840)},         // the page exactly
+                                           PictureSizeCase{3000, 30, R(0, 0, 12240, 122)}, // 45000 × 450
+                                           PictureSizeCase{100, 2112, R(0, 0, 750, 15840)}, // 1500 × 31680
+                                           PictureSizeCase{10000, 1, R(0, 0, 12240, 1)}));
+
 TEST_F(ClipboardTest, PasteTakesTheFirstUnderstoodFormatInOrder) {
     clipboard.put("application/x-unknown", {1, 2, 3});
     clipboard.putText("first");
