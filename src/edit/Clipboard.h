@@ -5,6 +5,7 @@
 
 #include "edit/EditView.h"
 #include "model/Geometry.h"
+#include "model/ObjectStream.h"
 #include "render/RenderContext.h"
 #include "render/ViewMapping.h"
 
@@ -90,8 +91,11 @@ void CutSelection(EditView& view, const ClipboardViewState& state, ClipboardSink
 // Paste: records the selection it replaces, takes the first format it understands in the
 // clipboard's order (the private block, an image Qt reads, text), places what it pasted centred
 // in the visible area, selected. A format that is damaged or too large is refused with a message
-// naming what was wrong; the replaced selection is then put back and no undo record stays.
-void PasteClipboard(EditView& view, const ClipboardViewState& state, const ClipboardSource& source);
+// naming what was wrong; the selection then stays as it was and no undo record stays. The method
+// says how symbols in the objects are pasted (Paste Special): the front-most symbol unlinked or
+// linked, or every symbol dissolved into its members.
+void PasteClipboard(EditView& view, const ClipboardViewState& state, const ClipboardSource& source,
+                    model::PasteMethod method = model::PasteMethod::SymbolNoLink);
 
 // Copy, then (when something was copied) deselect and paste the copies.
 void DuplicateSelection(EditView& view, const ClipboardViewState& state, ClipboardSink& sink,

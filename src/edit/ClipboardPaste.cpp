@@ -77,7 +77,8 @@ model::Rect Union(const model::ObjectList& objects) {
     return u.value_or(model::Rect{});
 }
 
-Prepared ReadObjects(DrawingDocument& document, const std::vector<std::uint8_t>& block) {
+Prepared ReadObjects(DrawingDocument& document, const std::vector<std::uint8_t>& block,
+                     model::PasteMethod method) {
     Prepared p;
     model::ByteReader in(block);
     const std::uint16_t count = in.u16("the object count");
@@ -87,6 +88,7 @@ Prepared ReadObjects(DrawingDocument& document, const std::vector<std::uint8_t>&
     }
     model::StreamReadOptions options;
     options.selectedValue = 1;
+    options.pasteMethod = method;
     auto read = model::ReadObjectStream(in, document, options);
     if (!read.ok()) {
         p.problem = "The objects on the clipboard are damaged (" + read.error().toString() + ").";
@@ -94,16 +96,22 @@ Prepared ReadObjects(DrawingDocument& document, const std::vector<std::uint8_t>&
     }
     p.objects = read.take();
     p.count = p.objects.size();
-    if (std::min<std::size_t>(p.count, 0xFFFF) != count) {
+    // Dissolved symbols give more objects than the records counted.
+    if (method != model::PasteMethod::SeparateObjects && std::min<std::size_t>(p.count, 0xFFFF) != count) {
         p.problem = "The objects on the clipboard are damaged: the block counts " + std::to_string(count) +
                     " objects but holds " + std::to_string(p.count) + ".";
         model::FreeObjectList(p.objects);
         p.count = 0;
         return p;
     }
-    // A plain paste gives an unlinked symbol; only the front-most object is looked at.
+    // A plain paste gives an unlinked symbol, a linked paste a linked one; only the front-most
+    // object is looked at.
     if (auto* symbol = p.objects.empty() ? nullptr : p.objects.front().tryAs<model::SymbolGeometry>()) {
-        symbol->linked = 0;
+        if (method == model::PasteMethod::SymbolNoLink) {
+            symbol->linked = 0;
+        } else if (method == model::PasteMethod::SymbolLinked) {
+            symbol->linked = 1;
+        }
     }
     return p;
 }
@@ -197,11 +205,11 @@ Prepared MakeText(EditView& view, const std::vector<std::uint8_t>& bytes) {
 }
 
 Prepared Prepare(EditView& view, const ClipboardViewState& state, const ClipboardSource& source,
-                 const std::string& mimeType, PasteKind kind) {
+                 const std::string& mimeType, PasteKind kind, model::PasteMethod method) {
     const std::vector<std::uint8_t> bytes = source.bytes(mimeType);
     switch (kind) {
     case PasteKind::Objects:
-        return ReadObjects(view.document(), bytes);
+        return ReadObjects(view.document(), bytes, method);
     case PasteKind::Image:
         return MakeImage(view, state, bytes);
     case PasteKind::Text:
@@ -317,7 +325,8 @@ void RenumberPastedGroups(DrawingDocument& document) {
     }
 }
 
-void PasteClipboard(EditView& view, const ClipboardViewState& state, const ClipboardSource& source) {
+void PasteClipboard(EditView& view, const ClipboardViewState& state, const ClipboardSource& source,
+                    model::PasteMethod method) {
     DrawingDocument& document = view.document();
     RecordPasted(view);
     const auto first = FirstUnderstood(source);
@@ -326,7 +335,7 @@ void PasteClipboard(EditView& view, const ClipboardViewState& state, const Clipb
     }
     Prepared prepared;
     try {
-        prepared = Prepare(view, state, source, first->first, first->second);
+        prepared = Prepare(view, state, source, first->first, first->second, method);
     } catch (const std::bad_alloc&) {
         model::FreeObjectList(prepared.objects);
         prepared = {};

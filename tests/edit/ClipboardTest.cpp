@@ -538,6 +538,43 @@ TEST_F(ClipboardTest, APastedSymbolInFrontIsUnlinked) {
     EXPECT_EQ(target.doc->objects.back().as<SymbolGeometry>().linked, 1);
 }
 
+// A symbol with two member boxes, copied; pasted with each method.
+class PasteMethods : public ClipboardTest {
+protected:
+    void SetUp() override {
+        ClipboardTest::SetUp();
+        DrawObject& symbol = *CreateObject(*source.doc, ObjectType::Symbol);
+        SymbolGeometry& g = symbol.as<SymbolGeometry>();
+        g.box = R(1440, 1440, 2880, 2880);
+        g.linked = 0;
+        for (const Rect box : {R(0, 0, 100, 100), R(200, 200, 300, 300)}) {
+            auto member = std::make_unique<DrawObject>(ObjectType::Rectangle);
+            member->as<BoxGeometry>().box = box;
+            g.children.pushBack(std::move(member));
+        }
+        g.childrenWord = 1;
+        source.SelectAll();
+        CopySelection(source.view, source.state(), clipboard);
+    }
+};
+
+TEST_F(PasteMethods, LinkedGivesALinkedSymbol) {
+    PasteClipboard(target.view, target.state(), clipboard, PasteMethod::SymbolLinked);
+    ASSERT_EQ(target.doc->objects.size(), 1u);
+    EXPECT_EQ(target.doc->objects.front().as<SymbolGeometry>().linked, 1);
+    EXPECT_EQ(target.doc->objects.front().as<SymbolGeometry>().children.size(), 2u);
+}
+
+TEST_F(PasteMethods, SeparateObjectsGivesTheMembersSelectedAndCentred) {
+    PasteClipboard(target.view, target.state(), clipboard, PasteMethod::SeparateObjects);
+    ASSERT_EQ(target.doc->objects.size(), 2u);
+    EXPECT_EQ(target.doc->objects.front().type, ObjectType::Rectangle);
+    EXPECT_EQ(CountSelected(*target.doc), 2u);
+    EXPECT_EQ(target.doc->selectionState, SelectionState::Several);
+    // Their union (0, 0, 300, 300) centred in 7200 × 4800: moved by (3450, 2250).
+    EXPECT_EQ(target.doc->selectionBounds, R(3450, 2250, 3750, 2550));
+}
+
 TEST_F(ClipboardTest, ManyGroupsAreRenumberedAsOneByOne) {
     // Each pasted group takes the smallest number free at that moment: a number its own members
     // gave up is free again for a later group.
