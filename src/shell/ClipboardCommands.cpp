@@ -2,6 +2,7 @@
 
 #include "edit/Clipboard.h"
 #include "render/RealiserStyleValues.h"
+#include "shell/DialogRunner.h"
 #include "shell/QtClipboard.h"
 #include "shell/WaitCursor.h"
 #include "view/DrawingView.h"
@@ -43,6 +44,16 @@ void PasteCommand(view::DrawingView& view) {
     const ViewState s(view);
     const QtClipboard clipboard;
     edit::PasteClipboard(view, s.state, clipboard);
+}
+
+void PasteSpecialCommand(view::DrawingView& view, int method) {
+    const WaitCursor wait;
+    const ViewState s(view);
+    const QtClipboard clipboard;
+    const model::PasteMethod pasteMethod = method == kPasteLinked     ? model::PasteMethod::SymbolLinked
+                                           : method == kPasteSeparate ? model::PasteMethod::SeparateObjects
+                                                                      : model::PasteMethod::SymbolNoLink;
+    edit::PasteClipboard(view, s.state, clipboard, pasteMethod);
 }
 
 void DuplicateCommand(view::DrawingView& view) {

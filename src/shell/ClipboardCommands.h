@@ -11,6 +11,8 @@ namespace quillet::shell {
 void CopyCommand(view::DrawingView& view);
 void CutCommand(view::DrawingView& view);
 void PasteCommand(view::DrawingView& view);
+// Paste Special with the dialog's choice: kPasteNoLink, kPasteLinked or kPasteSeparate.
+void PasteSpecialCommand(view::DrawingView& view, int method);
 void DuplicateCommand(view::DrawingView& view);
 // Whether Paste would find a format it takes on the clipboard.
 bool ClipboardHasPasteable();

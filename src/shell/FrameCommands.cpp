@@ -86,6 +86,16 @@ void FrameWindow::addEditCommands() {
             PasteCommand(*drawing->view());
         }
     });
+    // Nothing while a text is edited in place; Cancel pastes nothing.
+    m_commands.add(C::PasteSpecial, [](FrameWindow& frame, DocumentWindow* child) {
+        auto* drawing = qobject_cast<DrawingWindow*>(child);
+        if (frame.app().textEdit.isActive() || !drawing) {
+            return;
+        }
+        if (const int method = frame.app().dialogs.pasteSpecial(&frame, frame.app().pasteSpecialMethod)) {
+            PasteSpecialCommand(*drawing->view(), method);
+        }
+    });
 }
 
 void FrameWindow::addViewCommands() {

@@ -103,6 +103,33 @@ TEST_F(ClipboardWindowTest, TextFromAnotherProgramPastesAsATextObject) {
     EXPECT_EQ(ObjectBounds(doc().objects.front()), Centred(2880, 1440));
 }
 
+TEST_F(ClipboardWindowTest, PasteSpecialOnASymbolPastesItsMembersWhenChosen) {
+    DrawObject& symbol = *CreateObject(doc(), ObjectType::Symbol);
+    SymbolGeometry& g = symbol.as<SymbolGeometry>();
+    g.box = {1440, 1440, 2880, 2880};
+    for (const Rect box : {Rect{0, 0, 100, 100}, Rect{200, 200, 300, 300}}) {
+        auto member = std::make_unique<DrawObject>(ObjectType::Rectangle);
+        member->as<BoxGeometry>().box = box;
+        g.children.pushBack(std::move(member));
+    }
+    g.childrenWord = 1;
+    edit::SetSelected(editView(), symbol, true);
+    frame->dispatchCommand(CommandId::Copy);
+    frame->updateMenuState();
+    ASSERT_TRUE(frame->action(CommandId::PasteSpecial)->isEnabled());
+
+    dialogs.pasteSpecialAnswer = 0; // Cancel: nothing happens
+    frame->dispatchCommand(CommandId::PasteSpecial);
+    EXPECT_EQ(doc().objects.size(), 1u);
+
+    dialogs.pasteSpecialAnswer = kPasteSeparate;
+    frame->dispatchCommand(CommandId::PasteSpecial);
+    ASSERT_EQ(doc().objects.size(), 2u); // the symbol was replaced by its two members
+    EXPECT_EQ(doc().objects.front().type, ObjectType::Rectangle);
+    EXPECT_EQ(doc().objects.back().type, ObjectType::Rectangle);
+    EXPECT_EQ(app.pasteSpecialMethod, kPasteSeparate);
+}
+
 TEST_F(ClipboardWindowTest, DamagedObjectsAreRefusedAndTheSelectionStays) {
     RedBox({1440, 1440, 2880, 2880});
     auto* data = new QMimeData;
