@@ -18,7 +18,6 @@
 #include <new>
 #include <set>
 #include <unordered_map>
-#include <variant>
 
 namespace quillet::edit {
 
