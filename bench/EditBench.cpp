@@ -1,10 +1,12 @@
 // Editing benchmarks at 10,000 and 100,000 mixed objects: a marquee that takes every object, a
-// group move of the whole selection, one Shift-click, Clear of everything and the Undo of that.
+// group move of the whole selection, one Shift-click, Clear of everything and the Undo of that,
+// Copy of everything (the objects' block) and a Paste of it that replaces everything.
 // After the run the program prints, for each, the ratio of its 100,000-object time to its
 // 10,000-object time (linear = 10; the bound is 15).
 
 #include "EditFixture.h"
 #include "RatioReporter.h"
+#include "edit/Clipboard.h"
 #include "edit/ObjectInsertion.h"
 #include "edit/Selection.h"
 #include "edit/Undo.h"
@@ -77,12 +79,66 @@ void BM_UndoClearAll(benchmark::State& state) {
     }
 }
 
+// A clipboard in memory holding what Copy offered.
+class MemoryClipboard final : public ClipboardSink, public ClipboardSource {
+public:
+    void offer(std::vector<ClipboardFormat> formats) override { m_held = std::move(formats); }
+    std::vector<std::string> formats() const override {
+        std::vector<std::string> types;
+        for (const ClipboardFormat& f : m_held) {
+            types.push_back(f.mimeType);
+        }
+        return types;
+    }
+    std::vector<std::uint8_t> bytes(const std::string& mimeType) const override {
+        for (const ClipboardFormat& f : m_held) {
+            if (f.mimeType == mimeType) {
+                return f.bytes;
+            }
+        }
+        return {};
+    }
+
+private:
+    std::vector<ClipboardFormat> m_held;
+};
+
+// No style values: Copy makes the objects' block only, no picture.
+ClipboardViewState NoPicture(const DrawingDocument& doc) {
+    return {quillet::render::ViewMapping::of(doc, 96, 96), 1000, 800, nullptr};
+}
+
+// Copy of every object: its count, stream and bounds.
+void BM_CopyAll(benchmark::State& state) {
+    EditFixture f(Count(state));
+    MemoryClipboard clipboard;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CopySelection(f.view, NoPicture(*f.doc), clipboard));
+    }
+}
+
+// Paste of every object over the selection of all of them: the undo snapshot, the deletion, the
+// read, the group numbers, the centring and the reclaims.
+void BM_PasteAll(benchmark::State& state) {
+    EditFixture f(Count(state));
+    MemoryClipboard clipboard;
+    CopySelection(f.view, NoPicture(*f.doc), clipboard);
+    for (auto _ : state) {
+        PasteClipboard(f.view, NoPicture(*f.doc), clipboard);
+    }
+    if (f.doc->objects.size() != Count(state) || CountSelected(*f.doc) != Count(state)) {
+        state.SkipWithError("the paste did not replace every object");
+    }
+}
+
 #define QUILLET_SIZES ->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_MarqueeSelectAll) QUILLET_SIZES;
 BENCHMARK(BM_GroupMoveAll) QUILLET_SIZES;
 BENCHMARK(BM_ShiftClick) QUILLET_SIZES;
 BENCHMARK(BM_ClearAll) QUILLET_SIZES;
 BENCHMARK(BM_UndoClearAll) QUILLET_SIZES;
+BENCHMARK(BM_CopyAll) QUILLET_SIZES;
+BENCHMARK(BM_PasteAll) QUILLET_SIZES;
 
 } // namespace
 

@@ -42,9 +42,10 @@ struct AppContext {
     // The in-place text edit; it outlives every window, which may close a box in its view.
     InPlaceTextEdit textEdit;
     bool printerAvailable = false;
-    int untitledCounter = 0;        // one counter for drawings and libraries
-    bool nextChildMaximized = true; // only the first document window of a run starts maximized
-    int newFileKind = kNewDrawing;  // the New dialog's last choice, for the rest of the run
+    int untitledCounter = 0;               // one counter for drawings and libraries
+    bool nextChildMaximized = true;        // only the first document window of a run starts maximized
+    int newFileKind = kNewDrawing;         // the New dialog's last choice, for the rest of the run
+    int pasteSpecialMethod = kPasteNoLink; // the Paste Special dialog's last choice, for the run
 };
 
 } // namespace quillet::shell

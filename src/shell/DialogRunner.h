@@ -18,6 +18,11 @@ enum class NewFileChoice { Cancelled, Drawing, Library };
 inline constexpr int kNewDrawing = 6001;
 inline constexpr int kNewLibrary = 6002;
 
+// The Paste Special dialog's methods, the ids it ends with on OK (0 for Cancel).
+inline constexpr int kPasteNoLink = 5101;
+inline constexpr int kPasteLinked = 5102;
+inline constexpr int kPasteSeparate = 5103;
+
 class DialogRunner {
 public:
     virtual ~DialogRunner() = default;
@@ -31,6 +36,9 @@ public:
     // there for the rest of the run.
     virtual NewFileChoice newFile(QWidget* owner, int& lastKind) = 0;
     virtual void about(QWidget* owner) = 0;
+    // The Paste Special method chosen (5101, 5102 or 5103), or 0 when cancelled; the dialog opens
+    // with lastMethod and keeps the user's choice there for the rest of the run.
+    virtual int pasteSpecial(QWidget* owner, int& lastMethod) = 0;
 };
 
 } // namespace quillet::shell

@@ -5,6 +5,7 @@
 #include "model/DrawingDocument.h"
 #include "model/ObjectOperations.h"
 #include "model/StyleTables.h"
+#include "shell/ClipboardCommands.h"
 #include "shell/FrameWindow.h"
 #include "shell/ToolPalette.h"
 #include "shell/WindowIcons.h"
@@ -133,6 +134,17 @@ void DrawingWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Delete:
         frame().acceleratorCommand(CommandId::Clear);
         return;
+    case Qt::Key_D:
+        // Ctrl+D duplicates the selection; it changes the document, so a tool's drag refuses it.
+        if (event->modifiers() == Qt::ControlModifier) {
+            if (app().environment.toolDrag.active()) {
+                app().prompter.beep();
+            } else if (!app().textEdit.isActive() && !isViewLocked()) {
+                DuplicateCommand(*m_view);
+            }
+            return;
+        }
+        break;
     default:
         break;
     }

@@ -4,6 +4,7 @@
 #include "edit/Undo.h"
 #include "model/DrawingDocument.h"
 #include "shell/CascadeWindows.h"
+#include "shell/ClipboardCommands.h"
 #include "shell/DialogRunner.h"
 #include "shell/DocumentWindow.h"
 #include "shell/DrawingWindow.h"
@@ -64,9 +65,37 @@ void FrameWindow::addEditCommands() {
             edit::ClearSelection(*drawing->view());
         }
     });
-    m_commands.add(C::Cut, [](FrameWindow& frame, DocumentWindow*) { frame.app().textEdit.cut(); });
-    m_commands.add(C::Copy, [](FrameWindow& frame, DocumentWindow*) { frame.app().textEdit.copy(); });
-    m_commands.add(C::Paste, [](FrameWindow& frame, DocumentWindow*) { frame.app().textEdit.paste(); });
+    m_commands.add(C::Cut, [](FrameWindow& frame, DocumentWindow* child) {
+        if (frame.app().textEdit.isActive()) {
+            frame.app().textEdit.cut();
+        } else if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
+            CutCommand(*drawing->view());
+        }
+    });
+    m_commands.add(C::Copy, [](FrameWindow& frame, DocumentWindow* child) {
+        if (frame.app().textEdit.isActive()) {
+            frame.app().textEdit.copy();
+        } else if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
+            CopyCommand(*drawing->view());
+        }
+    });
+    m_commands.add(C::Paste, [](FrameWindow& frame, DocumentWindow* child) {
+        if (frame.app().textEdit.isActive()) {
+            frame.app().textEdit.paste();
+        } else if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
+            PasteCommand(*drawing->view());
+        }
+    });
+    // Nothing while a text is edited in place; Cancel pastes nothing.
+    m_commands.add(C::PasteSpecial, [](FrameWindow& frame, DocumentWindow* child) {
+        auto* drawing = qobject_cast<DrawingWindow*>(child);
+        if (frame.app().textEdit.isActive() || !drawing) {
+            return;
+        }
+        if (const int method = frame.app().dialogs.pasteSpecial(&frame, frame.app().pasteSpecialMethod)) {
+            PasteSpecialCommand(*drawing->view(), method);
+        }
+    });
 }
 
 void FrameWindow::addViewCommands() {

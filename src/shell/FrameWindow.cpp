@@ -1,8 +1,10 @@
 #include "shell/FrameWindow.h"
 
+#include "edit/Clipboard.h"
 #include "edit/ObjectInsertion.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
+#include "shell/ClipboardCommands.h"
 #include "shell/DialogRunner.h"
 #include "shell/DocumentWindow.h"
 #include "shell/DrawingWindow.h"
@@ -40,12 +42,6 @@ bool AnySelected(const model::DrawingDocument& d) {
     return false;
 }
 
-bool ClipboardHasPasteable() {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    return data && (data->hasFormat(strings::kClipboardMime) || data->hasText() || data->hasImage() ||
-                    data->hasFormat(strings::kMetafileMime));
-}
-
 // The commands that may run while a tool holds the mouse: they change no document, no selection
 // and no window, and open no modal dialog that would take the mouse from the drag.
 bool RunsDuringToolDrag(CommandId id) {
@@ -55,11 +51,13 @@ bool RunsDuringToolDrag(CommandId id) {
 // The private data starts with a 16-bit object count and the first object's header, whose first
 // word is its type.
 bool ClipboardStartsWithSymbol() {
+    const QString kObjectsMime = QString::fromLatin1(edit::kObjectsMimeType.data(),
+                                                     static_cast<qsizetype>(edit::kObjectsMimeType.size()));
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (!data || !data->hasFormat(strings::kClipboardMime)) {
+    if (!data || !data->hasFormat(kObjectsMime)) {
         return false;
     }
-    const QByteArray bytes = data->data(strings::kClipboardMime);
+    const QByteArray bytes = data->data(kObjectsMime);
     if (bytes.size() < 4) {
         return false;
     }

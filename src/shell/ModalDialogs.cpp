@@ -3,6 +3,7 @@
 #include "shell/AboutDialog.h"
 #include "shell/FileDialogs.h"
 #include "shell/NewDialog.h"
+#include "shell/PasteSpecialDialog.h"
 
 namespace quillet::shell {
 
@@ -29,6 +30,10 @@ NewFileChoice ModalDialogs::newFile(QWidget* owner, int& lastKind) {
 
 void ModalDialogs::about(QWidget* owner) {
     RunAboutDialog(owner);
+}
+
+int ModalDialogs::pasteSpecial(QWidget* owner, int& lastMethod) {
+    return RunPasteSpecialDialog(owner, lastMethod);
 }
 
 } // namespace quillet::shell

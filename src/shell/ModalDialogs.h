@@ -15,6 +15,7 @@ public:
                                              const std::string& defaultExt) override;
     NewFileChoice newFile(QWidget* owner, int& lastKind) override;
     void about(QWidget* owner) override;
+    int pasteSpecial(QWidget* owner, int& lastMethod) override;
 
 private:
     platform::Prompter& m_prompter;

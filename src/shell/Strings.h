@@ -6,8 +6,6 @@ namespace quillet::shell::strings {
 inline constexpr const char* kFrameTitle = "Quillet";                // 1
 inline constexpr const char* kMessageCaption = "Quillet(TM)";        // 2
 inline constexpr const char* kClipboardFormat = "Quillet.MainClass"; // 3
-// The private clipboard format as a MIME type.
-inline constexpr const char* kClipboardMime = "application/x-quillet-mainclass";
 inline constexpr const char* kMetafileMime = "image/x-wmf";
 inline constexpr const char* kDrawingPattern = "*.QLP";                            // 8
 inline constexpr const char* kLibraryPattern = "*.QLB";                            // 13

@@ -1,6 +1,7 @@
 #pragma once
 // The wait cursor for the length of a file or clipboard operation.
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace quillet::shell {

@@ -74,6 +74,10 @@ public:
         return a;
     }
     void about(QWidget*) override { ++abouts; }
+    int pasteSpecial(QWidget*, int&) override {
+        ADD_FAILURE() << "unexpected Paste Special dialog";
+        return 0;
+    }
 
 private:
     static std::optional<std::string> Next(std::deque<std::optional<std::string>>& q) {

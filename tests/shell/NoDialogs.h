@@ -22,6 +22,14 @@ public:
     }
     shell::NewFileChoice newFile(QWidget*, int&) override { return shell::NewFileChoice::Drawing; }
     void about(QWidget*) override {}
+    // Paste Special with the method given here (0: cancelled), remembered as a click would.
+    int pasteSpecial(QWidget*, int& lastMethod) override {
+        if (pasteSpecialAnswer != 0) {
+            lastMethod = pasteSpecialAnswer;
+        }
+        return pasteSpecialAnswer;
+    }
+    int pasteSpecialAnswer = 0;
 };
 
 } // namespace quillet::testing

@@ -209,6 +209,41 @@ TEST(ModalDialogs, NewFileGivesTheKindChosenOrCancelled) {
     }
 }
 
+TEST(PasteSpecialDialog, OpensWithTheRememberedMethodAndRemembersAClickEvenWhenCancelled) {
+    testing::ScriptedPrompter prompter;
+    ModalDialogs dialogs(prompter);
+    const struct Case {
+        int remembered;
+        const char* click; // a method, or null for none
+        const char* button;
+        int expected;
+        int rememberedAfter;
+    } cases[] = {
+        {kPasteNoLink, nullptr, "1", kPasteNoLink, kPasteNoLink},
+        {kPasteSeparate, nullptr, "1", kPasteSeparate, kPasteSeparate},
+        {kPasteNoLink, "5103", "1", kPasteSeparate, kPasteSeparate},
+        {kPasteNoLink, "5102", "2", 0, kPasteLinked},
+    };
+    for (const Case& c : cases) {
+        bool startedRight = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                EXPECT_EQ(dialog->windowTitle(), "Paste Special");
+                startedRight =
+                    ControlById<QRadioButton>(*dialog, std::to_string(c.remembered).c_str())->isChecked();
+                if (c.click) {
+                    ControlById<QRadioButton>(*dialog, c.click)->click();
+                }
+                ControlById<QPushButton>(*dialog, c.button)->click();
+            }
+        });
+        int lastMethod = c.remembered;
+        EXPECT_EQ(dialogs.pasteSpecial(nullptr, lastMethod), c.expected) << c.remembered << " " << c.button;
+        EXPECT_TRUE(startedRight) << c.remembered;
+        EXPECT_EQ(lastMethod, c.rememberedAfter) << c.remembered << " " << c.button;
+    }
+}
+
 TEST(AboutDialog, EveryWayOfClosingEndsWithOne) {
     AboutDialog byOk(nullptr);
     byOk.show();

@@ -1,0 +1,363 @@
+// Paste: the first format the clipboard holds that this program understands becomes objects,
+// centred in the visible area and selected.
+#include "edit/Clipboard.h"
+#include "edit/Selection.h"
+#include "edit/Undo.h"
+#include "model/ByteReader.h"
+#include "model/DrawObject.h"
+#include "model/DrawingDocument.h"
+#include "model/ObjectOperations.h"
+#include "model/ObjectStream.h"
+#include "model/StyleEntries.h"
+#include "model/StyleTables.h"
+#include "model/Windows1252.h"
+#include "platform/ClipboardCodecs.h"
+#include "platform/Prompter.h"
+
+#include <algorithm>
+#include <new>
+#include <set>
+#include <unordered_map>
+
+namespace quillet::edit {
+
+namespace {
+
+using model::DrawingDocument;
+using model::DrawObject;
+
+enum class PasteKind { None, Objects, Image, Text };
+
+PasteKind KindOf(const std::string& mimeType) {
+    if (mimeType == kObjectsMimeType) {
+        return PasteKind::Objects;
+    }
+    // Metafile pictures (image/x-wmf) are passed over until the metafile reader takes them.
+    if (mimeType.starts_with("image/") && mimeType != "image/x-wmf") {
+        return platform::ReadsImageType(mimeType) ? PasteKind::Image : PasteKind::None;
+    }
+    if (mimeType == kTextMimeType || mimeType == kUtf8TextMimeType) {
+        return PasteKind::Text;
+    }
+    return PasteKind::None;
+}
+
+// The first understood format, in the clipboard's order.
+std::optional<std::pair<std::string, PasteKind>> FirstUnderstood(const ClipboardSource& source) {
+    for (const std::string& mimeType : source.formats()) {
+        if (const PasteKind kind = KindOf(mimeType); kind != PasteKind::None) {
+            return std::pair{mimeType, kind};
+        }
+    }
+    return std::nullopt;
+}
+
+// What a paste made ready before the selection goes: objects read from a private block, or one
+// new object; or why nothing can be pasted.
+struct Prepared {
+    model::ObjectList objects;
+    std::size_t count = 0;
+    std::string problem;
+};
+
+model::Rect Union(const model::ObjectList& objects) {
+    std::optional<model::Rect> u;
+    for (const DrawObject& object : objects) {
+        const model::Rect r = model::ObjectBounds(object);
+        if (!u) {
+            u = r;
+        } else {
+            u->left = std::min(u->left, r.left);
+            u->top = std::min(u->top, r.top);
+            u->right = std::max(u->right, r.right);
+            u->bottom = std::max(u->bottom, r.bottom);
+        }
+    }
+    return u.value_or(model::Rect{});
+}
+
+Prepared ReadObjects(DrawingDocument& document, const std::vector<std::uint8_t>& block,
+                     model::PasteMethod method) {
+    Prepared p;
+    model::ByteReader in(block);
+    const std::uint16_t count = in.u16("the object count");
+    if (!in.ok()) {
+        p.problem = "The objects on the clipboard are damaged: the block is shorter than its object count.";
+        return p;
+    }
+    model::StreamReadOptions options;
+    options.selectedValue = 1;
+    options.pasteMethod = method;
+    auto read = model::ReadObjectStream(in, document, options);
+    if (!read.ok()) {
+        p.problem = "The objects on the clipboard are damaged (" + read.error().toString() + ").";
+        return p;
+    }
+    p.objects = read.take();
+    p.count = p.objects.size();
+    // Dissolved symbols give more objects than the records counted.
+    if (method != model::PasteMethod::SeparateObjects && std::min<std::size_t>(p.count, 0xFFFF) != count) {
+        p.problem = "The objects on the clipboard are damaged: the block counts " + std::to_string(count) +
+                    " objects but holds " + std::to_string(p.count) + ".";
+        model::FreeObjectList(p.objects);
+        p.count = 0;
+        return p;
+    }
+    // A plain paste gives an unlinked symbol, a linked paste a linked one; only the front-most
+    // object is looked at.
+    if (auto* symbol = p.objects.empty() ? nullptr : p.objects.front().tryAs<model::SymbolGeometry>()) {
+        if (method == model::PasteMethod::SymbolNoLink) {
+            symbol->linked = 0;
+        } else if (method == model::PasteMethod::SymbolLinked) {
+            symbol->linked = 1;
+        }
+    }
+    return p;
+}
+
+// The box of a pasted picture: its size at the display's resolution, made smaller, in proportion,
+// when that is larger than the page, since a box past 16-bit coordinates cannot be stored.
+model::Rect PictureBox(const ClipboardViewState& state, int width, int height) {
+    const std::int64_t w = std::int64_t{width} * render::kUnitsPerInch / state.mapping.screenPixelsPerInchX;
+    const std::int64_t h = std::int64_t{height} * render::kUnitsPerInch / state.mapping.screenPixelsPerInchY;
+    const std::int64_t pageW = state.pageWidth > 0 ? state.pageWidth : 0x7FFF;
+    const std::int64_t pageH = state.pageHeight > 0 ? state.pageHeight : 0x7FFF;
+    std::int64_t fitW = w;
+    std::int64_t fitH = h;
+    if (w > pageW || h > pageH) {
+        if (w * pageH >= h * pageW) {
+            fitW = pageW;
+            fitH = std::max<std::int64_t>(1, h * pageW / w);
+        } else {
+            fitH = pageH;
+            fitW = std::max<std::int64_t>(1, w * pageH / h);
+        }
+    }
+    return {0, 0, static_cast<std::int16_t>(fitW), static_cast<std::int16_t>(fitH)};
+}
+
+Prepared MakeImage(EditView& view, const ClipboardViewState& state, const std::vector<std::uint8_t>& bytes) {
+    Prepared p;
+    platform::PastedImage image = platform::ReadPastedImage(bytes);
+    if (!image.bitmap) {
+        p.problem = std::move(image.problem);
+        return p;
+    }
+    auto object = view.allocator().newObject(model::ObjectType::Bitmap);
+    model::BitmapGeometry geometry;
+    geometry.box = PictureBox(state, image.bitmap->width, image.bitmap->height);
+    geometry.bitmap = std::move(*image.bitmap);
+    object->geometry = std::move(geometry);
+    object->selected = 1;
+    p.objects.pushFront(std::move(object));
+    p.count = 1;
+    return p;
+}
+
+// UTF-8 text as Windows-1252 bytes, a line feed alone becoming CR LF as text objects keep it.
+std::optional<std::string> TextBytes(const std::vector<std::uint8_t>& bytes) {
+    // Every character is at least one byte of UTF-8 and at most four.
+    if (bytes.size() > 4 * model::kMaxTextLength) {
+        return std::nullopt;
+    }
+    std::u32string points;
+    char32_t previous = 0;
+    for (const char32_t c : platform::Utf8CodePoints(bytes)) {
+        if (c == U'\n' && previous != U'\r') {
+            points.push_back(U'\r');
+        }
+        points.push_back(c);
+        previous = c;
+    }
+    std::string result = model::Windows1252FromCodePoints(points);
+    if (result.size() > model::kMaxTextLength) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+Prepared MakeText(EditView& view, const std::vector<std::uint8_t>& bytes) {
+    Prepared p;
+    auto text = TextBytes(bytes);
+    if (!text) {
+        p.problem = "The text on the clipboard is too long to paste: a text object holds at most " +
+                    std::to_string(model::kMaxTextLength) + " characters.";
+        return p;
+    }
+    DrawingDocument& document = view.document();
+    const model::CurrentFont& font = document.currentFont;
+    const auto index = model::FindOrAddFont(document, model::FaceNameString(font.faceName), font.pointSize,
+                                            font.styleBits, font.pitchAndFamily, font.charSet);
+    if (!index) {
+        p.problem = "Out Of Memory";
+        return p;
+    }
+    const bool twoLines = text->find('\n') != std::string::npos;
+    auto object = view.allocator().newObject(model::ObjectType::Text);
+    object->pen = *index;
+    object->selected = 1;
+    object->geometry = model::TextGeometry{{0, 0, 2880, static_cast<std::int16_t>(twoLines ? 2880 : 1440)},
+                                           std::move(*text)};
+    p.objects.pushFront(std::move(object));
+    p.count = 1;
+    return p;
+}
+
+Prepared Prepare(EditView& view, const ClipboardViewState& state, const ClipboardSource& source,
+                 const std::string& mimeType, PasteKind kind, model::PasteMethod method) {
+    const std::vector<std::uint8_t> bytes = source.bytes(mimeType);
+    switch (kind) {
+    case PasteKind::Objects:
+        return ReadObjects(view.document(), bytes, method);
+    case PasteKind::Image:
+        return MakeImage(view, state, bytes);
+    case PasteKind::Text:
+        return MakeText(view, bytes);
+    case PasteKind::None:
+        break;
+    }
+    return {};
+}
+
+// Centres the pasted selection (union u) in the visible area; with the grid on, the move is a
+// multiple of 90 units.
+void Place(EditView& view, const ClipboardViewState& state, model::Rect u, std::size_t count) {
+    DrawingDocument& document = view.document();
+    if (count > 1) {
+        document.selectionBounds = u;
+        document.selectionState = model::SelectionState::Several;
+    } else {
+        document.selectionState = model::SelectionState::One;
+        document.selectedObject = &document.objects.front();
+    }
+    const model::Point a0 = state.mapping.DeviceToLogical(0, 0);
+    const model::Point a1 = state.mapping.DeviceToLogical(state.clientWidth, state.clientHeight);
+    int left = a0.x;
+    int top = a0.y;
+    if (state.mapping.rulerShown) {
+        left += render::kRulerThickness;
+        top += render::kRulerThickness;
+    }
+    int dx = ((a1.x - left) - (u.right - u.left)) / 2 + left - u.left;
+    int dy = ((a1.y - top) - (u.bottom - u.top)) / 2 + top - u.top;
+    if (document.snapToGrid != 0) {
+        dx = dx / 90 * 90;
+        dy = dy / 90 * 90;
+    }
+    if (count > 1) {
+        view.invalidateSelectionHandles(document.selectionBounds);
+        for (DrawObject& object : document.objects) {
+            if (object.selected != 0) {
+                MoveObjectBy(view, object, dx, dy);
+            }
+        }
+        document.selectionBounds = {
+            static_cast<std::int16_t>(u.left + dx), static_cast<std::int16_t>(u.top + dy),
+            static_cast<std::int16_t>(u.right + dx), static_cast<std::int16_t>(u.bottom + dy)};
+        view.invalidateSelectionHandles(document.selectionBounds);
+    } else {
+        DrawObject& object = *document.selectedObject;
+        const model::Rect bounds = model::ObjectBounds(object);
+        const int mx = u.left + dx - bounds.left;
+        const int my = u.top + dy - bounds.top;
+        if (mx != 0 || my != 0) {
+            MoveObjectBy(view, object, mx, my);
+        }
+    }
+    for (const DrawObject& object : document.objects) {
+        if (object.selected != 0) {
+            view.invalidateObjectArea(object);
+        }
+    }
+}
+
+void Reclaim(DrawingDocument& document) {
+    model::ReclaimBrushes(document);
+    model::ReclaimFonts(document);
+    model::ReclaimPens(document);
+}
+
+} // namespace
+
+bool CanPaste(const ClipboardSource& source) {
+    return FirstUnderstood(source).has_value();
+}
+
+void RenumberPastedGroups(DrawingDocument& document) {
+    // Each new number is the smallest that no top-level object carries at that moment, as
+    // UnusedGroupNumber would give it, kept here with counts so the walk stays linear.
+    const std::size_t limit = std::min<std::size_t>(document.objects.size() + 1, 0xFFFF);
+    std::vector<std::size_t> carriers(limit + 2, 0);
+    for (const DrawObject& object : document.objects) {
+        if (object.group >= 1 && object.group <= limit) {
+            ++carriers[object.group];
+        }
+    }
+    std::set<std::uint16_t> unused;
+    for (std::size_t n = 1; n <= limit; ++n) {
+        if (carriers[n] == 0) {
+            unused.insert(static_cast<std::uint16_t>(n));
+        }
+    }
+    std::unordered_map<std::uint16_t, std::uint16_t> renumbered;
+    for (DrawObject& object : document.objects) {
+        if (object.selected == 0 || object.group == 0) {
+            continue;
+        }
+        const std::uint16_t old = object.group;
+        auto found = renumbered.find(old);
+        std::uint16_t fresh = 0;
+        if (found != renumbered.end()) {
+            fresh = found->second;
+        } else {
+            fresh = unused.empty() ? static_cast<std::uint16_t>(limit + 1) : *unused.begin();
+            unused.erase(fresh);
+            renumbered.emplace(old, fresh);
+        }
+        object.group = fresh;
+        if (fresh <= limit) {
+            ++carriers[fresh];
+        }
+        if (old <= limit && --carriers[old] == 0) {
+            unused.insert(old);
+        }
+    }
+}
+
+void PasteClipboard(EditView& view, const ClipboardViewState& state, const ClipboardSource& source,
+                    model::PasteMethod method) {
+    DrawingDocument& document = view.document();
+    RecordPasted(view);
+    const auto first = FirstUnderstood(source);
+    if (!first) {
+        return;
+    }
+    Prepared prepared;
+    try {
+        prepared = Prepare(view, state, source, first->first, first->second, method);
+    } catch (const std::bad_alloc&) {
+        model::FreeObjectList(prepared.objects);
+        prepared = {};
+        prepared.problem = "Out Of Memory";
+    }
+    if (!prepared.problem.empty()) {
+        // Refused before the selection went: it stays where it is, and no undo record stays.
+        Reclaim(document);
+        DiscardUndo(view);
+        view.prompter().ask("Quillet", prepared.problem, platform::PromptButtons::Ok,
+                            platform::PromptIcon::Stop);
+        return;
+    }
+    model::DeleteSelectedObjects(view);
+    const model::Rect u = Union(prepared.objects);
+    const std::size_t count = prepared.count;
+    document.objects.spliceFront(std::move(prepared.objects));
+    RenumberPastedGroups(document);
+    model::MarkChanged(view);
+    if (u.left != u.right || u.top != u.bottom) {
+        Place(view, state, u, count);
+    }
+    Reclaim(document);
+}
+
+} // namespace quillet::edit

@@ -1,0 +1,70 @@
+#include "shell/ClipboardCommands.h"
+
+#include "edit/Clipboard.h"
+#include "render/RealiserStyleValues.h"
+#include "shell/DialogRunner.h"
+#include "shell/QtClipboard.h"
+#include "shell/WaitCursor.h"
+#include "view/DrawingView.h"
+#include "view/ViewEnvironment.h"
+
+namespace quillet::shell {
+
+namespace {
+
+// The view's mapping, client area and style values for one command.
+struct ViewState {
+    explicit ViewState(view::DrawingView& view) : values(view.environment().realiser) {
+        const platform::Rect client = view.clientRect();
+        state = {view.mapping(), client.right - client.left, client.bottom - client.top,
+                 &values,        view.pageWidth(),           view.pageHeight()};
+    }
+    render::RealiserStyleValues values;
+    edit::ClipboardViewState state;
+};
+
+} // namespace
+
+void CopyCommand(view::DrawingView& view) {
+    const WaitCursor wait;
+    const ViewState s(view);
+    QtClipboard clipboard;
+    edit::CopySelection(view, s.state, clipboard);
+}
+
+void CutCommand(view::DrawingView& view) {
+    const WaitCursor wait;
+    const ViewState s(view);
+    QtClipboard clipboard;
+    edit::CutSelection(view, s.state, clipboard);
+}
+
+void PasteCommand(view::DrawingView& view) {
+    const WaitCursor wait;
+    const ViewState s(view);
+    const QtClipboard clipboard;
+    edit::PasteClipboard(view, s.state, clipboard);
+}
+
+void PasteSpecialCommand(view::DrawingView& view, int method) {
+    const WaitCursor wait;
+    const ViewState s(view);
+    const QtClipboard clipboard;
+    const model::PasteMethod pasteMethod = method == kPasteLinked     ? model::PasteMethod::SymbolLinked
+                                           : method == kPasteSeparate ? model::PasteMethod::SeparateObjects
+                                                                      : model::PasteMethod::SymbolNoLink;
+    edit::PasteClipboard(view, s.state, clipboard, pasteMethod);
+}
+
+void DuplicateCommand(view::DrawingView& view) {
+    const WaitCursor wait;
+    const ViewState s(view);
+    QtClipboard clipboard;
+    edit::DuplicateSelection(view, s.state, clipboard, clipboard);
+}
+
+bool ClipboardHasPasteable() {
+    return edit::CanPaste(QtClipboard());
+}
+
+} // namespace quillet::shell

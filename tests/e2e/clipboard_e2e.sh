@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The real program and another X client sharing the clipboard: a PNG and a UTF-8 text put on the
+# clipboard by xclip paste into Quillet as a Bitmap and a Text object, and Copy in Quillet offers
+# them back as its objects and as a PNG of the same size, which xclip reads.
+# usage: clipboard_e2e.sh QUILLET
+set -euo pipefail
+for tool in xvfb-run xdotool xclip python3; do
+  command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup.sh installs it)"; exit 77; }
+done
+quillet=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+# A 40 × 30 PNG, all red.
+python3 - "$work/red.png" <<'PY'
+import struct, sys, zlib
+w, h = 40, 30
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+rows = b"".join(b"\0" + b"\xff\0\0" * w for _ in range(h))
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+png += chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+open(sys.argv[1], "wb").write(png)
+PY
+
+cat >"$work/session.sh" <<SESSION
+set -u
+"$quillet" >"$work/out.log" 2>&1 &
+pid=\$!
+window=
+for _ in \$(seq 1 100); do
+  window=\$(xdotool search --onlyvisible --name "Drawing1" 2>/dev/null | head -n 1 || true)
+  [ -n "\$window" ] && break
+  sleep 0.1
+done
+[ -n "\$window" ] || { echo "no drawing window"; cat "$work/out.log"; kill \$pid; exit 1; }
+sleep 0.5
+xdotool windowfocus --sync "\$window"
+clip() { xclip -selection clipboard "\$@"; }
+
+clip -i -t image/png <"$work/red.png"; sleep 0.3
+xdotool key shift+Insert; sleep 0.5
+xdotool key ctrl+c; sleep 0.5
+clip -o -t TARGETS >"$work/targets1" 2>&1
+clip -o -t application/x-quillet-objects >"$work/bitmap.block" 2>&1
+clip -o -t image/png >"$work/copied.png" 2>&1
+
+printf 'Gr\xc3\xbc\xc3\x9fe \xe2\x9c\x93' | clip -i -t UTF8_STRING; sleep 0.3
+xdotool key ctrl+v; sleep 0.5
+xdotool key ctrl+Insert; sleep 0.5
+clip -o -t application/x-quillet-objects >"$work/text.block" 2>&1
+kill -0 \$pid 2>/dev/null || { echo "the program died"; cat "$work/out.log"; exit 1; }
+kill \$pid; wait \$pid 2>/dev/null
+exit 0
+SESSION
+chmod +x "$work/session.sh"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh"
+
+python3 - "$work" <<'PY'
+import struct, sys
+work = sys.argv[1]
+targets = open(work + "/targets1").read().split()
+for t in ("application/x-quillet-objects", "image/png"):
+    if t not in targets:
+        sys.exit("Copy does not offer %s; offered: %s" % (t, targets))
+block = open(work + "/bitmap.block", "rb").read()
+count, kind = struct.unpack_from("<HH", block, 0)
+if count != 1 or kind != 21:
+    sys.exit("the pasted picture came back as %d object(s) of type %d" % (count, kind))
+# The bitmap description follows the 20-byte header and the 10-byte geometry.
+_, width, height, _, planes, bits = struct.unpack_from("<hhhhBB", block, 2 + 30)
+if (width, height, planes, bits) != (40, 30, 1, 24):
+    sys.exit("the pasted bitmap is %d x %d, %d plane(s) of %d bits" % (width, height, planes, bits))
+png = open(work + "/copied.png", "rb").read()
+if png[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">II", png[16:24]) != (40, 30):
+    sys.exit("the copied PNG is not a 40 x 30 picture")
+text = open(work + "/text.block", "rb").read()
+count, kind = struct.unpack_from("<HH", text, 0)
+if count != 1 or kind != 2 or b"Gr\xfc\xdfe ?\0" not in text:
+    sys.exit("the pasted text came back as %r" % text[:80])
+PY
