@@ -63,6 +63,9 @@ struct ClipboardViewState {
     // The page in LogicalUnits, which a pasted picture is made to fit; 0 for no page.
     int pageWidth = 0;
     int pageHeight = 0;
+    // The display's size in pixels, which sizes a pasted metafile picture given as a ratio.
+    int screenWidth = 1024;
+    int screenHeight = 768;
 };
 
 // The size and offsets of the picture of a selection whose bounding union is bounds.
@@ -89,8 +92,8 @@ void CutSelection(EditView& view, const ClipboardViewState& state, ClipboardSink
                   PictureRecorder* recorder = nullptr);
 
 // Paste: records the selection it replaces, takes the first format it understands in the
-// clipboard's order (the private block, an image Qt reads, text), places what it pasted centred
-// in the visible area, selected. A format that is damaged or too large is refused with a message
+// clipboard's order (the private block, a metafile picture, an image Qt reads, text), places what it pasted
+// centred in the visible area, selected. A format that is damaged or too large is refused with a message
 // naming what was wrong; the selection then stays as it was and no undo record stays. The method
 // says how symbols in the objects are pasted (Paste Special): the front-most symbol unlinked or
 // linked, or every symbol dissolved into its members.

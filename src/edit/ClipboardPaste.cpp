@@ -1,6 +1,7 @@
 // Paste: the first format the clipboard holds that this program understands becomes objects,
 // centred in the visible area and selected.
 #include "edit/Clipboard.h"
+#include "edit/ClipboardMetafile.h"
 #include "edit/Selection.h"
 #include "edit/Undo.h"
 #include "model/ByteReader.h"
@@ -26,14 +27,16 @@ namespace {
 using model::DrawingDocument;
 using model::DrawObject;
 
-enum class PasteKind { None, Objects, Image, Text };
+enum class PasteKind { None, Objects, Metafile, Image, Text };
 
 PasteKind KindOf(const std::string& mimeType) {
     if (mimeType == kObjectsMimeType) {
         return PasteKind::Objects;
     }
-    // Metafile pictures (image/x-wmf) are passed over until the metafile reader takes them.
-    if (mimeType.starts_with("image/") && mimeType != "image/x-wmf") {
+    if (mimeType == kWmfMimeType || mimeType == kOfficeWmfMimeType) {
+        return PasteKind::Metafile;
+    }
+    if (mimeType.starts_with("image/")) {
         return platform::ReadsImageType(mimeType) ? PasteKind::Image : PasteKind::None;
     }
     if (mimeType == kTextMimeType || mimeType == kUtf8TextMimeType) {
@@ -154,6 +157,48 @@ Prepared MakeImage(EditView& view, const ClipboardViewState& state, const std::v
     return p;
 }
 
+// A metafile picture, sized by the description offered with it, else by its placeable header,
+// else as a picture of unknown size.
+Prepared MakeMetafile(EditView& view, const ClipboardViewState& state, const ClipboardSource& source,
+                      const std::vector<std::uint8_t>& bytes) {
+    Prepared p;
+    auto checked = CheckPastedMetafile(bytes);
+    if (!checked.ok()) {
+        p.problem = checked.error();
+        return p;
+    }
+    PictureDescription description{kMapModeAnisotropic, 0, 0};
+    const std::vector<std::string> held = source.formats();
+    const bool described = std::find(held.begin(), held.end(), kPictureDescriptionMimeType) != held.end();
+    if (auto offered = described
+                           ? ReadPictureDescription(source.bytes(std::string(kPictureDescriptionMimeType)))
+                           : std::nullopt) {
+        description = *offered;
+    } else if (checked.value().placeableSize) {
+        description = *checked.value().placeableSize;
+    }
+    const DisplayMetrics display{state.screenWidth, state.screenHeight, state.mapping.screenPixelsPerInchX,
+                                 state.mapping.screenPixelsPerInchY};
+    const PixelSize size = PictureSizeOnDisplay(description, display);
+    if (size.width <= 0 || size.height <= 0) {
+        p.problem = "The metafile picture on the clipboard has no size: it is " + std::to_string(size.width) +
+                    " x " + std::to_string(size.height) + " pixels.";
+        return p;
+    }
+    auto object = view.allocator().newObject(model::ObjectType::Metafile);
+    model::MetafileGeometry geometry;
+    geometry.box = PictureBox(state, size.width, size.height);
+    geometry.picture.mappingMode = description.mappingMode;
+    geometry.picture.xExt = description.xExt;
+    geometry.picture.yExt = description.yExt;
+    geometry.picture.bits = std::move(checked.value().bits);
+    object->geometry = std::move(geometry);
+    object->selected = 1;
+    p.objects.pushFront(std::move(object));
+    p.count = 1;
+    return p;
+}
+
 // UTF-8 text as Windows-1252 bytes, a line feed alone becoming CR LF as text objects keep it.
 std::optional<std::string> TextBytes(const std::vector<std::uint8_t>& bytes) {
     // Every character is at least one byte of UTF-8 and at most four.
@@ -209,6 +254,8 @@ Prepared Prepare(EditView& view, const ClipboardViewState& state, const Clipboar
     switch (kind) {
     case PasteKind::Objects:
         return ReadObjects(view.document(), bytes, method);
+    case PasteKind::Metafile:
+        return MakeMetafile(view, state, source, bytes);
     case PasteKind::Image:
         return MakeImage(view, state, bytes);
     case PasteKind::Text:

@@ -1,12 +1,16 @@
 #include "shell/ClipboardCommands.h"
 
 #include "edit/Clipboard.h"
+#include "edit/ClipboardMetafile.h"
 #include "render/RealiserStyleValues.h"
 #include "shell/DialogRunner.h"
 #include "shell/QtClipboard.h"
 #include "shell/WaitCursor.h"
 #include "view/DrawingView.h"
 #include "view/ViewEnvironment.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace quillet::shell {
 
@@ -18,6 +22,10 @@ struct ViewState {
         const platform::Rect client = view.clientRect();
         state = {view.mapping(), client.right - client.left, client.bottom - client.top,
                  &values,        view.pageWidth(),           view.pageHeight()};
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            state.screenWidth = screen->geometry().width();
+            state.screenHeight = screen->geometry().height();
+        }
     }
     render::RealiserStyleValues values;
     edit::ClipboardViewState state;
@@ -29,14 +37,16 @@ void CopyCommand(view::DrawingView& view) {
     const WaitCursor wait;
     const ViewState s(view);
     QtClipboard clipboard;
-    edit::CopySelection(view, s.state, clipboard);
+    edit::MetafilePictureRecorder recorder;
+    edit::CopySelection(view, s.state, clipboard, &recorder);
 }
 
 void CutCommand(view::DrawingView& view) {
     const WaitCursor wait;
     const ViewState s(view);
     QtClipboard clipboard;
-    edit::CutSelection(view, s.state, clipboard);
+    edit::MetafilePictureRecorder recorder;
+    edit::CutSelection(view, s.state, clipboard, &recorder);
 }
 
 void PasteCommand(view::DrawingView& view) {

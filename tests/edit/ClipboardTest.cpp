@@ -1,4 +1,5 @@
 #include "edit/Clipboard.h"
+#include "edit/ClipboardMetafile.h"
 
 #include "edit/ObjectInsertion.h"
 #include "edit/Selection.h"
@@ -8,7 +9,10 @@
 #include "model/ObjectOperations.h"
 #include "model/SharedStyles.h"
 #include "model/StyleTables.h"
+#include "platform/MetafileDc.h"
+#include "platform/MetafilePlayer.h"
 #include "platform/QtStyleRealiser.h"
+#include "platform/RasterDc.h"
 #include "render/RealiserStyleValues.h"
 #include "support/FakeEditView.h"
 #include "support/ScriptedPrompter.h"
@@ -112,6 +116,41 @@ std::vector<std::uint8_t> PngHeader(std::uint32_t width, std::uint32_t height) {
     PutChunk(png, {'I', 'D', 'A', 'T', 0x78, 0x9C, 0x63, 0x00, 0x00});
     PutChunk(png, {'I', 'E', 'N', 'D'});
     return png;
+}
+
+// A metafile of a 96 × 48 picture with one rectangle, recorded straight through the metafile Dc.
+std::vector<std::uint8_t> SmallMetafile() {
+    platform::MetafileDc dc;
+    dc.setMapMode(platform::MapMode::Anisotropic);
+    dc.setWindowExtent({96, 48});
+    dc.rectangle({10, 10, 50, 40});
+    auto bytes = dc.finish();
+    return bytes.ok() ? bytes.take() : std::vector<std::uint8_t>{};
+}
+
+// The 22-byte placeable header: key, handle, bounding box, units per inch, reserved, checksum
+// (the XOR of the ten words before it).
+std::vector<std::uint8_t> Placeable(int right, int bottom, int unitsPerInch) {
+    const std::uint16_t words[10] = {0xCDD7,
+                                     0x9AC6,
+                                     0,
+                                     0,
+                                     0,
+                                     static_cast<std::uint16_t>(right),
+                                     static_cast<std::uint16_t>(bottom),
+                                     static_cast<std::uint16_t>(unitsPerInch),
+                                     0,
+                                     0};
+    std::vector<std::uint8_t> out;
+    std::uint16_t sum = 0;
+    for (const std::uint16_t w : words) {
+        out.push_back(static_cast<std::uint8_t>(w & 0xFF));
+        out.push_back(static_cast<std::uint8_t>(w >> 8));
+        sum ^= w;
+    }
+    out.push_back(static_cast<std::uint8_t>(sum & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(sum >> 8));
+    return out;
 }
 
 // One document shown in one view with its own clipboard state; the view's client area is
@@ -470,6 +509,31 @@ INSTANTIATE_TEST_SUITE_P(
                      c.put("image/png", png);
                  },
                  "The picture on the clipboard cannot be read"},
+        BadInput{"MetafileCutShort",
+                 [](MemoryClipboard& c) {
+                     auto wmf = SmallMetafile();
+                     wmf.resize(wmf.size() - 10);
+                     c.put("image/x-wmf", wmf);
+                 },
+                 "The metafile picture on the clipboard is damaged ("},
+        BadInput{"MetafileOfUnknownType",
+                 [](MemoryClipboard& c) {
+                     auto wmf = SmallMetafile();
+                     wmf[0] = 5;
+                     c.put("image/x-wmf", wmf);
+                 },
+                 "The metafile picture on the clipboard is damaged ("},
+        BadInput{"MetafileShorterThanItsHeader",
+                 [](MemoryClipboard& c) {
+                     c.put(std::string(kOfficeWmfMimeType), {1, 0, 9, 0});
+                 },
+                 "The metafile picture on the clipboard is damaged ("},
+        BadInput{"MetafileRatioOfOneSign",
+                 [](MemoryClipboard& c) {
+                     c.put(std::string(kPictureDescriptionMimeType), {8, 0, 0xA0, 0xFF, 48, 0, 0, 0});
+                     c.put("image/x-wmf", SmallMetafile());
+                 },
+                 "The metafile picture on the clipboard has no size"},
         BadInput{"TenMegabytesOfText",
                  [](MemoryClipboard& c) { c.putText(std::string(10 * 1024 * 1024, 'x')); },
                  "The text on the clipboard is too long to paste: a text object holds at most 65524"},
@@ -586,6 +650,116 @@ TEST_F(ClipboardTest, ManyGroupsAreRenumberedAsOneByOne) {
     // b (2) → 1, leaving 2 free; a (5) → 2.
     EXPECT_EQ(b.group, 1);
     EXPECT_EQ(a.group, 2);
+}
+
+TEST_F(ClipboardTest, CopyOffersAMetafileThatPlaysAsThePictureBeforeThePng) {
+    source.doc->rulerShown = 1;
+    source.doc->originX = 720;
+    source.doc->originY = 360;
+    TwoBoxes(source);
+    MetafilePictureRecorder recorder;
+
+    EXPECT_EQ(CopySelection(source.view, source.state(), clipboard, &recorder), 2u);
+
+    ASSERT_EQ(clipboard.formats(),
+              (std::vector<std::string>{
+                  "application/x-quillet-objects", "application/x-quillet-metafilepict", "image/x-wmf",
+                  "application/x-openoffice-wmf;windows_formatname=\"Image WMF\"", "image/png"}));
+    // Anisotropic, -96, -48, handle word 0.
+    EXPECT_EQ(clipboard.held[1].bytes, (std::vector<std::uint8_t>{8, 0, 0xA0, 0xFF, 0xD0, 0xFF, 0, 0}));
+    const std::vector<std::uint8_t>& wmf = clipboard.held[2].bytes;
+    EXPECT_EQ(clipboard.held[3].bytes, wmf);
+
+    QImage direct;
+    ASSERT_TRUE(direct.loadFromData(clipboard.held[4].bytes.data(),
+                                    static_cast<int>(clipboard.held[4].bytes.size()), "PNG"));
+    direct = direct.convertToFormat(QImage::Format_RGB32);
+    QImage played(96, 48, QImage::Format_RGB32);
+    played.fill(Qt::white);
+    {
+        // Placed as a picture is: the viewport is the picture's size.
+        platform::RasterDc dc(played);
+        dc.setMapMode(platform::MapMode::Anisotropic);
+        dc.setViewportExtent({96, 48});
+        const platform::PlayResult result = platform::PlayMetafile(wmf, dc);
+        EXPECT_TRUE(result.ok());
+        EXPECT_EQ(result.recordsSkipped, 0u);
+    }
+    int differing = 0;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            differing += (played.pixel(x, y) & 0xFFFFFF) != (direct.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(played.pixel(24, 24) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(played.pixel(60, 24) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+struct MetafileSizeCase {
+    const char* name;
+    std::vector<std::uint8_t> description;
+    int width; // LogicalUnits, at 96 pixels per inch on a 1024 × 768 display (270 × 203 mm)
+    int height;
+};
+
+class PastedMetafileSize : public ClipboardTest, public ::testing::WithParamInterface<MetafileSizeCase> {};
+
+TEST_P(PastedMetafileSize, FollowsTheMappingModeAndExtents) {
+    const MetafileSizeCase& c = GetParam();
+    const std::vector<std::uint8_t> wmf = SmallMetafile();
+    clipboard.put(std::string(kPictureDescriptionMimeType), c.description);
+    clipboard.put("image/x-wmf", wmf);
+    clipboard.put("image/png", Png(QImage(4, 4, QImage::Format_RGB32)));
+
+    PasteClipboard(target.view, target.state(), clipboard);
+
+    ASSERT_EQ(target.doc->objects.size(), 1u);
+    const DrawObject& o = target.doc->objects.front();
+    ASSERT_EQ(o.type, ObjectType::Metafile);
+    const MetafileGeometry& g = o.as<MetafileGeometry>();
+    EXPECT_EQ(g.box.right - g.box.left, c.width);
+    EXPECT_EQ(g.box.bottom - g.box.top, c.height);
+    EXPECT_EQ(g.picture.mappingMode, c.description[0]);
+    EXPECT_EQ(g.picture.xExt, static_cast<std::int16_t>(c.description[2] | c.description[3] << 8));
+    EXPECT_EQ(g.picture.bits, wmf);
+    EXPECT_EQ(o.selected, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PastedMetafileSize,
+    ::testing::Values(
+        // MM_TEXT: the extents are the pixels, 200 × 50.
+        MetafileSizeCase{"OtherMode", {1, 0, 200, 0, 50, 0, 0, 0}, 3000, 750},
+        MetafileSizeCase{"NoExtent", {8, 0, 0, 0, 0, 0, 0, 0}, 1500, 1500},
+        // 25.4 × 12.7 mm: 1024 × 2540 / 270 / 100 = 96 and 768 × 1270 / 203 / 100 = 48 pixels.
+        MetafileSizeCase{"HundredthsOfAMillimetre", {7, 0, 0xEC, 0x09, 0xF6, 0x04, 0, 0}, 1440, 720},
+        // -96 × -48: s = min(6750 / 96, 5075 / 48) = 70, giving 254 × 127 pixels.
+        MetafileSizeCase{"AspectRatio", {8, 0, 0xA0, 0xFF, 0xD0, 0xFF, 0, 0}, 3810, 1905}),
+    [](const ::testing::TestParamInfo<MetafileSizeCase>& row) { return std::string(row.param.name); });
+
+TEST_F(ClipboardTest, APlaceableMetafileIsSizedByItsBoundingBoxAndStoredWithoutThatHeader) {
+    const std::vector<std::uint8_t> wmf = SmallMetafile();
+    std::vector<std::uint8_t> placeable = Placeable(2880, 1440, 1440); // 2 × 1 inches
+    placeable.insert(placeable.end(), wmf.begin(), wmf.end());
+    clipboard.put(std::string(kOfficeWmfMimeType), placeable);
+    EXPECT_TRUE(CanPaste(clipboard));
+
+    PasteClipboard(target.view, target.state(), clipboard);
+
+    ASSERT_EQ(target.doc->objects.size(), 1u);
+    const MetafileGeometry& g = target.doc->objects.front().as<MetafileGeometry>();
+    EXPECT_EQ(g.box.right - g.box.left, 2880);
+    EXPECT_EQ(g.box.bottom - g.box.top, 1440);
+    EXPECT_EQ(g.picture.mappingMode, 8);
+    EXPECT_EQ(g.picture.bits, wmf);
+}
+
+TEST_F(ClipboardTest, AMetafileAloneCanBePastedButItsDescriptionAloneCannot) {
+    clipboard.put(std::string(kPictureDescriptionMimeType), {8, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_FALSE(CanPaste(clipboard));
+    clipboard.put("image/x-wmf", SmallMetafile());
+    EXPECT_TRUE(CanPaste(clipboard));
 }
 
 } // namespace

@@ -50,9 +50,16 @@ TEST_F(ClipboardWindowTest, CopyInOneDrawingPastesCentredInAnother) {
     frame->dispatchCommand(CommandId::Copy);
     const QMimeData* data = QApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
-    ASSERT_GE(data->formats().size(), 2);
+    ASSERT_GE(data->formats().size(), 5);
     EXPECT_EQ(data->formats()[0], "application/x-quillet-objects");
-    EXPECT_EQ(data->formats()[1], "image/png");
+    EXPECT_EQ(data->formats()[1], "application/x-quillet-metafilepict");
+    EXPECT_EQ(data->formats()[2], "image/x-wmf");
+    EXPECT_EQ(data->formats()[3], "application/x-openoffice-wmf;windows_formatname=\"Image WMF\"");
+    EXPECT_EQ(data->formats()[4], "image/png");
+    EXPECT_EQ(data->data("image/x-wmf"), data->data(data->formats()[3]));
+    // Anisotropic, -96 × -48.
+    EXPECT_EQ(data->data("application/x-quillet-metafilepict"),
+              QByteArray("\x08\x00\xA0\xFF\xD0\xFF\x00\x00", 8));
     EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), QSize(96, 48));
 
     DrawingWindow* first = window;
@@ -139,6 +146,45 @@ TEST_F(ClipboardWindowTest, DamagedObjectsAreRefusedAndTheSelectionStays) {
     frame->dispatchCommand(CommandId::Paste);
     ASSERT_EQ(prompter.questions().size(), 1u);
     EXPECT_EQ(prompter.questions()[0].text.rfind("The objects on the clipboard are damaged", 0), 0u);
+    EXPECT_EQ(Boxes(), std::vector<Rect>{R1440});
+    EXPECT_EQ(doc().objects.front().selected, 1);
+}
+
+TEST_F(ClipboardWindowTest, AMetafileAloneOnTheClipboardPastesAsAPictureThatShows) {
+    RedBox({1440, 1440, 2880, 2160});
+    frame->dispatchCommand(CommandId::Copy);
+    const QByteArray wmf = QApplication::clipboard()->mimeData()->data("image/x-wmf");
+    ASSERT_FALSE(wmf.isEmpty());
+    auto* data = new QMimeData;
+    data->setData("image/x-wmf", wmf);
+    QApplication::clipboard()->setMimeData(data);
+    edit::DeselectAll(editView());
+    frame->updateMenuState();
+    ASSERT_TRUE(frame->action(CommandId::Paste)->isEnabled());
+
+    frame->dispatchCommand(CommandId::Paste);
+
+    ASSERT_EQ(doc().objects.size(), 2u);
+    EXPECT_EQ(doc().objects.front().type, ObjectType::Metafile);
+    // No size comes with it: 100 × 100 pixels, centred.
+    const Rect expected = Centred(1500, 1500);
+    EXPECT_EQ(ObjectBounds(doc().objects.front()), expected);
+    const QImage pixels = shown();
+    const QPoint middle = At((expected.left + expected.right) / 2, (expected.top + expected.bottom) / 2);
+    EXPECT_EQ(pixels.pixel(middle) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST_F(ClipboardWindowTest, ADamagedMetafileIsRefusedAndTheSelectionStays) {
+    RedBox({1440, 1440, 2880, 2880});
+    auto* data = new QMimeData;
+    data->setData("image/x-wmf", QByteArray("\x01\x00\x09\x00\x00\x03", 6));
+    QApplication::clipboard()->setMimeData(data);
+    frame->updateMenuState();
+    EXPECT_TRUE(frame->action(CommandId::Paste)->isEnabled());
+    prompter.answer(platform::PromptAnswer::Ok);
+    frame->dispatchCommand(CommandId::Paste);
+    ASSERT_EQ(prompter.questions().size(), 1u);
+    EXPECT_EQ(prompter.questions()[0].text.rfind("The metafile picture on the clipboard is damaged", 0), 0u);
     EXPECT_EQ(Boxes(), std::vector<Rect>{R1440});
     EXPECT_EQ(doc().objects.front().selected, 1);
 }
