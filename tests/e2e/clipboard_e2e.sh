@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program and another X client sharing the clipboard: a PNG and a UTF-8 text put on the
 # clipboard by xclip paste into Quillet as a Bitmap and a Text object, and Copy in Quillet offers
-# them back as its objects and as a PNG of the same size, which xclip reads.
+# them back as its objects, as a metafile an independent reader converts, and as a PNG of the
+# same size, which xclip reads; that metafile put back on the clipboard alone pastes as a picture.
 # usage: clipboard_e2e.sh QUILLET
 set -euo pipefail
 for tool in xvfb-run xdotool xclip python3; do
@@ -47,11 +48,18 @@ xdotool key ctrl+c; sleep 0.5
 clip -o -t TARGETS >"$work/targets1" 2>&1
 clip -o -t application/x-quillet-objects >"$work/bitmap.block" 2>&1
 clip -o -t image/png >"$work/copied.png" 2>&1
+clip -o -t image/x-wmf >"$work/copied.wmf" 2>&1
+clip -o -t 'application/x-openoffice-wmf;windows_formatname="Image WMF"' >"$work/office.wmf" 2>&1
 
 printf 'Gr\xc3\xbc\xc3\x9fe \xe2\x9c\x93' | clip -i -t UTF8_STRING; sleep 0.3
 xdotool key ctrl+v; sleep 0.5
 xdotool key ctrl+Insert; sleep 0.5
 clip -o -t application/x-quillet-objects >"$work/text.block" 2>&1
+
+clip -i -t image/x-wmf <"$work/copied.wmf"; sleep 0.3
+xdotool key ctrl+v; sleep 0.5
+xdotool key ctrl+c; sleep 0.5
+clip -o -t application/x-quillet-objects >"$work/metafile.block" 2>&1
 kill -0 \$pid 2>/dev/null || { echo "the program died"; cat "$work/out.log"; exit 1; }
 kill \$pid; wait \$pid 2>/dev/null
 exit 0
@@ -63,7 +71,7 @@ python3 - "$work" <<'PY'
 import struct, sys
 work = sys.argv[1]
 targets = open(work + "/targets1").read().split()
-for t in ("application/x-quillet-objects", "image/png"):
+for t in ("application/x-quillet-objects", "application/x-quillet-metafilepict", "image/x-wmf", "image/png"):
     if t not in targets:
         sys.exit("Copy does not offer %s; offered: %s" % (t, targets))
 block = open(work + "/bitmap.block", "rb").read()
@@ -77,8 +85,21 @@ if (width, height, planes, bits) != (40, 30, 1, 24):
 png = open(work + "/copied.png", "rb").read()
 if png[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">II", png[16:24]) != (40, 30):
     sys.exit("the copied PNG is not a 40 x 30 picture")
+wmf = open(work + "/copied.wmf", "rb").read()
+if wmf[:6] != b"\x01\x00\x09\x00\x00\x03" or open(work + "/office.wmf", "rb").read() != wmf:
+    sys.exit("the copied metafile is not a memory metafile offered twice: %r" % wmf[:18])
+metafile = open(work + "/metafile.block", "rb").read()
+count, kind = struct.unpack_from("<HH", metafile, 0)
+if count != 1 or kind != 23:
+    sys.exit("the pasted metafile came back as %d object(s) of type %d" % (count, kind))
 text = open(work + "/text.block", "rb").read()
 count, kind = struct.unpack_from("<HH", text, 0)
 if count != 1 or kind != 2 or b"Gr\xfc\xdfe ?\0" not in text:
     sys.exit("the pasted text came back as %r" % text[:80])
 PY
+
+# An independent reader converts the copied metafile.
+if command -v wmf2svg >/dev/null; then
+  wmf2svg -o "$work/copied.svg" "$work/copied.wmf" || { echo "wmf2svg cannot read the copied metafile"; exit 1; }
+  grep -q '<svg' "$work/copied.svg" || { echo "wmf2svg gave no picture"; exit 1; }
+fi
