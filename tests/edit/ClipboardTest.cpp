@@ -652,6 +652,33 @@ TEST_F(ClipboardTest, ManyGroupsAreRenumberedAsOneByOne) {
     EXPECT_EQ(a.group, 2);
 }
 
+// The metafile played as a picture is placed: anisotropic, the viewport the picture's size, on white.
+QImage PlayedPicture(const std::vector<std::uint8_t>& wmf, int width, int height) {
+    QImage played(width, height, QImage::Format_RGB32);
+    played.fill(Qt::white);
+    platform::RasterDc dc(played);
+    dc.setMapMode(platform::MapMode::Anisotropic);
+    dc.setViewportExtent({width, height});
+    const platform::PlayResult result = platform::PlayMetafile(wmf, dc);
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.recordsSkipped, 0u);
+    return played;
+}
+
+// The pixels in which a picture differs from a PNG of the same size.
+int DifferingPixels(const QImage& picture, const std::vector<std::uint8_t>& png) {
+    QImage direct;
+    EXPECT_TRUE(direct.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+    EXPECT_EQ(direct.size(), picture.size());
+    int differing = 0;
+    for (int y = 0; y < std::min(direct.height(), picture.height()); ++y) {
+        for (int x = 0; x < std::min(direct.width(), picture.width()); ++x) {
+            differing += (picture.pixel(x, y) & 0xFFFFFF) != (direct.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
 TEST_F(ClipboardTest, CopyOffersAMetafileThatPlaysAsThePictureBeforeThePng) {
     source.doc->rulerShown = 1;
     source.doc->originX = 720;
@@ -670,30 +697,33 @@ TEST_F(ClipboardTest, CopyOffersAMetafileThatPlaysAsThePictureBeforeThePng) {
     const std::vector<std::uint8_t>& wmf = clipboard.held[2].bytes;
     EXPECT_EQ(clipboard.held[3].bytes, wmf);
 
-    QImage direct;
-    ASSERT_TRUE(direct.loadFromData(clipboard.held[4].bytes.data(),
-                                    static_cast<int>(clipboard.held[4].bytes.size()), "PNG"));
-    direct = direct.convertToFormat(QImage::Format_RGB32);
-    QImage played(96, 48, QImage::Format_RGB32);
-    played.fill(Qt::white);
-    {
-        // Placed as a picture is: the viewport is the picture's size.
-        platform::RasterDc dc(played);
-        dc.setMapMode(platform::MapMode::Anisotropic);
-        dc.setViewportExtent({96, 48});
-        const platform::PlayResult result = platform::PlayMetafile(wmf, dc);
-        EXPECT_TRUE(result.ok());
-        EXPECT_EQ(result.recordsSkipped, 0u);
-    }
-    int differing = 0;
-    for (int y = 0; y < 48; ++y) {
-        for (int x = 0; x < 96; ++x) {
-            differing += (played.pixel(x, y) & 0xFFFFFF) != (direct.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(differing, 0);
+    const QImage played = PlayedPicture(wmf, 96, 48);
+    EXPECT_EQ(DifferingPixels(played, clipboard.held[4].bytes), 0);
     EXPECT_EQ(played.pixel(24, 24) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(played.pixel(60, 24) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(ClipboardTest, TheCopiedMetafileShowsTextAsThePngDoes) {
+    const CurrentFont& font = source.doc->currentFont;
+    DrawObject& text = *CreateObject(*source.doc, ObjectType::Text);
+    text.pen = *FindOrAddFont(*source.doc, FaceNameString(font.faceName), font.pointSize, font.styleBits,
+                              font.pitchAndFamily, font.charSet);
+    text.as<TextGeometry>() = TextGeometry{R(0, 0, 2880, 1440), "Quillet"};
+    source.SelectAll();
+    MetafilePictureRecorder recorder;
+
+    CopySelection(source.view, source.state(), clipboard, &recorder);
+
+    ASSERT_EQ(clipboard.held.size(), 5u);
+    const QImage played = PlayedPicture(clipboard.held[2].bytes, 192, 96);
+    EXPECT_EQ(DifferingPixels(played, clipboard.held[4].bytes), 0);
+    int dark = 0;
+    for (int y = 0; y < played.height(); ++y) {
+        for (int x = 0; x < played.width(); ++x) {
+            dark += qGray(played.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 20); // the letters are there
 }
 
 struct MetafileSizeCase {
