@@ -8,6 +8,7 @@
 #include "platform/MetafileCheck.h"
 #include "platform/MetafileDc.h"
 #include "platform/MetafilePlayer.h"
+#include "platform/MetafileRecords.h"
 #include "render/ObjectRenderer.h"
 
 #include <algorithm>
@@ -27,6 +28,38 @@ int Millimetres(int pixels, int pixelsPerInch) {
 
 bool InInt16(std::int64_t v) {
     return v >= std::numeric_limits<std::int16_t>::min() && v <= std::numeric_limits<std::int16_t>::max();
+}
+
+void PatchU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t v) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+}
+
+std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 | std::uint32_t{bytes[at + 2]} << 16 |
+           std::uint32_t{bytes[at + 3]} << 24;
+}
+
+// A placeable metafile leaves its window to the bounding box; without that header the box goes
+// into the metafile itself, as SetWindowOrg and SetWindowExt records before the first record
+// (the metafile's own, if it has them, still override them), the header's sizes grown to match.
+std::vector<std::uint8_t> WithWindowOfBox(std::span<const std::uint8_t> standard, const platform::Rect& box) {
+    constexpr std::uint32_t kRecordWords = 5;
+    std::vector<std::uint8_t> out(standard.begin(), standard.begin() + platform::kMetafileHeaderBytes);
+    model::ByteWriter records(out);
+    const auto record = [&](platform::MetaRecord function, int y, int x) {
+        records.u32(kRecordWords);
+        records.u16(static_cast<std::uint16_t>(function));
+        records.i16(static_cast<std::int16_t>(y));
+        records.i16(static_cast<std::int16_t>(x));
+    };
+    record(platform::MetaRecord::SetWindowOrg, box.top, box.left);
+    record(platform::MetaRecord::SetWindowExt, box.bottom - box.top, box.right - box.left);
+    out.insert(out.end(), standard.begin() + platform::kMetafileHeaderBytes, standard.end());
+    PatchU32(out, 6, U32At(out, 6) + 2 * kRecordWords);
+    PatchU32(out, 12, std::max(U32At(out, 12), kRecordWords));
+    return out;
 }
 
 } // namespace
@@ -90,10 +123,16 @@ model::Expected<CheckedMetafile, std::string> CheckPastedMetafile(std::span<cons
         return "The metafile picture on the clipboard is damaged (" + fault->toString() + ").";
     }
     CheckedMetafile checked;
-    const std::size_t start = header.value().placeable ? kPlaceableHeaderBytes : 0;
-    checked.bits.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
-    if (const auto& placeable = header.value().placeable) {
+    const auto& placeable = header.value().placeable;
+    if (!placeable) {
+        checked.bits.assign(bytes.begin(), bytes.end());
+    } else {
         const platform::Rect& box = placeable->boundingBox;
+        if (!InInt16(std::int64_t{box.right} - box.left) || !InInt16(std::int64_t{box.bottom} - box.top)) {
+            return std::string("The metafile picture on the clipboard is damaged: its placeable header's "
+                               "bounding box is larger than a metafile can hold.");
+        }
+        checked.bits = WithWindowOfBox(bytes.subspan(kPlaceableHeaderBytes), box);
         const std::int64_t upi = placeable->unitsPerInch;
         if (upi == 0) {
             return std::string(

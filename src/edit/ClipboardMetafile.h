@@ -55,9 +55,9 @@ struct PixelSize {
 PixelSize PictureSizeOnDisplay(const PictureDescription& description, const DisplayMetrics& display);
 
 // A metafile from the clipboard, checked: its header read and its records played through to
-// the end within the player's bounds; a placeable header gives the description (anisotropic,
-// its bounding box at its units per inch in 0.01 mm) and is taken off the stored bits. Or why it
-// cannot be pasted, as a sentence for the user.
+// the end within the player's bounds. A placeable header gives the description (anisotropic,
+// its bounding box at its units per inch in 0.01 mm) and is taken off the stored bits, its box
+// written into them as the window. Or why it cannot be pasted, as a sentence for the user.
 struct CheckedMetafile {
     std::vector<std::uint8_t> bits;
     std::optional<PictureDescription> placeableSize;

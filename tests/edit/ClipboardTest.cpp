@@ -13,6 +13,7 @@
 #include "platform/MetafilePlayer.h"
 #include "platform/QtStyleRealiser.h"
 #include "platform/RasterDc.h"
+#include "platform/RecordingDc.h"
 #include "render/RealiserStyleValues.h"
 #include "support/FakeEditView.h"
 #include "support/ScriptedPrompter.h"
@@ -782,7 +783,16 @@ TEST_F(ClipboardTest, APlaceableMetafileIsSizedByItsBoundingBoxAndStoredWithoutT
     EXPECT_EQ(g.box.right - g.box.left, 2880);
     EXPECT_EQ(g.box.bottom - g.box.top, 1440);
     EXPECT_EQ(g.picture.mappingMode, 8);
-    EXPECT_EQ(g.picture.bits, wmf);
+    // Stored without the placeable header, the box as the window: SetWindowOrg(0, 0) and
+    // SetWindowExt(2880, 1440) before the metafile's own records, its size 10 words larger.
+    std::vector<std::uint8_t> expected(wmf.begin(), wmf.begin() + 18);
+    expected.insert(expected.end(),
+                    {5, 0, 0, 0, 0x0B, 0x02, 0, 0, 0, 0, 5, 0, 0, 0, 0x0C, 0x02, 0xA0, 0x05, 0x40, 0x0B});
+    expected.insert(expected.end(), wmf.begin() + 18, wmf.end());
+    expected[6] = static_cast<std::uint8_t>(expected[6] + 10);
+    EXPECT_EQ(g.picture.bits, expected);
+    platform::RecordingDc played;
+    EXPECT_TRUE(platform::PlayMetafile(g.picture.bits, played).ok());
 }
 
 TEST_F(ClipboardTest, AMetafileAloneCanBePastedButItsDescriptionAloneCannot) {
