@@ -33,20 +33,25 @@ struct ViewState {
 
 } // namespace
 
-void CopyCommand(view::DrawingView& view) {
+namespace {
+
+// Copy and Cut put the selection on the desktop clipboard with its metafile picture.
+template <typename Command> void PutSelectionOnClipboard(view::DrawingView& view, Command command) {
     const WaitCursor wait;
     const ViewState s(view);
     QtClipboard clipboard;
     edit::MetafilePictureRecorder recorder;
-    edit::CopySelection(view, s.state, clipboard, &recorder);
+    command(view, s.state, clipboard, &recorder);
+}
+
+} // namespace
+
+void CopyCommand(view::DrawingView& view) {
+    PutSelectionOnClipboard(view, edit::CopySelection);
 }
 
 void CutCommand(view::DrawingView& view) {
-    const WaitCursor wait;
-    const ViewState s(view);
-    QtClipboard clipboard;
-    edit::MetafilePictureRecorder recorder;
-    edit::CutSelection(view, s.state, clipboard, &recorder);
+    PutSelectionOnClipboard(view, edit::CutSelection);
 }
 
 void PasteCommand(view::DrawingView& view) {
