@@ -31,14 +31,7 @@ SelectionSummary Summarise(const model::DrawingDocument& document) {
             continue;
         }
         const model::Rect r = model::ObjectBounds(object);
-        if (s.count == 0) {
-            s.bounds = r;
-        } else {
-            s.bounds.left = std::min(s.bounds.left, r.left);
-            s.bounds.top = std::min(s.bounds.top, r.top);
-            s.bounds.right = std::max(s.bounds.right, r.right);
-            s.bounds.bottom = std::max(s.bounds.bottom, r.bottom);
-        }
+        s.bounds = s.count == 0 ? r : model::Enclosing(s.bounds, r);
         ++s.count;
         s.streamBytes += model::SerializedSize(object);
     }

@@ -63,22 +63,6 @@ struct Prepared {
     std::string problem;
 };
 
-model::Rect Union(const model::ObjectList& objects) {
-    std::optional<model::Rect> u;
-    for (const DrawObject& object : objects) {
-        const model::Rect r = model::ObjectBounds(object);
-        if (!u) {
-            u = r;
-        } else {
-            u->left = std::min(u->left, r.left);
-            u->top = std::min(u->top, r.top);
-            u->right = std::max(u->right, r.right);
-            u->bottom = std::max(u->bottom, r.bottom);
-        }
-    }
-    return u.value_or(model::Rect{});
-}
-
 Prepared ReadObjects(DrawingDocument& document, const std::vector<std::uint8_t>& block,
                      model::PasteMethod method) {
     Prepared p;
@@ -396,7 +380,7 @@ void PasteClipboard(EditView& view, const ClipboardViewState& state, const Clipb
         return;
     }
     model::DeleteSelectedObjects(view);
-    const model::Rect u = Union(prepared.objects);
+    const model::Rect u = model::ObjectListBounds(prepared.objects);
     const std::size_t count = prepared.count;
     document.objects.spliceFront(std::move(prepared.objects));
     RenumberPastedGroups(document);

@@ -22,20 +22,7 @@ std::optional<model::Rect> InsertObjectStream(EditView& view, std::span<const st
     std::optional<model::Rect> bounds;
     if (read.ok()) {
         model::ObjectList objects = read.take();
-        for (const model::DrawObject& object : objects) {
-            const model::Rect r = model::ObjectBounds(object);
-            if (!bounds) {
-                bounds = r;
-            } else {
-                bounds->left = std::min(bounds->left, r.left);
-                bounds->top = std::min(bounds->top, r.top);
-                bounds->right = std::max(bounds->right, r.right);
-                bounds->bottom = std::max(bounds->bottom, r.bottom);
-            }
-        }
-        if (!bounds) {
-            bounds = model::Rect{};
-        }
+        bounds = model::ObjectListBounds(objects);
         document.objects.spliceFront(std::move(objects));
     }
     // A refused read may have added styles before it stopped; they go again here.

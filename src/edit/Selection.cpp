@@ -35,10 +35,7 @@ SelectionCount CountWithBounds(DrawingDocument& document) {
             result.bounds = r;
             result.single = &object;
         } else {
-            result.bounds.left = std::min(result.bounds.left, r.left);
-            result.bounds.top = std::min(result.bounds.top, r.top);
-            result.bounds.right = std::max(result.bounds.right, r.right);
-            result.bounds.bottom = std::max(result.bounds.bottom, r.bottom);
+            result.bounds = model::Enclosing(result.bounds, r);
         }
         ++result.count;
     }

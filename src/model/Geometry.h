@@ -32,6 +32,12 @@ constexpr Rect NormalisedBox(Point a, Point b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
+// The smallest rectangle holding both.
+constexpr Rect Enclosing(const Rect& a, const Rect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 // The middle of the rectangle, each half-width truncated towards zero.
 constexpr Point Centre(const Rect& r) {
     return {Word(r.left + (r.right - r.left) / 2), Word(r.top + (r.bottom - r.top) / 2)};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 namespace quillet::model {
 
@@ -18,6 +19,15 @@ DrawObject* CreateObject(DrawingDocument& document, ObjectType type, Allocator& 
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+Rect ObjectListBounds(const ObjectList& list) {
+    std::optional<Rect> bounds;
+    for (const DrawObject& object : list) {
+        const Rect r = ObjectBounds(object);
+        bounds = bounds ? Enclosing(*bounds, r) : r;
+    }
+    return bounds.value_or(Rect{});
 }
 
 Rect ObjectBounds(const DrawObject& object) {

@@ -22,6 +22,10 @@ DrawObject* CreateObject(DrawingDocument& document, ObjectType type, Allocator& 
 // The object's bounding rectangle: a Line's end points normalised, otherwise the stored box.
 Rect ObjectBounds(const DrawObject& object);
 
+// The smallest rectangle holding the bounds of every object of the list; an empty list gives
+// the empty rectangle at the origin.
+Rect ObjectListBounds(const ObjectList& list);
+
 // Bytes of the object's record in an object stream, children included.
 std::uint32_t SerializedSize(const DrawObject& object);
 // The sum over a list.
