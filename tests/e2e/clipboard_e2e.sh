@@ -9,6 +9,7 @@ for tool in xvfb-run xdotool xclip python3; do
   command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup.sh installs it)"; exit 77; }
 done
 quillet=$1
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work/runtime
@@ -29,17 +30,8 @@ PY
 
 cat >"$work/session.sh" <<SESSION
 set -u
-"$quillet" >"$work/out.log" 2>&1 &
-pid=\$!
-window=
-for _ in \$(seq 1 100); do
-  window=\$(xdotool search --onlyvisible --name "Drawing1" 2>/dev/null | head -n 1 || true)
-  [ -n "\$window" ] && break
-  sleep 0.1
-done
-[ -n "\$window" ] || { echo "no drawing window"; cat "$work/out.log"; kill \$pid; exit 1; }
-sleep 0.5
-xdotool windowfocus --sync "\$window"
+. "$here/start_quillet.sh"
+start_quillet "$quillet" "$work/out.log"
 clip() { xclip -selection clipboard "\$@"; }
 
 clip -i -t image/png <"$work/red.png"; sleep 0.3

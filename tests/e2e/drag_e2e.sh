@@ -10,6 +10,7 @@ if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
   echo "xvfb-run and xdotool are needed (scripts/setup.sh installs them)"; exit 77
 fi
 quillet=$1
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work/runtime
@@ -19,17 +20,8 @@ unset QT_QPA_PLATFORM
 cat >"$work/session.sh" <<SESSION
 #!/usr/bin/env bash
 set -u
-"$quillet" >"$work/out.log" 2>&1 &
-pid=\$!
-window=
-for _ in \$(seq 1 100); do
-  window=\$(xdotool search --onlyvisible --name "Drawing1" 2>/dev/null | head -n 1 || true)
-  [ -n "\$window" ] && break
-  sleep 0.1
-done
-[ -n "\$window" ] || { echo "no drawing window"; cat "$work/out.log"; kill \$pid; exit 1; }
-sleep 0.5
-xdotool windowfocus --sync "\$window"
+. "$here/start_quillet.sh"
+start_quillet "$quillet" "$work/out.log"
 at() { xdotool mousemove --window "\$window" "\$1" "\$2"; sleep 0.1; }
 alive() { kill -0 \$pid 2>/dev/null || { echo "the program died: \$1"; cat "$work/out.log"; exit 1; }; }
 # The Polygon tool (the ninth row of the palette): a triangle of three clicks, the last a double click.
