@@ -1,0 +1,101 @@
+// The Layout menu's arrange commands in a real drawing window, chosen through the frame: the
+// objects, the undo state and the view's pixels afterwards (96 pixels per inch, 15 LogicalUnits a
+// pixel).
+#include "DrawingWindowTest.h"
+#include "edit/Selection.h"
+#include "edit/Undo.h"
+#include "model/DrawObject.h"
+#include "model/DrawingDocument.h"
+#include "model/ObjectOperations.h"
+#include "model/StyleTables.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace quillet::shell {
+namespace {
+
+using model::DrawObject;
+using model::ObjectType;
+using model::Rect;
+using model::SelectionState;
+
+class ArrangeWindowTest : public quillet::testing::DrawingWindowTest {
+public:
+    // A rectangle filled solid with the colour, at the front of the drawing.
+    DrawObject& addBox(Rect box, QRgb colour) {
+        DrawObject& o = *model::CreateObject(doc(), ObjectType::Rectangle);
+        o.as<model::BoxGeometry>().box = box;
+        o.pen = model::FindOrAddPen(doc(), 0, 0, 0, 0, 0).value();
+        o.fill = model::FindOrAddBrush(doc(), 0, 0, static_cast<std::uint8_t>(qRed(colour)),
+                                       static_cast<std::uint8_t>(qGreen(colour)),
+                                       static_cast<std::uint8_t>(qBlue(colour)))
+                     .value();
+        view().invalidateObjectArea(o);
+        return o;
+    }
+    void command(CommandId id) { frame->dispatchCommand(id); }
+    bool enabled(CommandId id) {
+        frame->updateMenuState();
+        return frame->action(id)->isEnabled();
+    }
+    QRgb pixelAt(int x, int y) {
+        const QPoint p = At(x, y);
+        return shown().pixel(p);
+    }
+};
+
+constexpr QRgb kRed = qRgb(255, 0, 0);
+constexpr QRgb kBlue = qRgb(0, 0, 255);
+
+TEST_F(ArrangeWindowTest, BringToFrontAndSendToBackRepaintTheOverlapAndCannotBeUndone) {
+    DrawObject& red = addBox({1440, 1440, 4320, 4320}, kRed);
+    addBox({2880, 2880, 5760, 5760}, kBlue);
+    EXPECT_EQ(pixelAt(3600, 3600), kBlue);
+    click(At(2000, 2000)); // red alone, where blue does not cover it
+    ASSERT_EQ(doc().selectedObject, &red);
+    ASSERT_TRUE(enabled(CommandId::BringToFront));
+
+    command(CommandId::BringToFront);
+    EXPECT_EQ(&doc().objects.front(), &red);
+    EXPECT_EQ(pixelAt(3600, 3600), kRed);
+    EXPECT_EQ(shown(), repainted());
+    EXPECT_FALSE(enabled(CommandId::Undo));
+    EXPECT_EQ(doc().modified, 1);
+
+    command(CommandId::SendToBack);
+    EXPECT_EQ(&doc().objects.back(), &red);
+    EXPECT_EQ(pixelAt(3600, 3600), kBlue);
+    EXPECT_EQ(shown(), repainted());
+}
+
+TEST_F(ArrangeWindowTest, GroupedObjectsAreSelectedTogetherUntilUngrouped) {
+    DrawObject& a = addBox({1440, 1440, 2880, 2880}, kRed);
+    DrawObject& b = addBox({5760, 1440, 7200, 2880}, kBlue);
+    DrawObject& c = addBox({1440, 5760, 2880, 7200}, kBlue);
+    c.group = 1;
+    click(At(2160, 2160));
+    click(At(6480, 2160), Qt::ShiftModifier);
+    ASSERT_EQ(doc().selectionState, SelectionState::Several);
+
+    command(CommandId::Group);
+    EXPECT_EQ(a.group, 2);
+    EXPECT_EQ(b.group, 2);
+    click(At(10000, 10000)); // empty paper
+    ASSERT_EQ(doc().selectionState, SelectionState::None);
+    click(At(2160, 2160));
+    EXPECT_EQ(doc().selectionState, SelectionState::Several);
+    EXPECT_EQ(b.selected, 1);
+    EXPECT_EQ(c.selected, 0);
+
+    command(CommandId::Ungroup);
+    click(At(10000, 10000));
+    click(At(2160, 2160));
+    EXPECT_EQ(doc().selectionState, SelectionState::One);
+    EXPECT_EQ(b.group, 0);
+    EXPECT_EQ(c.group, 1);
+}
+
+} // namespace
+} // namespace quillet::shell
