@@ -97,5 +97,57 @@ TEST_F(ArrangeWindowTest, GroupedObjectsAreSelectedTogetherUntilUngrouped) {
     EXPECT_EQ(c.group, 1);
 }
 
+// Two filled boxes selected together, turned clockwise about the centre (3600, 2160) of their
+// rectangle (1440, 1440, 5760, 2880): (x, y) -> (5760 - y, x - 1440). No box is near a corner of
+// the rectangle, before or after, so only the selection's own handles are drawn there.
+TEST_F(ArrangeWindowTest, RotateRightRepaintsTheOldAndNewAreasAndTheHandles) {
+    DrawObject& a = addBox({1440, 2520, 2160, 2880}, kRed);
+    DrawObject& b = addBox({5040, 1440, 5760, 1800}, kBlue);
+    click(At(1800, 2700));
+    click(At(5400, 1620), Qt::ShiftModifier);
+    ASSERT_EQ(doc().selectionBounds, (Rect{1440, 1440, 5760, 2880}));
+    const QImage before = shown();
+    // Points off the grid's dots; the handles of a multiple selection reach 5 pixels (75 units)
+    // beyond their points.
+    const QRgb paper = pixelAt(3000, 5000);
+    ASSERT_NE(pixelAt(1395, 1395), paper) << "no handle at the selection's corner";
+    ASSERT_EQ(pixelAt(2835, 4365), paper);
+    ASSERT_TRUE(enabled(CommandId::RotateRight));
+
+    command(CommandId::RotateRight);
+    EXPECT_EQ(a.as<model::BoxGeometry>().box, (Rect{2880, 0, 3240, 720}));
+    EXPECT_EQ(b.as<model::BoxGeometry>().box, (Rect{3960, 3600, 4320, 4320}));
+    EXPECT_EQ(doc().selectionBounds, (Rect{2880, 0, 4320, 4320}));
+    const QImage after = shown();
+    EXPECT_EQ(after, repainted()) << "stale pixels or handles remain";
+    EXPECT_EQ(pixelAt(1800, 2700), paper); // where the red box was
+    EXPECT_EQ(pixelAt(1395, 1395), paper); // the old rectangle's handle
+    EXPECT_EQ(pixelAt(3060, 360), kRed);
+    EXPECT_EQ(pixelAt(4140, 3960), kBlue);
+    EXPECT_NE(pixelAt(2835, 4365), paper) << "no handle at the turned rectangle's corner";
+
+    ASSERT_TRUE(enabled(CommandId::Undo));
+    command(CommandId::Undo);
+    EXPECT_EQ(shown(), before);
+}
+
+TEST_F(ArrangeWindowTest, AFlipOfATextBeingEditedEndsTheEditAndKeepsTheFlip) {
+    DrawObject& text = *model::CreateObject(doc(), ObjectType::Text);
+    text.as<model::TextGeometry>() = {{1440, 1440, 2880, 2880}, "Quill"};
+    DrawObject& other = addBox({4320, 1440, 7200, 2880}, kBlue);
+    click(At(2160, 2160));
+    click(At(5040, 2160), Qt::ShiftModifier);
+    ASSERT_EQ(doc().selectionState, SelectionState::Several);
+    ASSERT_TRUE(view().beginTextEdit(text, std::nullopt));
+    ASSERT_TRUE(app.textEdit.isActive());
+
+    command(CommandId::FlipHorizontal);
+    EXPECT_FALSE(app.textEdit.isActive());
+    app.textEdit.end(); // what a click on the paper would do to an edit still open
+    EXPECT_EQ(text.as<model::TextGeometry>().box, (Rect{5760, 1440, 7200, 2880}));
+    EXPECT_EQ(other.as<model::BoxGeometry>().box, (Rect{1440, 1440, 4320, 2880}));
+    EXPECT_EQ(shown(), repainted());
+}
+
 } // namespace
 } // namespace quillet::shell
