@@ -26,6 +26,11 @@ Point TransformPoint(Point p, Point centre, ArrangeOperation op) {
     return {Word(centre.x + s * (centre.y - p.y)), Word(centre.y + s * (p.x - centre.x))};
 }
 
+Rect TransformRect(const Rect& r, Point centre, ArrangeOperation op) {
+    return model::NormalisedBox(TransformPoint({r.left, r.top}, centre, op),
+                                TransformPoint({r.right, r.bottom}, centre, op));
+}
+
 namespace {
 
 struct Turn {
@@ -33,10 +38,7 @@ struct Turn {
     Point centre;
 
     Point operator()(Point p) const { return TransformPoint(p, centre, op); }
-    // The box's corners (left, top) and (right, bottom) turned, then put in order.
-    Rect box(const Rect& r) const {
-        return model::NormalisedBox((*this)({r.left, r.top}), (*this)({r.right, r.bottom}));
-    }
+    Rect box(const Rect& r) const { return TransformRect(r, centre, op); }
 };
 
 Rect AtOrigin(const Rect& r) {

@@ -19,6 +19,8 @@ class EditView;
 
 // The point turned or mirrored about the centre.
 model::Point TransformPoint(model::Point p, model::Point centre, model::ArrangeOperation op);
+// The rectangle's corners (left, top) and (right, bottom) turned or mirrored, then put in order.
+model::Rect TransformRect(const model::Rect& r, model::Point centre, model::ArrangeOperation op);
 
 enum class WhichObjects { Selected, All };
 

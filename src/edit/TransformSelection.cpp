@@ -41,9 +41,7 @@ void TransformSelection(EditView& view, ArrangeOperation op) {
     if (document.selectionState == SelectionState::Several && !model::FlipFlag(op)) {
         Rect& bounds = document.selectionBounds;
         view.invalidateSelectionHandles(bounds);
-        const model::Point centre = model::Centre(bounds);
-        bounds = model::NormalisedBox(TransformPoint({bounds.left, bounds.top}, centre, op),
-                                      TransformPoint({bounds.right, bounds.bottom}, centre, op));
+        bounds = TransformRect(bounds, model::Centre(bounds), op);
         view.invalidateSelectionHandles(bounds);
     }
     if (unturned != 0) {
