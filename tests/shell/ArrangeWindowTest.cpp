@@ -149,5 +149,32 @@ TEST_F(ArrangeWindowTest, AFlipOfATextBeingEditedEndsTheEditAndKeepsTheFlip) {
     EXPECT_EQ(shown(), repainted());
 }
 
+// A symbol of a red left half and a blue right half, turned clockwise: its box about its centre
+// (2880, 2160), its members within it, so the red half ends on top.
+TEST_F(ArrangeWindowTest, ATurnedSymbolPaintsItsMembersTurnedInItsNewBox) {
+    DrawObject& red = addBox({0, 0, 1440, 1440}, kRed);
+    DrawObject& blue = addBox({1440, 0, 2880, 1440}, kBlue);
+    model::ObjectList members;
+    members.pushBack(doc().objects.unlink(red));
+    members.pushBack(doc().objects.unlink(blue));
+    DrawObject& symbol = *model::CreateObject(doc(), ObjectType::Symbol);
+    auto& g = symbol.as<model::SymbolGeometry>();
+    g.box = g.layoutBox = {1440, 1440, 4320, 2880};
+    g.children = std::move(members);
+    view().invalidateAll();
+    EXPECT_EQ(pixelAt(2160, 2160), kRed);
+    EXPECT_EQ(pixelAt(3600, 2160), kBlue);
+    click(At(2160, 2160));
+    ASSERT_EQ(doc().selectedObject, &symbol);
+
+    command(CommandId::RotateRight);
+    EXPECT_EQ(g.box, (Rect{2160, 720, 3600, 3600}));
+    EXPECT_EQ(g.orientation, 4);
+    EXPECT_EQ(shown(), repainted());
+    EXPECT_EQ(pixelAt(2880, 1400), kRed);
+    EXPECT_EQ(pixelAt(2880, 2900), kBlue);
+    EXPECT_NE(pixelAt(1700, 2500), kRed); // where the red half was
+}
+
 } // namespace
 } // namespace quillet::shell
