@@ -2,6 +2,7 @@
 // The modal dialogs that the file commands run, behind one interface so that tests can answer
 // them from a script; real runs use ModalDialogs.
 
+#include "edit/StyleCommands.h"
 #include "shell/FileDialogs.h"
 
 #include <optional>
@@ -39,6 +40,12 @@ public:
     // The Paste Special method chosen (5101, 5102 or 5103), or 0 when cancelled; the dialog opens
     // with lastMethod and keeps the user's choice there for the rest of the run.
     virtual int pasteSpecial(QWidget* owner, int& lastMethod) = 0;
+    // The style dialogs edit the values in place; true for OK. Samples are drawn at the screen
+    // resolution pixelsPerInch. A runner that does not show them (a test's) cancels them.
+    virtual bool fillColor(QWidget* owner, edit::FillChoice& choice, int pixelsPerInch) {
+        static_cast<void>(owner), static_cast<void>(choice), static_cast<void>(pixelsPerInch);
+        return false;
+    }
 };
 
 } // namespace quillet::shell

@@ -26,6 +26,7 @@ void FrameWindow::addCommandHandlers() {
     addViewCommands();
     addWindowCommands();
     addHelpCommands();
+    addStyleCommands();
 }
 
 void FrameWindow::addFileCommands() {

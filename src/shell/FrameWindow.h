@@ -71,6 +71,7 @@ private:
     void addViewCommands();
     void addWindowCommands();
     void addHelpCommands();
+    void addStyleCommands(); // StyleMenuCommands.cpp
     void activateListedWindow(CommandId id);
     void buildMenus();
     void addShortcut(const QKeySequence& keys, CommandId id);

@@ -2,6 +2,7 @@
 
 #include "shell/AboutDialog.h"
 #include "shell/FileDialogs.h"
+#include "shell/FillColorDialog.h"
 #include "shell/NewDialog.h"
 #include "shell/PasteSpecialDialog.h"
 
@@ -34,6 +35,10 @@ void ModalDialogs::about(QWidget* owner) {
 
 int ModalDialogs::pasteSpecial(QWidget* owner, int& lastMethod) {
     return RunPasteSpecialDialog(owner, lastMethod);
+}
+
+bool ModalDialogs::fillColor(QWidget* owner, edit::FillChoice& choice, int pixelsPerInch) {
+    return RunFillColorDialog(owner, choice, pixelsPerInch);
 }
 
 } // namespace quillet::shell

@@ -1,0 +1,28 @@
+// The Style menu's handlers in the frame's command table, and the dialog steps they share with
+// the Pointer's double clicks.
+#include "shell/StyleMenuCommands.h"
+
+#include "edit/StyleCommands.h"
+#include "shell/AppContext.h"
+#include "shell/DocumentWindow.h"
+#include "shell/FrameWindow.h"
+#include "view/DrawingView.h"
+
+namespace quillet::shell {
+
+void FillFromDialog(AppContext& app, view::DrawingView& view) {
+    edit::FillCommand(view, [&](edit::FillChoice& choice) {
+        return app.dialogs.fillColor(&view, choice, app.screenPixelsPerInchY);
+    });
+}
+
+void FrameWindow::addStyleCommands() {
+    using C = CommandId;
+    m_commands.add(C::Fill, [](FrameWindow& frame, DocumentWindow* child) {
+        if (view::DrawingView* view = child ? child->view() : nullptr) {
+            FillFromDialog(frame.app(), *view);
+        }
+    });
+}
+
+} // namespace quillet::shell

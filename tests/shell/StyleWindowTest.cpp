@@ -1,0 +1,112 @@
+// The Style menu in a real drawing window: each command and the Pointer's double clicks open their
+// dialog (the real one, driven by id), and OK and Cancel change the current styles and the
+// selection, with Undo through the frame.
+#include "DrawingWindowTest.h"
+
+#include "model/DrawObject.h"
+#include "model/ObjectOperations.h"
+#include "model/StyleTables.h"
+#include "shell/CommandIds.h"
+#include "tools/ToolId.h"
+
+#include "shell/DialogTestSupport.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace quillet::shell {
+namespace {
+
+using model::ObjectType;
+using quillet::testing::ControlById;
+using tools::ToolId;
+
+class StyleWindowTest : public quillet::testing::DrawingWindowTest {
+public:
+    void pick(ToolId tool) { window->view()->selectTool(tool); }
+    void command(CommandId id) {
+        frame->dispatchCommand(id);
+        QApplication::processEvents();
+    }
+    // The Pointer's double click on the object under the device point, as a mouse gives it.
+    void doubleClick(QPoint at) {
+        pick(ToolId::Pointer);
+        click(at);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, at, view().mapToGlobal(at), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view(), &dbl);
+        release(at);
+        QApplication::processEvents();
+    }
+    // The script clicks the buttons named, in order, in the dialog it is given.
+    void answer(std::vector<const char*> clicks, QString title) {
+        dialogs.script = [clicks, title](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), title);
+            for (const char* id : clicks) {
+                ControlById<QAbstractButton>(d, id)->click();
+            }
+        };
+    }
+};
+
+TEST_F(StyleWindowTest, FillFromTheMenuGoesToTheNextRectangleAndTheSelectionWithUndo) {
+    answer({"3005", "3018", "1"}, "Fill Color"); // opaque horizontal hatch, black
+    command(CommandId::Fill);
+    ASSERT_NE(doc().currentFill, 0);
+    EXPECT_EQ(doc().brushTable[doc().currentFill - 1u].hatch, 5);
+    pick(ToolId::Rectangle);
+    drag(At(1500, 1500), At(3000, 3000));
+    ASSERT_EQ(doc().objects.size(), 1u);
+    model::DrawObject& box = doc().objects.front();
+    EXPECT_EQ(box.fill, doc().currentFill);
+
+    // The dialog opens on the current fill; a blue bar at the top gives a blue hatch.
+    dialogs.script = [](QDialog& d) {
+        EXPECT_TRUE(ControlById<QRadioButton>(d, "3018")->isChecked());
+        ControlById<QScrollBar>(d, "3003")->setValue(0);
+        ControlById<QPushButton>(d, "1")->click();
+    };
+    const std::uint16_t before = box.fill;
+    const int opened = dialogs.opened;
+    command(CommandId::Fill);
+    EXPECT_EQ(dialogs.opened, opened + 1);
+    ASSERT_NE(box.fill, before);
+    EXPECT_EQ(doc().brushTable[box.fill - 1u].blue, 255);
+    const QImage painted = shown();
+    EXPECT_EQ(painted.pixel(At(2250, 2250)) & 0xFFFFFFu, 0xFFFFFFu); // hatch over white...
+    bool blue = false;
+    for (int y = 0; y < 8; ++y) {
+        blue = blue || (painted.pixel(At(2250, 2250) + QPoint(0, y)) & 0xFFFFFFu) == 0x0000FFu;
+    }
+    EXPECT_TRUE(blue); // ...with a blue line in every 8 rows
+    command(CommandId::Undo);
+    EXPECT_EQ(doc().objects.front().fill, before);
+}
+
+TEST_F(StyleWindowTest, ADoubleClickOnARectangleOrAPieOpensTheFillDialogAndOnAnArcNothing) {
+    for (const ObjectType type : {ObjectType::Rectangle, ObjectType::Pie, ObjectType::Arc}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        model::DrawObject& o = *model::CreateObject(doc(), type);
+        VisitGeometry(o, [](auto& g) {
+            if constexpr (requires { g.box; }) {
+                g.box = {1500, 1500, 4500, 4500};
+            }
+            if constexpr (requires { g.start; }) {
+                g.start = {4500, 3000};
+                g.end = {3000, 1500};
+            }
+        });
+        view().invalidateAll();
+        const int opened = dialogs.opened;
+        answer({"2"}, "Fill Color");
+        doubleClick(type == ObjectType::Arc ? At(4500, 3000) : At(3000, 3000));
+        EXPECT_EQ(dialogs.opened - opened, type == ObjectType::Arc ? 0 : 1);
+        model::FreeDocumentObjects(doc());
+        doc().selectionState = model::SelectionState::None;
+        doc().selectedObject = nullptr;
+    }
+}
+
+} // namespace
+} // namespace quillet::shell
