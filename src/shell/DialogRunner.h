@@ -46,6 +46,22 @@ public:
         static_cast<void>(owner), static_cast<void>(choice), static_cast<void>(pixelsPerInch);
         return false;
     }
+    virtual bool penStyle(QWidget* owner, edit::LineChoice& choice, int pixelsPerInch) {
+        static_cast<void>(owner), static_cast<void>(choice), static_cast<void>(pixelsPerInch);
+        return false;
+    }
+    // The radio button chosen for a line-ending code (lastRadio keeps the choice for the run), or
+    // 0 for Cancel.
+    virtual int lineEndings(QWidget* owner, int startCode, int& lastRadio, int pixelsPerInch) {
+        static_cast<void>(owner), static_cast<void>(startCode), static_cast<void>(lastRadio),
+            static_cast<void>(pixelsPerInch);
+        return 0;
+    }
+    // The polygon type chosen (8, 9 or 10), or 0 for Cancel.
+    virtual int polygonType(QWidget* owner, model::ObjectType type) {
+        static_cast<void>(owner), static_cast<void>(type);
+        return 0;
+    }
 };
 
 } // namespace quillet::shell

@@ -28,6 +28,12 @@ tools::PointerTool::DoubleClickActions PointerActions(DrawingWindow& window) {
     actions.fill = [&window](tools::ToolView&, model::DrawObject&) {
         FillFromDialog(window.app(), *window.view());
     };
+    actions.lineEndings = [&window](tools::ToolView&, model::DrawObject&) {
+        EndingsFromDialog(window.app(), *window.view());
+    };
+    actions.polygonType = [&window](tools::ToolView&, model::DrawObject& object) {
+        PolygonTypeFromDialog(window.app(), *window.view(), object);
+    };
     actions.editText = [](tools::ToolView& view, model::DrawObject& object, render::DevicePoint click) {
         view.beginTextEdit(object, click);
     };

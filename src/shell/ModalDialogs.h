@@ -17,6 +17,9 @@ public:
     void about(QWidget* owner) override;
     int pasteSpecial(QWidget* owner, int& lastMethod) override;
     bool fillColor(QWidget* owner, edit::FillChoice& choice, int pixelsPerInch) override;
+    bool penStyle(QWidget* owner, edit::LineChoice& choice, int pixelsPerInch) override;
+    int lineEndings(QWidget* owner, int startCode, int& lastRadio, int pixelsPerInch) override;
+    int polygonType(QWidget* owner, model::ObjectType type) override;
 
 private:
     platform::Prompter& m_prompter;

@@ -16,11 +16,38 @@ void FillFromDialog(AppContext& app, view::DrawingView& view) {
     });
 }
 
+void LinesFromDialog(AppContext& app, view::DrawingView& view) {
+    edit::LinesCommand(view, [&](edit::LineChoice& choice) {
+        return app.dialogs.penStyle(&view, choice, app.screenPixelsPerInchY);
+    });
+}
+
+void EndingsFromDialog(AppContext& app, view::DrawingView& view) {
+    edit::EndingsCommand(view, [&](int startCode) {
+        return app.dialogs.lineEndings(&view, startCode, app.lineEndingsRadio, app.screenPixelsPerInchY);
+    });
+}
+
+void PolygonTypeFromDialog(AppContext& app, view::DrawingView& view, model::DrawObject& object) {
+    edit::PolygonTypeCommand(view, object,
+                             [&](model::ObjectType type) { return app.dialogs.polygonType(&view, type); });
+}
+
 void FrameWindow::addStyleCommands() {
     using C = CommandId;
     m_commands.add(C::Fill, [](FrameWindow& frame, DocumentWindow* child) {
         if (view::DrawingView* view = child ? child->view() : nullptr) {
             FillFromDialog(frame.app(), *view);
+        }
+    });
+    m_commands.add(C::Lines, [](FrameWindow& frame, DocumentWindow* child) {
+        if (view::DrawingView* view = child ? child->view() : nullptr) {
+            LinesFromDialog(frame.app(), *view);
+        }
+    });
+    m_commands.add(C::Endings, [](FrameWindow& frame, DocumentWindow* child) {
+        if (view::DrawingView* view = child ? child->view() : nullptr) {
+            EndingsFromDialog(frame.app(), *view);
         }
     });
 }

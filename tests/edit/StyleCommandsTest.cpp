@@ -126,5 +126,86 @@ TEST_F(StyleCommandsTest, CancelChangesNothingButReclaimsUnusedBrushes) {
     EXPECT_EQ(view.record.kind, UndoKind::None);
 }
 
+TEST_F(StyleCommandsTest, LinesGiveThePenToEverythingButTexts) {
+    FourObjects();
+    const std::uint16_t font = doc->objects.at(1).pen;
+    LinesCommand(view, [](LineChoice& c) {
+        EXPECT_EQ(c, (LineChoice{0, 1, 0, 0, 0})); // no current pen
+        c = {4, 360, 1, 2, 3};
+        return true;
+    });
+    ASSERT_NE(doc->currentPen, 0);
+    const PenEntry& e = doc->penTable[doc->currentPen - 1u];
+    EXPECT_EQ((std::array{int{e.dash}, int{e.width}, int{e.red}, int{e.green}, int{e.blue}}),
+              (std::array{4, 360, 1, 2, 3}));
+    const std::uint16_t p = doc->currentPen;
+    EXPECT_EQ(Pens(), (std::vector<std::uint16_t>{p, font, p, 1}));
+    EXPECT_EQ(doc->fontTable[font].faceName[0], 'H');
+    UndoCommand(view);
+    EXPECT_EQ(Pens(), (std::vector<std::uint16_t>{1, font, 1, 1}));
+}
+
+TEST_F(StyleCommandsTest, EndingsGoToEverythingButTextsByTheirRadioButtons) {
+    const struct {
+        int radio;
+        std::uint16_t code;
+    } cases[] = {{8116, 0}, {8110, 1}, {8111, 2}, {8112, 3}, {8113, 4},
+                 {8114, 5}, {8115, 6}, {8118, 7}, {8117, 8}, {4711, 0}};
+    FourObjects();
+    doc->currentLineEndings = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radio);
+        int started = -1;
+        EndingsCommand(view, [&](int start) {
+            started = start;
+            return c.radio;
+        });
+        EXPECT_EQ(doc->currentLineEndings, c.code);
+        std::vector<std::uint16_t> codes;
+        for (const DrawObject& o : doc->objects) {
+            codes.push_back(o.lineEndings);
+        }
+        EXPECT_EQ(codes, (std::vector<std::uint16_t>{c.code, 0, c.code, 3}));
+        EXPECT_EQ(EndingRadioId(c.code), c.radio == 4711 ? 8116 : c.radio);
+        EXPECT_NE(started, -1);
+    }
+    // Cancel changes nothing and keeps the undo record.
+    const auto kind = view.record.kind;
+    doc->currentLineEndings = 7;
+    int started = -1;
+    EndingsCommand(view, [&](int start) {
+        started = start;
+        return 0;
+    });
+    EXPECT_EQ(started, 7);
+    EXPECT_EQ(doc->currentLineEndings, 7);
+    EXPECT_EQ(view.record.kind, kind);
+}
+
+TEST_F(StyleCommandsTest, APolygonTakesTheTypeChosenWithoutAnUndoRecord) {
+    DrawObject& polygon = Add(ObjectType::Polygon, true);
+    polygon.as<PointListGeometry>().points = {{0, 0}, {900, 0}, {900, 900}};
+    RecordDeleted(view); // an earlier record, kept
+    const auto buffer = view.record.buffer;
+    ObjectType offered{};
+    PolygonTypeCommand(view, polygon, [&](ObjectType type) {
+        offered = type;
+        return 9;
+    });
+    EXPECT_EQ(offered, ObjectType::Polygon);
+    EXPECT_EQ(polygon.type, ObjectType::Segment);
+    EXPECT_EQ(polygon.as<PointListGeometry>().points.size(), 3u);
+    EXPECT_EQ(view.record.kind, UndoKind::Deleted);
+    EXPECT_EQ(view.record.buffer, buffer);
+    EXPECT_EQ(doc->modified, 1);
+    // The same type again is applied too; Cancel changes nothing.
+    view.clearLog();
+    PolygonTypeCommand(view, polygon, [](ObjectType) { return 9; });
+    EXPECT_EQ(view.changes, 1);
+    PolygonTypeCommand(view, polygon, [](ObjectType) { return 0; });
+    EXPECT_EQ(polygon.type, ObjectType::Segment);
+    EXPECT_EQ(view.changes, 1);
+}
+
 } // namespace
 } // namespace quillet::edit

@@ -2,6 +2,9 @@
 // Dialogs for window tests: New makes a drawing; any file dialog is a test failure.
 #include "shell/DialogRunner.h"
 #include "shell/FillColorDialog.h"
+#include "shell/LineEndingsDialog.h"
+#include "shell/PenSelDialog.h"
+#include "shell/PolygonTypeDialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -41,6 +44,15 @@ public:
     // one opened without a script is a test failure and is cancelled.
     bool fillColor(QWidget* owner, edit::FillChoice& choice, int ppi) override {
         return run(std::make_unique<shell::FillColorDialog>(owner, choice, ppi)) == 1;
+    }
+    bool penStyle(QWidget* owner, edit::LineChoice& choice, int ppi) override {
+        return run(std::make_unique<shell::PenSelDialog>(owner, choice, ppi)) == 1;
+    }
+    int lineEndings(QWidget* owner, int startCode, int& lastRadio, int ppi) override {
+        return run(std::make_unique<shell::LineEndingsDialog>(owner, startCode, lastRadio, ppi));
+    }
+    int polygonType(QWidget* owner, model::ObjectType type) override {
+        return run(std::make_unique<shell::PolygonTypeDialog>(owner, type));
     }
     std::function<void(QDialog&)> script;
     int opened = 0; // style dialogs opened

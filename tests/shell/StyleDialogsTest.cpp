@@ -1,6 +1,9 @@
 // The style dialogs driven through their controls by id: start values, the bars' ranges, steps
 // and inverted positions, the enable rules, what OK and Cancel give, and the samples' pixels.
 #include "shell/FillColorDialog.h"
+#include "shell/LineEndingsDialog.h"
+#include "shell/PenSelDialog.h"
+#include "shell/PolygonTypeDialog.h"
 #include "shell/SampleButton.h"
 
 #include "shell/DialogTestSupport.h"
@@ -114,6 +117,125 @@ TEST(FillColorDialog, DrivenWithTheMouseAndKeys) {
     EXPECT_EQ(dialog.result(), 1);
     EXPECT_TRUE(choice.transparent);
     EXPECT_EQ(choice.red, 239);
+}
+
+TEST(PenSelDialog, TheWidthBarRunsFromOneTo360WithPageSteps17) {
+    edit::LineChoice choice{2, 1, 0, 0, 0};
+    PenSelDialog dialog(nullptr, choice, 96);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.windowTitle(), "Line Style");
+    EXPECT_TRUE(ControlById<QRadioButton>(dialog, "4003")->isChecked());
+    EXPECT_EQ(ControlById<QRadioButton>(dialog, "4005")->text(), "Dash-Dot-Dot");
+    auto* width = ControlById<QScrollBar>(dialog, "4020");
+    EXPECT_EQ(width->orientation(), Qt::Horizontal);
+    EXPECT_EQ(LabelText(dialog, "3104"), "1");
+    width->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(width->value(), 1);
+    width->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(width->value(), 18);
+    EXPECT_EQ(LabelText(dialog, "3104"), "18");
+    width->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(width->value(), 360);
+    width->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(width->value(), 343);
+    // The colour bars are those of the fill dialog.
+    auto* green = ControlById<QScrollBar>(dialog, "3002");
+    EXPECT_EQ(green->value(), 255);
+    EXPECT_EQ(green->pageStep(), 16);
+    green->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(LabelText(dialog, "3103"), "16");
+    ControlById<QRadioButton>(dialog, "4002")->click();
+    ControlById<QPushButton>(dialog, "1")->click();
+    EXPECT_EQ(choice, (edit::LineChoice{1, 343, 0, 16, 0}));
+}
+
+// The samples follow the width bar: 20 units draw 1 pixel with the dashes, 30 draw 2 pixels, all
+// solid, at 96 pixels per inch.
+TEST(PenSelDialog, SamplesAreOnePixelDashedAt20UnitsAndTwoPixelsSolidAt30) {
+    edit::LineChoice choice{0, 20, 255, 0, 0};
+    PenSelDialog dialog(nullptr, choice, 96);
+    const auto rows = [&](const char* id, bool& solid) {
+        const QImage picture = ControlById<SampleButton>(dialog, id)->picture();
+        int redRows = 0;
+        solid = true;
+        for (int y = 0; y < picture.height(); ++y) {
+            int red = 0;
+            for (int x = 0; x < picture.width(); ++x) {
+                red += (picture.pixel(x, y) & 0xFFFFFFu) == 0xFF0000u ? 1 : 0;
+            }
+            if (red > 0) {
+                ++redRows;
+                solid = solid && red == picture.width();
+            }
+        }
+        return redRows;
+    };
+    for (const int width : {20, 30}) {
+        ControlById<QScrollBar>(dialog, "4020")->setValue(width);
+        for (const char* id : {"4008", "4009", "4010", "4011", "4012"}) {
+            bool solid = false;
+            EXPECT_EQ(rows(id, solid), width == 20 ? 1 : 2) << id;
+            EXPECT_EQ(solid, width == 30 || std::string(id) == "4008") << id << " at " << width;
+        }
+    }
+}
+
+TEST(LineEndingsDialog, OpensOnTheCodeAndEndsWithTheRadioChosen) {
+    int remembered = 0;
+    {
+        LineEndingsDialog dialog(nullptr, 7, remembered, 96);
+        EXPECT_EQ(dialog.windowTitle(), "Line Endings");
+        EXPECT_TRUE(ControlById<QRadioButton>(dialog, "8118")->isChecked());
+        ControlById<QPushButton>(dialog, "1")->click();
+        EXPECT_EQ(dialog.result(), 8118); // OK at once gives what is checked
+    }
+    {
+        LineEndingsDialog dialog(nullptr, 0, remembered, 96);
+        EXPECT_TRUE(ControlById<QRadioButton>(dialog, "8116")->isChecked());
+        ControlById<QRadioButton>(dialog, "8113")->click();
+        ControlById<QPushButton>(dialog, "2")->click();
+        EXPECT_EQ(dialog.result(), 0);
+    }
+    // A code outside 0 to 8 opens on the button last chosen.
+    LineEndingsDialog dialog(nullptr, 12, remembered, 96);
+    EXPECT_TRUE(ControlById<QRadioButton>(dialog, "8113")->isChecked());
+    ControlById<QPushButton>(dialog, "1")->click();
+    EXPECT_EQ(dialog.result(), 8113);
+    // The samples: code 2's filled squares at both ends, code 8's one arrowhead on the right.
+    const QImage squares = ControlById<SampleButton>(dialog, "8102")->picture();
+    const QImage arrow = ControlById<SampleButton>(dialog, "8100")->picture();
+    const int mid = (squares.height() - 6) / 2 + 3;
+    EXPECT_EQ(squares.pixel(2, mid) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(squares.pixel(squares.width() - 3, mid) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(arrow.pixel(1, mid) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(arrow.pixel(arrow.width() - 3, mid) & 0xFFFFFFu, 0u);
+}
+
+TEST(PolygonTypeDialog, OpensOnTheObjectsTypeAndEndsWithTheTypeChosen) {
+    const struct {
+        model::ObjectType type;
+        const char* checked;
+        const char* click;
+        const char* button;
+        int result;
+    } cases[] = {{model::ObjectType::Polygon, "8201", nullptr, "1", 8},
+                 {model::ObjectType::Segment, "8202", "8203", "1", 10},
+                 {model::ObjectType::Bezier, "8203", "8202", "1", 9},
+                 {model::ObjectType::Polygon, "8201", "8202", "2", 0}};
+    for (const auto& c : cases) {
+        PolygonTypeDialog dialog(nullptr, c.type);
+        EXPECT_EQ(dialog.windowTitle(), "Polygon Type");
+        EXPECT_TRUE(ControlById<QRadioButton>(dialog, c.checked)->isChecked()) << c.checked;
+        if (c.click) {
+            ControlById<QRadioButton>(dialog, c.click)->click();
+        }
+        ControlById<QPushButton>(dialog, c.button)->click();
+        EXPECT_EQ(dialog.result(), c.result) << c.checked;
+    }
+    EXPECT_EQ(
+        ControlById<QRadioButton>(PolygonTypeDialog(nullptr, model::ObjectType::Bezier), "8202")->text(),
+        "Open");
 }
 
 } // namespace

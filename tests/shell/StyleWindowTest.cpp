@@ -108,5 +108,71 @@ TEST_F(StyleWindowTest, ADoubleClickOnARectangleOrAPieOpensTheFillDialogAndOnAnA
     }
 }
 
+TEST_F(StyleWindowTest, LinesAndEndingsFromTheMenuAndADoubleClickOnALine) {
+    pick(ToolId::Line);
+    drag(At(1500, 3000), At(6000, 3000));
+    ASSERT_EQ(doc().objects.size(), 1u);
+    const model::DrawObject& line = doc().objects.front();
+    dialogs.script = [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Line Style");
+        ControlById<QScrollBar>(d, "4020")->setValue(45); // 3 pixels
+        ControlById<QScrollBar>(d, "3001")->setValue(0);  // red at full intensity
+        ControlById<QPushButton>(d, "1")->click();
+    };
+    command(CommandId::Lines);
+    EXPECT_EQ(model::PenWidth(doc(), line.pen), 45);
+    const QImage painted = shown();
+    int red = 0;
+    for (int dy = -3; dy <= 3; ++dy) {
+        red += (painted.pixel(At(3000, 3000) + QPoint(0, dy)) & 0xFFFFFFu) == 0xFF0000u ? 1 : 0;
+    }
+    EXPECT_EQ(red, 3);
+
+    answer({"8118", "1"}, "Line Endings");
+    command(CommandId::Endings);
+    EXPECT_EQ(line.lineEndings, 7);
+    EXPECT_EQ(doc().currentLineEndings, 7);
+    // The double click opens the same dialog on the line's ending.
+    dialogs.script = [](QDialog& d) {
+        EXPECT_TRUE(ControlById<QRadioButton>(d, "8118")->isChecked());
+        ControlById<QRadioButton>(d, "8117")->click();
+        ControlById<QPushButton>(d, "1")->click();
+    };
+    doubleClick(At(3000, 3000));
+    EXPECT_EQ(line.lineEndings, 8);
+    command(CommandId::Undo);
+    EXPECT_EQ(doc().objects.front().lineEndings, 7);
+}
+
+// The type change makes no undo record of its own: the record stays the one the press of the
+// double click made, and Undo gives back what that press recorded.
+TEST_F(StyleWindowTest, APolygonTurnedOpenPaintsAsASegmentAndKeepsTheUndoRecordOfThePress) {
+    model::DrawObject& polygon = *model::CreateObject(doc(), ObjectType::Polygon);
+    polygon.as<model::PointListGeometry>() = {{1500, 1500, 4500, 4500},
+                                              {{1500, 1500}, {4500, 1500}, {4500, 4500}}};
+    view().invalidateAll();
+    const QPoint closing = At(3000, 3000); // on the edge from the last point back to the first
+    EXPECT_EQ(shown().pixel(closing) & 0xFFFFFFu, 0u);
+    answer({"8202", "1"}, "Polygon Type");
+    pick(ToolId::Pointer);
+    click(At(4500, 2250));
+    ASSERT_EQ(doc().selectedObject, &polygon);
+    const edit::UndoRecord record = editView().undoRecord();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, At(4500, 2250), view().mapToGlobal(At(4500, 2250)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view(), &dbl);
+    release(At(4500, 2250));
+    EXPECT_EQ(dialogs.opened, 1);
+    EXPECT_EQ(polygon.type, ObjectType::Segment);
+    EXPECT_EQ(polygon.as<model::PointListGeometry>().points.size(), 3u);
+    EXPECT_EQ(doc().modified, 1);
+    EXPECT_EQ(shown().pixel(closing) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(shown().pixel(At(4500, 3750)) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(editView().undoRecord().kind, record.kind);
+    EXPECT_EQ(editView().undoRecord().buffer, record.buffer);
+    command(CommandId::Undo);
+    EXPECT_EQ(doc().objects.front().type, ObjectType::Polygon);
+}
+
 } // namespace
 } // namespace quillet::shell
