@@ -3,6 +3,7 @@
 // them from a script; real runs use ModalDialogs.
 
 #include "edit/StyleCommands.h"
+#include "model/StyleEntries.h"
 #include "shell/FileDialogs.h"
 
 #include <optional>
@@ -56,6 +57,12 @@ public:
         static_cast<void>(owner), static_cast<void>(startCode), static_cast<void>(lastRadio),
             static_cast<void>(pixelsPerInch);
         return 0;
+    }
+    // The font dialog sets the face name, point size, pitch and family and character set of the
+    // font on OK (true).
+    virtual bool fontsSelect(QWidget* owner, model::CurrentFont& font, int pixelsPerInch) {
+        static_cast<void>(owner), static_cast<void>(font), static_cast<void>(pixelsPerInch);
+        return false;
     }
     // The polygon type chosen (8, 9 or 10), or 0 for Cancel.
     virtual int polygonType(QWidget* owner, model::ObjectType type) {

@@ -3,6 +3,7 @@
 #include "shell/AboutDialog.h"
 #include "shell/FileDialogs.h"
 #include "shell/FillColorDialog.h"
+#include "shell/FontsSelectDialog.h"
 #include "shell/LineEndingsDialog.h"
 #include "shell/NewDialog.h"
 #include "shell/PasteSpecialDialog.h"
@@ -54,6 +55,10 @@ int ModalDialogs::lineEndings(QWidget* owner, int startCode, int& lastRadio, int
 
 int ModalDialogs::polygonType(QWidget* owner, model::ObjectType type) {
     return RunPolygonTypeDialog(owner, type);
+}
+
+bool ModalDialogs::fontsSelect(QWidget* owner, model::CurrentFont& font, int pixelsPerInch) {
+    return RunFontsSelectDialog(owner, font, pixelsPerInch);
 }
 
 } // namespace quillet::shell

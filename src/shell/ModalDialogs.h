@@ -20,6 +20,7 @@ public:
     bool penStyle(QWidget* owner, edit::LineChoice& choice, int pixelsPerInch) override;
     int lineEndings(QWidget* owner, int startCode, int& lastRadio, int pixelsPerInch) override;
     int polygonType(QWidget* owner, model::ObjectType type) override;
+    bool fontsSelect(QWidget* owner, model::CurrentFont& font, int pixelsPerInch) override;
 
 private:
     platform::Prompter& m_prompter;

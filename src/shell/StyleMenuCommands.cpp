@@ -2,6 +2,7 @@
 // the Pointer's double clicks.
 #include "shell/StyleMenuCommands.h"
 
+#include "edit/FontCommands.h"
 #include "edit/StyleCommands.h"
 #include "shell/AppContext.h"
 #include "shell/DocumentWindow.h"
@@ -9,6 +10,16 @@
 #include "view/DrawingView.h"
 
 namespace quillet::shell {
+
+namespace {
+
+template <edit::FontStyleCommandId Style> void FontStyle(FrameWindow&, DocumentWindow* child) {
+    if (view::DrawingView* view = child ? child->view() : nullptr) {
+        edit::FontStyleCommand(*view, Style);
+    }
+}
+
+} // namespace
 
 void FillFromDialog(AppContext& app, view::DrawingView& view) {
     edit::FillCommand(view, [&](edit::FillChoice& choice) {
@@ -25,6 +36,12 @@ void LinesFromDialog(AppContext& app, view::DrawingView& view) {
 void EndingsFromDialog(AppContext& app, view::DrawingView& view) {
     edit::EndingsCommand(view, [&](int startCode) {
         return app.dialogs.lineEndings(&view, startCode, app.lineEndingsRadio, app.screenPixelsPerInchY);
+    });
+}
+
+void FontFromDialog(AppContext& app, view::DrawingView& view) {
+    edit::FontCommand(view, [&](model::CurrentFont& font) {
+        return app.dialogs.fontsSelect(&view, font, app.screenPixelsPerInchY);
     });
 }
 
@@ -50,6 +67,17 @@ void FrameWindow::addStyleCommands() {
             EndingsFromDialog(frame.app(), *view);
         }
     });
+    m_commands.add(C::Font, [](FrameWindow& frame, DocumentWindow* child) {
+        if (view::DrawingView* view = child ? child->view() : nullptr) {
+            FontFromDialog(frame.app(), *view);
+        }
+    });
+    using S = edit::FontStyleCommandId;
+    m_commands.add(C::Plain, FontStyle<S::Plain>);
+    m_commands.add(C::Bold, FontStyle<S::Bold>);
+    m_commands.add(C::Italic, FontStyle<S::Italic>);
+    m_commands.add(C::Underline, FontStyle<S::Underline>);
+    m_commands.add(C::Strikeout, FontStyle<S::Strikeout>);
 }
 
 } // namespace quillet::shell

@@ -17,6 +17,7 @@ struct AppContext;
 void FillFromDialog(AppContext& app, view::DrawingView& view);
 void LinesFromDialog(AppContext& app, view::DrawingView& view);
 void EndingsFromDialog(AppContext& app, view::DrawingView& view);
+void FontFromDialog(AppContext& app, view::DrawingView& view);
 void PolygonTypeFromDialog(AppContext& app, view::DrawingView& view, model::DrawObject& object);
 
 } // namespace quillet::shell

@@ -2,6 +2,7 @@
 // Dialogs for window tests: New makes a drawing; any file dialog is a test failure.
 #include "shell/DialogRunner.h"
 #include "shell/FillColorDialog.h"
+#include "shell/FontsSelectDialog.h"
 #include "shell/LineEndingsDialog.h"
 #include "shell/PenSelDialog.h"
 #include "shell/PolygonTypeDialog.h"
@@ -51,6 +52,12 @@ public:
     int lineEndings(QWidget* owner, int startCode, int& lastRadio, int ppi) override {
         return run(std::make_unique<shell::LineEndingsDialog>(owner, startCode, lastRadio, ppi));
     }
+    // The font dialog on the faces given here (the system's when empty).
+    bool fontsSelect(QWidget* owner, model::CurrentFont& font, int ppi) override {
+        return run(std::make_unique<shell::FontsSelectDialog>(
+                   owner, font, faces.empty() ? shell::SystemFontFaces() : faces, ppi)) == 1;
+    }
+    std::vector<shell::FontFace> faces;
     int polygonType(QWidget* owner, model::ObjectType type) override {
         return run(std::make_unique<shell::PolygonTypeDialog>(owner, type));
     }

@@ -1,6 +1,8 @@
 // The style dialogs driven through their controls by id: start values, the bars' ranges, steps
 // and inverted positions, the enable rules, what OK and Cancel give, and the samples' pixels.
 #include "shell/FillColorDialog.h"
+#include "shell/FontFaces.h"
+#include "shell/FontsSelectDialog.h"
 #include "shell/LineEndingsDialog.h"
 #include "shell/PenSelDialog.h"
 #include "shell/PolygonTypeDialog.h"
@@ -10,10 +12,14 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+
+#include <set>
 
 namespace quillet::shell {
 namespace {
@@ -236,6 +242,114 @@ TEST(PolygonTypeDialog, OpensOnTheObjectsTypeAndEndsWithTheTypeChosen) {
     EXPECT_EQ(
         ControlById<QRadioButton>(PolygonTypeDialog(nullptr, model::ObjectType::Bezier), "8202")->text(),
         "Open");
+}
+
+// A raster face whose fonts have cells of 13 and 16 pixels with internal leading 3 and 4 (and 13
+// again), and two scalable faces.
+std::vector<FontFace> Faces() {
+    return {{"Fixedsys", true, 0x31, 0, {{13, 3}, {16, 4}}},
+            {"Liberation Sans", false, 0x22, 0, {}},
+            {"Liberation Serif", false, 0x12, 0, {}}};
+}
+
+TEST(FontFaces, RasterSizesAreRoundedPointsAndOtherFacesGetTheFixedSizes) {
+    const std::vector<FontFace> faces = Faces();
+    EXPECT_EQ(FaceSizes(faces[0], 96), (std::vector<int>{8, 9})); // (10 × 72 + 48) / 96, (12 × 72 + 48) / 96
+    EXPECT_EQ(FaceSizes(faces[0], 120), (std::vector<int>{6, 7}));
+    EXPECT_EQ(FaceSizes(faces[1], 96), (std::vector<int>{6, 8, 10, 12, 14, 16, 18, 20, 24, 32, 40}));
+}
+
+TEST(FontFaces, TheSystemsFacesComeOnceEachWithStorableNames) {
+    const std::vector<FontFace> faces = SystemFontFaces();
+    std::set<std::string> names;
+    int pitches = 0;
+    for (const FontFace& face : faces) {
+        EXPECT_TRUE(names.insert(face.name).second) << face.name;
+        EXPECT_LT(face.name.size(), 32u) << face.name;
+        if (face.name == "DejaVu Sans") {
+            EXPECT_EQ(face.pitchAndFamily, 2); // variable pitch
+            ++pitches;
+        }
+        if (face.name == "DejaVu Sans Mono") {
+            EXPECT_EQ(face.pitchAndFamily, 1); // fixed pitch
+            ++pitches;
+        }
+    }
+    EXPECT_EQ(pitches, 2);
+}
+
+TEST(FontsSelectDialog, OpensOnTheFaceThatBeginsWithTheCurrentNameAndItsSizes) {
+    model::CurrentFont font{model::MakeFaceName("Liberation"), 12, 3, 0, 0};
+    FontsSelectDialog dialog(nullptr, font, Faces(), 96);
+    EXPECT_EQ(dialog.windowTitle(), "Set Font");
+    const auto* faces = ControlById<QListWidget>(dialog, "1001");
+    const auto* sizes = ControlById<QListWidget>(dialog, "2001");
+    EXPECT_EQ(testing::ListTexts(*faces), (QStringList{"Fixedsys", "Liberation Sans", "Liberation Serif"}));
+    ASSERT_EQ(faces->selectedItems().size(), 1);
+    EXPECT_EQ(faces->selectedItems().front()->text(), "Liberation Sans");
+    EXPECT_EQ(sizes->count(), 11);
+    EXPECT_EQ(ControlById<QLineEdit>(dialog, "2002")->text(), "12");
+    ASSERT_EQ(sizes->selectedItems().size(), 1);
+    EXPECT_EQ(sizes->selectedItems().front()->text(), "12");
+}
+
+TEST(FontsSelectDialog, ATypedSizeIsKeptWhenTheFaceChangesAndUsedOnOk) {
+    model::CurrentFont font{model::MakeFaceName("Liberation Serif"), 10, 5, 0x12, 0};
+    FontsSelectDialog dialog(nullptr, font, Faces(), 96);
+    dialog.show();
+    auto* faces = ControlById<QListWidget>(dialog, "1001");
+    auto* sizes = ControlById<QListWidget>(dialog, "2001");
+    auto* size = ControlById<QLineEdit>(dialog, "2002");
+    size->setFocus();
+    size->selectAll();
+    QTest::keyClicks(size, "11");
+    faces->item(0)->setSelected(true); // the raster face: 8 and 9
+    EXPECT_EQ(testing::ListTexts(*sizes), (QStringList{"8", "9"}));
+    EXPECT_EQ(size->text(), "11");
+    EXPECT_TRUE(sizes->selectedItems().isEmpty());
+    faces->item(1)->setSelected(true);
+    EXPECT_EQ(size->text(), "11");
+    // Picking a size puts it in the box; typing again keeps the typed one.
+    sizes->item(3)->setSelected(true);
+    EXPECT_EQ(size->text(), "12");
+    size->setText("11");
+    ControlById<QPushButton>(dialog, "1")->click();
+    EXPECT_EQ(dialog.result(), 1);
+    EXPECT_EQ(model::FaceNameString(font.faceName), "Liberation Sans");
+    EXPECT_EQ(font.pointSize, 11);
+    EXPECT_EQ(font.pitchAndFamily, 0x22);
+    EXPECT_EQ(font.styleBits, 5); // the dialog leaves the style alone
+}
+
+TEST(FontsSelectDialog, ADoubleClickOnAFaceIsOkAndCancelChangesNothing) {
+    model::CurrentFont font{model::MakeFaceName("Helv"), 10, 0, 0x22, 0};
+    {
+        FontsSelectDialog dialog(nullptr, font, Faces(), 96);
+        EXPECT_TRUE(
+            ControlById<QListWidget>(dialog, "1001")->selectedItems().isEmpty()); // no face begins with Helv
+        ControlById<QLineEdit>(dialog, "2002")->setText("x");
+        ControlById<QPushButton>(dialog, "2")->click();
+        EXPECT_EQ(dialog.result(), 0);
+        EXPECT_EQ(font.pointSize, 10);
+    }
+    {
+        // OK with no face chosen keeps the face; a size that is no number is 0.
+        FontsSelectDialog dialog(nullptr, font, Faces(), 96);
+        ControlById<QLineEdit>(dialog, "2002")->setText("x");
+        ControlById<QPushButton>(dialog, "1")->click();
+        EXPECT_EQ(model::FaceNameString(font.faceName), "Helv");
+        EXPECT_EQ(font.pointSize, 0);
+    }
+    FontsSelectDialog dialog(nullptr, font, Faces(), 96);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* faces = ControlById<QListWidget>(dialog, "1001");
+    const QPoint at = faces->visualItemRect(faces->item(2)).center();
+    QTest::mouseClick(faces->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(faces->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 1);
+    EXPECT_EQ(model::FaceNameString(font.faceName), "Liberation Serif");
 }
 
 } // namespace

@@ -3,14 +3,24 @@
 // selection, with Undo through the frame.
 #include "DrawingWindowTest.h"
 
+#include "model/ByteReader.h"
+#include "model/ByteWriter.h"
 #include "model/DrawObject.h"
+#include "model/DrawingFile.h"
 #include "model/ObjectOperations.h"
 #include "model/StyleTables.h"
+#include "model/Windows1252.h"
+#include "output/PageImage.h"
+#include "platform/FontRealiser.h"
 #include "shell/CommandIds.h"
+#include "shell/InPlaceTextEdit.h"
 #include "tools/ToolId.h"
 
 #include "shell/DialogTestSupport.h"
 
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -172,6 +182,112 @@ TEST_F(StyleWindowTest, APolygonTurnedOpenPaintsAsASegmentAndKeepsTheUndoRecordO
     EXPECT_EQ(editView().undoRecord().buffer, record.buffer);
     command(CommandId::Undo);
     EXPECT_EQ(doc().objects.front().type, ObjectType::Polygon);
+}
+
+bool Checked(FrameWindow& frame, CommandId id) {
+    frame.updateMenuState();
+    return frame.action(id)->isChecked();
+}
+
+TEST_F(StyleWindowTest, TheStyleSwitchesCheckTheCurrentFontsBitsInTheMenu) {
+    const CommandId all[] = {CommandId::Plain, CommandId::Bold, CommandId::Italic, CommandId::Underline,
+                             CommandId::Strikeout};
+    const auto checks = [&] {
+        std::vector<int> v;
+        for (const CommandId id : all) {
+            v.push_back(Checked(*frame, id) ? 1 : 0);
+        }
+        return v;
+    };
+    EXPECT_EQ(checks(), (std::vector<int>{1, 0, 0, 0, 0}));
+    command(CommandId::Bold);
+    command(CommandId::Strikeout);
+    EXPECT_EQ(doc().currentFont.styleBits, 9);
+    EXPECT_EQ(checks(), (std::vector<int>{0, 1, 0, 0, 1}));
+    command(CommandId::Bold);
+    EXPECT_EQ(checks(), (std::vector<int>{0, 0, 0, 0, 1}));
+    command(CommandId::Plain);
+    EXPECT_EQ(checks(), (std::vector<int>{1, 0, 0, 0, 0}));
+}
+
+// The font chosen from the system's list is the one the text is drawn in.
+TEST_F(StyleWindowTest, AFaceChosenInTheFontDialogDrawsTheSelectedTextInThatFace) {
+    model::DrawObject& text = *model::CreateObject(doc(), ObjectType::Text);
+    text.pen = *model::FindOrAddFont(doc(), "Helv", 10, model::kFontItalic, 0x22, 0);
+    text.geometry = model::TextGeometry{{1500, 1500, 6000, 3000}, "Quillet"};
+    text.selected = 1;
+    doc().selectionState = model::SelectionState::One;
+    doc().selectedObject = &text;
+    dialogs.script = [](QDialog& d) {
+        auto* faces = ControlById<QListWidget>(d, "1001");
+        const QList<QListWidgetItem*> found = faces->findItems("DejaVu Serif", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        found.front()->setSelected(true);
+        ControlById<QLineEdit>(d, "2002")->setText("24");
+        ControlById<QPushButton>(d, "1")->click();
+    };
+    command(CommandId::Font);
+    const model::FontEntry& entry = doc().fontTable[text.pen];
+    EXPECT_EQ(model::FaceNameString(entry.faceName), "DejaVu Serif");
+    EXPECT_EQ(entry.pointSize, 24);
+    EXPECT_EQ(entry.styleBits, model::kFontItalic);
+    const platform::Font* font = app.realiser.font(model::FontHandle(doc(), text.pen));
+    ASSERT_NE(font, nullptr);
+    const QFontInfo info(platform::realiseFont(*font, font->height, font->width).font);
+    EXPECT_EQ(info.family(), "DejaVu Serif");
+    EXPECT_TRUE(info.italic());
+    command(CommandId::Undo);
+    EXPECT_EQ(model::FaceNameString(doc().fontTable[doc().objects.front().pen].faceName), "Helv");
+}
+
+TEST_F(StyleWindowTest, ABoldChosenWhileATextIsEditedGoesToTheBoxAndItsObjectAtOnce) {
+    pick(ToolId::Text);
+    drag(At(1500, 1500), At(6000, 3000));
+    ASSERT_TRUE(app.textEdit.isActive());
+    const model::DrawObject& text = *app.textEdit.editedObject();
+    EXPECT_FALSE(app.textEdit.box()->control().font().bold());
+    command(CommandId::Bold);
+    EXPECT_EQ(doc().fontTable[text.pen].styleBits, model::kFontBold);
+    EXPECT_TRUE(app.textEdit.box()->control().font().bold());
+    app.textEdit.end();
+}
+
+// Styled through the dialogs, saved and read back, the page paints the same.
+TEST_F(StyleWindowTest, ADrawingRestyledThroughTheDialogsSavesReopensAndPaintsTheSame) {
+    pick(ToolId::Rectangle);
+    drag(At(1500, 1500), At(4500, 4500));
+    answer({"3005", "3016", "1"}, "Fill Color");
+    command(CommandId::Fill);
+    dialogs.script = [](QDialog& d) {
+        ControlById<QRadioButton>(d, "4004")->click();
+        ControlById<QScrollBar>(d, "3003")->setValue(55);
+        ControlById<QPushButton>(d, "1")->click();
+    };
+    command(CommandId::Lines);
+    pick(ToolId::Line);
+    drag(At(1500, 6000), At(6000, 6000));
+    answer({"8118", "1"}, "Line Endings");
+    command(CommandId::Endings);
+    const QImage before = output::RenderPageImage(doc(), app.realiser, 96);
+    int inked = 0;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            inked += (before.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu ? 1 : 0;
+        }
+    }
+    ASSERT_GT(inked, 500); // the hatch, the outline and the line show
+    std::vector<std::uint8_t> bytes;
+    model::ByteWriter out(bytes);
+    model::WriteDrawing(out, doc());
+    auto reread = model::NewDrawingDocument(app.shared);
+    app.shared.openDocuments.add(*reread);
+    model::ByteReader in(bytes);
+    ASSERT_TRUE(model::ReadDrawing(in, *reread).ok());
+    const QImage after = output::RenderPageImage(*reread, app.realiser, 96);
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(reread->objects.front().lineEndings, 7);
+    model::FreeDocumentObjects(*reread);
+    app.shared.openDocuments.remove(*reread);
 }
 
 } // namespace
