@@ -207,5 +207,28 @@ TEST_F(StyleCommandsTest, APolygonTakesTheTypeChosenWithoutAnUndoRecord) {
     EXPECT_EQ(view.changes, 1);
 }
 
+// With every brush entry taken the fill cannot be made: "Out Of Memory", and nothing changes.
+TEST_F(StyleCommandsTest, AFullTableRefusesTheStyleWithAMessage) {
+    FourObjects();
+    doc->currentFill = doc->objects.front().fill;
+    for (int i = 0; i < 255; ++i) {
+        ASSERT_TRUE(FindOrAddBrush(*doc, 0, 1, static_cast<std::uint8_t>(i), 1, 1));
+    }
+    ASSERT_FALSE(FindOrAddBrush(*doc, 0, 6, 9, 9, 9));
+    const std::vector<std::uint16_t> before = Fills();
+    const std::uint16_t current = doc->currentFill;
+    prompter.answer(platform::PromptAnswer::Ok);
+    FillCommand(view, [](FillChoice& c) {
+        c = {false, 6, 9, 9, 9};
+        return true;
+    });
+    ASSERT_EQ(prompter.questions().size(), 1u);
+    EXPECT_EQ(prompter.questions().front().text, "Out Of Memory");
+    EXPECT_EQ(Fills(), before);
+    EXPECT_EQ(doc->currentFill, current);
+    EXPECT_EQ(doc->modified, 0);
+    EXPECT_EQ(view.record.kind, UndoKind::None);
+}
+
 } // namespace
 } // namespace quillet::edit

@@ -94,10 +94,20 @@ TEST_F(StyleWindowTest, FillFromTheMenuGoesToTheNextRectangleAndTheSelectionWith
     EXPECT_EQ(doc().objects.front().fill, before);
 }
 
-TEST_F(StyleWindowTest, ADoubleClickOnARectangleOrAPieOpensTheFillDialogAndOnAnArcNothing) {
-    for (const ObjectType type : {ObjectType::Rectangle, ObjectType::Pie, ObjectType::Arc}) {
-        SCOPED_TRACE(static_cast<int>(type));
-        model::DrawObject& o = *model::CreateObject(doc(), type);
+// Each type opens the dialog that suits it; the clicks land on the object's outline.
+TEST_F(StyleWindowTest, ADoubleClickOpensTheDialogThatSuitsTheObject) {
+    const struct {
+        ObjectType type;
+        const char* dialog; // null: none opens
+    } cases[] = {{ObjectType::Rectangle, "Fill Color"},   {ObjectType::RoundedRect, "Fill Color"},
+                 {ObjectType::Circle, "Fill Color"},      {ObjectType::Pie, "Fill Color"},
+                 {ObjectType::ClosedCurve, "Fill Color"}, {ObjectType::Polygon, "Polygon Type"},
+                 {ObjectType::Segment, "Polygon Type"},   {ObjectType::Bezier, "Polygon Type"},
+                 {ObjectType::Line, "Line Endings"},      {ObjectType::Arc, nullptr},
+                 {ObjectType::OpenCurve, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        model::DrawObject& o = *model::CreateObject(doc(), c.type);
         VisitGeometry(o, [](auto& g) {
             if constexpr (requires { g.box; }) {
                 g.box = {1500, 1500, 4500, 4500};
@@ -106,12 +116,18 @@ TEST_F(StyleWindowTest, ADoubleClickOnARectangleOrAPieOpensTheFillDialogAndOnAnA
                 g.start = {4500, 3000};
                 g.end = {3000, 1500};
             }
+            if constexpr (requires { g.points; }) {
+                g.points = {{1500, 1500}, {4500, 1500}, {4500, 4500}};
+            }
+            if constexpr (requires { g.p1; }) {
+                g = {{1500, 3000}, {4500, 3000}};
+            }
         });
         view().invalidateAll();
         const int opened = dialogs.opened;
-        answer({"2"}, "Fill Color");
-        doubleClick(type == ObjectType::Arc ? At(4500, 3000) : At(3000, 3000));
-        EXPECT_EQ(dialogs.opened - opened, type == ObjectType::Arc ? 0 : 1);
+        answer({"2"}, c.dialog ? c.dialog : "");
+        doubleClick(At(4500, 3000));
+        EXPECT_EQ(dialogs.opened - opened, c.dialog ? 1 : 0);
         model::FreeDocumentObjects(doc());
         doc().selectionState = model::SelectionState::None;
         doc().selectedObject = nullptr;
