@@ -21,6 +21,13 @@ namespace {
 constexpr std::uint8_t kFixedPitch = 1;
 constexpr std::uint8_t kVariablePitch = 2;
 
+// A family that more than one foundry makes is listed by the font database once per foundry, as
+// "Family [Foundry]"; a drawing names the family alone.
+QString WithoutFoundry(const QString& family) {
+    const qsizetype open = family.lastIndexOf(QStringLiteral(" ["));
+    return open > 0 && family.endsWith(u']') ? family.left(open) : family;
+}
+
 // The family's name as stored bytes, or nothing when it cannot be stored.
 std::optional<std::string> StoredName(const QString& family) {
     std::string bytes;
@@ -71,7 +78,7 @@ std::vector<FontFace> SystemFontFaces() {
     std::vector<FontFace> faces;
     std::set<std::string> seen;
     for (const QString& family : QFontDatabase::families()) {
-        const std::optional<std::string> name = StoredName(family);
+        const std::optional<std::string> name = StoredName(WithoutFoundry(family));
         if (!name || !seen.insert(*name).second) {
             continue;
         }

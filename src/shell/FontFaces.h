@@ -1,6 +1,7 @@
 #pragma once
 // The typefaces the font dialog offers: the system's font families (fontconfig, through Qt's font
-// database) in the database's order, each once, with the sizes of a face that is not scalable.
+// database) in the database's order, each once (a family several foundries make is one face),
+// with the sizes of a face that is not scalable.
 // A family whose name Windows-1252 cannot hold, or that does not fit the 31 bytes of a stored
 // face name, is left out: a drawing could not name it.
 

@@ -266,6 +266,7 @@ TEST(FontFaces, TheSystemsFacesComeOnceEachWithStorableNames) {
     for (const FontFace& face : faces) {
         EXPECT_TRUE(names.insert(face.name).second) << face.name;
         EXPECT_LT(face.name.size(), 32u) << face.name;
+        EXPECT_EQ(face.name.find('['), std::string::npos) << face.name; // no foundry
         if (face.name == "DejaVu Sans") {
             EXPECT_EQ(face.pitchAndFamily, 2); // variable pitch
             ++pitches;
