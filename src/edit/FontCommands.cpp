@@ -6,6 +6,7 @@
 #include "model/DrawingDocument.h"
 #include "model/ObjectOperations.h"
 #include "model/StyleTables.h"
+#include "platform/Prompter.h"
 
 namespace quillet::edit {
 
@@ -36,6 +37,7 @@ void ApplyFontChange(EditView& view, FontChangeMode mode, const model::CurrentFo
                      std::uint16_t bits) {
     model::DrawingDocument& document = view.document();
     RecordChanged(view);
+    bool refused = false;
     for (model::DrawObject& object : document.objects) {
         if (object.selected == 0 || object.type != model::ObjectType::Text) {
             continue;
@@ -62,7 +64,8 @@ void ApplyFontChange(EditView& view, FontChangeMode mode, const model::CurrentFo
             model::FindOrAddFont(document, model::FaceNameString(font.faceName), font.pointSize,
                                  font.styleBits, font.pitchAndFamily, font.charSet);
         if (!index) {
-            continue; // a full table: this text keeps its font
+            refused = true; // a full table: this text keeps its font
+            continue;
         }
         view.invalidateObjectArea(object);
         object.pen = *index;
@@ -71,6 +74,10 @@ void ApplyFontChange(EditView& view, FontChangeMode mode, const model::CurrentFo
     view.applyFontToEditedText();
     model::ReclaimFonts(document);
     model::MarkChanged(view);
+    if (refused) {
+        view.prompter().ask("Quillet", "Out Of Memory", platform::PromptButtons::Ok,
+                            platform::PromptIcon::Stop);
+    }
 }
 
 void FontStyleCommand(EditView& view, FontStyleCommandId command) {

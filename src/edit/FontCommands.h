@@ -26,7 +26,8 @@ enum class FontStyleCommandId { Plain, Bold, Italic, Underline, Strikeout };
 // answers true for OK.
 using FontDialog = std::function<bool(model::CurrentFont&)>;
 
-// The common step. A Text whose new font finds no room in the table keeps its font.
+// The common step. A Text whose new font finds no room in the table keeps its font, and
+// "Out Of Memory" says so once the others have theirs.
 void ApplyFontChange(EditView& view, FontChangeMode mode, const model::CurrentFont& face, std::uint16_t bits);
 // Plain clears every bit; the others toggle their bit in the current font and set or clear it in
 // the selected texts, so they follow the current font whatever their own state was.

@@ -133,5 +133,19 @@ TEST_F(FontCommandsTest, TheFontDialogChangesFaceAndSizeAndKeepsEachTextsStyle) 
     EXPECT_EQ(view.record.kind, UndoKind::None);
 }
 
+TEST_F(FontCommandsTest, ATextWhoseFontFindsNoRoomKeepsItsFontWithAMessage) {
+    DrawObject& text = Text("Helv", 10, 0);
+    for (std::uint16_t size = 11; size < 11 + 255; ++size) {
+        ASSERT_TRUE(FindOrAddFont(*doc, "Helv", size, 0, 0, 0));
+    }
+    prompter.answer(platform::PromptAnswer::Ok);
+    // The 255 unused sizes go only at the reclaim after the change: the table is full for it.
+    FontStyleCommand(view, FontStyleCommandId::Bold);
+    ASSERT_EQ(prompter.questions().size(), 1u);
+    EXPECT_EQ(prompter.questions().front().text, "Out Of Memory");
+    EXPECT_EQ(FontOf(text).styleBits, 0);
+    EXPECT_EQ(doc->currentFont.styleBits, kFontBold);
+}
+
 } // namespace
 } // namespace quillet::edit
