@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
+#include <memory>
 #include <set>
 
 namespace quillet::shell {
@@ -28,6 +30,33 @@ using testing::ControlById;
 
 QString LabelText(const QDialog& d, const char* id) {
     return ControlById<QLabel>(d, id)->text();
+}
+
+// Each style dialog opens centred on the frame that owns it, here a window off the screen's centre.
+TEST(StyleDialogs, EveryOneOpensCentredOnItsFrame) {
+    QWidget frame;
+    frame.move(41, 63);
+    frame.resize(700, 600);
+    frame.show();
+    edit::FillChoice fill;
+    edit::LineChoice line;
+    int radio = 0;
+    model::CurrentFont font{model::MakeFaceName("Helv"), 10, 0, 0, 0};
+    const std::pair<const char*, std::function<std::unique_ptr<QDialog>()>> dialogs[] = {
+        {"fill", [&] { return std::make_unique<FillColorDialog>(&frame, fill, 96); }},
+        {"lines", [&] { return std::make_unique<PenSelDialog>(&frame, line, 96); }},
+        {"endings", [&] { return std::make_unique<LineEndingsDialog>(&frame, 0, radio, 96); }},
+        {"polygon", [&] { return std::make_unique<PolygonTypeDialog>(&frame, model::ObjectType::Polygon); }},
+        {"font",
+         [&] { return std::make_unique<FontsSelectDialog>(&frame, font, std::vector<FontFace>{}, 96); }},
+    };
+    for (const auto& [name, make] : dialogs) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QDialog> dialog = make();
+        dialog->show();
+        const QPoint d = dialog->frameGeometry().center() - frame.frameGeometry().center();
+        EXPECT_LE(std::max(std::abs(d.x()), std::abs(d.y())), 1);
+    }
 }
 
 TEST(FillColorDialog, OpensWithTheStartValuesAndTheBarsUpsideDown) {
