@@ -46,6 +46,7 @@ struct AppContext {
     bool nextChildMaximized = true;        // only the first document window of a run starts maximized
     int newFileKind = kNewDrawing;         // the New dialog's last choice, for the rest of the run
     int pasteSpecialMethod = kPasteNoLink; // the Paste Special dialog's last choice, for the run
+    int lineEndingsRadio = 0;              // the Line Endings dialog's last choice, for the run
 };
 
 } // namespace quillet::shell

@@ -27,6 +27,7 @@ void FrameWindow::addCommandHandlers() {
     addArrangeCommands();
     addWindowCommands();
     addHelpCommands();
+    addStyleCommands();
 }
 
 void FrameWindow::addFileCommands() {

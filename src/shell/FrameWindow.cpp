@@ -304,8 +304,7 @@ int FrameWindow::dispatchCommand(CommandId id) {
         m_app.prompter.beep();
         return 0;
     }
-    // Printing, export, the clipboard on objects, style and font commands have no handler here
-    // and do nothing.
+    // Printing and export have no handler here and do nothing.
     if (!m_commands.run(id, *this, activeChild())) {
         activateListedWindow(id);
     }
