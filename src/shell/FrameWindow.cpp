@@ -304,7 +304,7 @@ int FrameWindow::dispatchCommand(CommandId id) {
         m_app.prompter.beep();
         return 0;
     }
-    // Printing, export, the clipboard on objects, arrange, style and font commands have no
+    // Export, the clipboard on objects, arrange, style and font commands have no
     // handler here and do nothing.
     if (!m_commands.run(id, *this, activeChild())) {
         activateListedWindow(id);
@@ -387,7 +387,7 @@ void FrameWindow::showHelp(const char* page) {
 
 void FrameWindow::printerSettingsChanged() {
     const PageSize before = m_app.page;
-    m_app.printerAvailable = ProbePrinter(m_app.page);
+    m_app.printerAvailable = ProbePrinter(m_app.page, m_app.printer.current());
     if (m_app.page.width == before.width && m_app.page.height == before.height) {
         return;
     }
