@@ -1,5 +1,6 @@
 #include "shell/PrinterChoice.h"
 
+#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -31,6 +32,10 @@ QPrinter* PrinterChoice::current() {
         // The printer's highest resolution: the page is drawn as vector paths, so this only
         // sets how finely they are placed and how thin the thinnest line is.
         m_default = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        // Qt starts every printer on its own default paper; the printer's is the one to use.
+        if (const QPageSize paper = info.defaultPageSize(); paper.isValid()) {
+            m_default->setPageSize(paper);
+        }
     }
     return m_default.get();
 }
