@@ -10,8 +10,10 @@
 
 #include "shell/DialogTestSupport.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -100,6 +102,25 @@ TEST_F(PrintWindowTest, ACancelledJobDialogPrintsNothing) {
     });
     EXPECT_EQ(PrintCommand(*frame, *window), 1);
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintWindowTest, PrinterSetupKeepsWhatTheDialogSetAndProbesThePageAgain) {
+    ASSERT_LT(app.page.width, app.page.height);
+    QPrinter* printer = app.printer.current();
+    ASSERT_NE(printer, nullptr);
+    printer->setPageOrientation(QPageLayout::Landscape); // as the dialog's choice will have it
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        dialog->accept();
+    });
+    PrinterSetupCommand(*frame);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(app.printer.current(), printer);
+    EXPECT_GT(app.page.width, app.page.height);
+    EXPECT_TRUE(app.printerAvailable);
 }
 
 } // namespace
