@@ -88,6 +88,7 @@ int PrintCommand(FrameWindow& frame, DocumentWindow& window) {
         return 1;
     }
     frame.setEnabled(false);
+    app.printing = true;
     bool cancelled = false;
     // Made after the frame is disabled, so that it is not disabled with it.
     QPointer<PrintCancelDialog> cancelDialog = new PrintCancelDialog(
@@ -97,6 +98,7 @@ int PrintCommand(FrameWindow& frame, DocumentWindow& window) {
     PrinterDevice device(*printer);
     CancelMonitor monitor(app.prompter, cancelled);
     const bool printed = output::PrintCopies(*document, app.realiser, device, app.printCopies, monitor);
+    app.printing = false;
     if (!cancelled) { // a cancelled dialog has enabled the frame and gone itself
         frame.setEnabled(true);
         delete cancelDialog.data();

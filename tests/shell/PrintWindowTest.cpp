@@ -94,6 +94,31 @@ TEST_F(PrintWindowTest, TheCancelDialogStopsThePrintWhileTheFrameIsDisabled) {
     EXPECT_EQ(prompter.beeps(), 1); // the cancel dialog's
 }
 
+TEST_F(PrintWindowTest, NothingClosesTheWindowsOrRunsACommandWhileThePageIsDrawn) {
+    AddSquares(20000);
+    AnswerJobDialog("1");
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const auto shown = frame->findChildren<PrintCancelDialog*>();
+        if (shown.isEmpty() || !shown.front()->isVisible()) {
+            return;
+        }
+        poll.stop();
+        ++tries;
+        EXPECT_FALSE(window->close());
+        EXPECT_FALSE(frame->close());
+        frame->dispatchCommand(CommandId::New);
+        EXPECT_EQ(frame->documentWindows().size(), 1u);
+        testing::ControlById<QPushButton>(*shown.front(), "2")->click();
+    });
+    poll.start(0);
+    EXPECT_EQ(PrintCommand(*frame, *window), 1);
+    EXPECT_EQ(tries, 1);
+    EXPECT_EQ(prompter.beeps(), 2); // the refused command's and the cancel dialog's
+    EXPECT_TRUE(prompter.questions().empty());
+}
+
 TEST_F(PrintWindowTest, ACancelledJobDialogPrintsNothing) {
     QTimer::singleShot(0, [] {
         QWidget* dialog = QApplication::activeModalWidget();
