@@ -94,6 +94,7 @@ int PrintCommand(FrameWindow& frame, DocumentWindow& window) {
     QPointer<PrintCancelDialog> cancelDialog = new PrintCancelDialog(
         &frame, [&app] { app.prompter.beep(); }, [&cancelled] { cancelled = true; });
     cancelDialog->show();
+    cancelDialog->activateWindow(); // so that its keys work where the desktop does not focus it
 
     PrinterDevice device(*printer);
     CancelMonitor monitor(app.prompter, cancelled);
