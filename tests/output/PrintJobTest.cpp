@@ -6,6 +6,7 @@
 #include "model/ObjectOperations.h"
 #include "model/SharedStyles.h"
 #include "model/StyleTables.h"
+#include "output/PagePreview.h"
 #include "platform/QtStyleRealiser.h"
 
 #include <QImage>
@@ -165,6 +166,23 @@ TEST_F(PrintJobTest, AFailedCopyFailsThePrintButTheOthersArePrinted) {
         EXPECT_EQ(printer.sent.size(), 2u);
         EXPECT_EQ(monitor.beeps, c.beeps);
     }
+}
+
+TEST_F(PrintJobTest, ThePreviewScalesThePageIntoTheBoxEachAxisOnItsOwn) {
+    // A box of 612 × 396 pixels for a 12240 × 15840 page: 72 pixels per inch across, 36 down.
+    const QImage box = RenderPagePreview(*doc, realiser, 612, 396, 12240, 15840);
+    ASSERT_EQ(box.size(), QSize(612, 396));
+    const auto at = [&](int x, int y) { return box.pixel(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(0, 200), 0u); // the paper's edge
+    EXPECT_EQ(at(611, 200), 0u);
+    EXPECT_EQ(at(5, 200), 0xFFFFFFu);
+    // The square covers [72, 144] × [18, 54].
+    EXPECT_EQ(at(100, 36), 0u);
+    EXPECT_EQ(at(70, 36), 0xFFFFFFu);
+    EXPECT_EQ(at(146, 36), 0xFFFFFFu);
+    EXPECT_EQ(at(100, 16), 0xFFFFFFu);
+    EXPECT_EQ(at(100, 56), 0xFFFFFFu);
+    EXPECT_EQ(doc->outputMode, 0);
 }
 
 } // namespace
