@@ -8,6 +8,7 @@
 #include "platform/Prompter.h"
 #include "platform/QtStyleRealiser.h"
 #include "shell/DialogRunner.h"
+#include "shell/ExportSettings.h"
 #include "shell/InPlaceTextEdit.h"
 #include "view/ViewEnvironment.h"
 
@@ -46,6 +47,8 @@ struct AppContext {
     bool nextChildMaximized = true;        // only the first document window of a run starts maximized
     int newFileKind = kNewDrawing;         // the New dialog's last choice, for the rest of the run
     int pasteSpecialMethod = kPasteNoLink; // the Paste Special dialog's last choice, for the run
+    ExportSettings exportSettings;         // the Export dialog's settings, for the run
+    int exportDisplayDepth = 0;            // tests: the display depth a bitmap export takes; 0: the screen's
 };
 
 } // namespace quillet::shell

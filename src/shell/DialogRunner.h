@@ -2,6 +2,7 @@
 // The modal dialogs that the file commands run, behind one interface so that tests can answer
 // them from a script; real runs use ModalDialogs.
 
+#include "shell/ExportSettings.h"
 #include "shell/FileDialogs.h"
 
 #include <optional>
@@ -39,6 +40,9 @@ public:
     // The Paste Special method chosen (5101, 5102 or 5103), or 0 when cancelled; the dialog opens
     // with lastMethod and keeps the user's choice there for the rest of the run.
     virtual int pasteSpecial(QWidget* owner, int& lastMethod) = 0;
+    // The Export dialog over the settings of the run: the format's id when a file was accepted
+    // (the settings then name it), or 0 when cancelled.
+    virtual int exportDrawing(QWidget* owner, ExportSettings& settings) = 0;
 };
 
 } // namespace quillet::shell

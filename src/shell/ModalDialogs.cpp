@@ -1,6 +1,7 @@
 #include "shell/ModalDialogs.h"
 
 #include "shell/AboutDialog.h"
+#include "shell/ExportDialog.h"
 #include "shell/FileDialogs.h"
 #include "shell/NewDialog.h"
 #include "shell/PasteSpecialDialog.h"
@@ -34,6 +35,10 @@ void ModalDialogs::about(QWidget* owner) {
 
 int ModalDialogs::pasteSpecial(QWidget* owner, int& lastMethod) {
     return RunPasteSpecialDialog(owner, lastMethod);
+}
+
+int ModalDialogs::exportDrawing(QWidget* owner, ExportSettings& settings) {
+    return RunExportDialog(owner, m_prompter, settings);
 }
 
 } // namespace quillet::shell

@@ -16,6 +16,7 @@ public:
     NewFileChoice newFile(QWidget* owner, int& lastKind) override;
     void about(QWidget* owner) override;
     int pasteSpecial(QWidget* owner, int& lastMethod) override;
+    int exportDrawing(QWidget* owner, ExportSettings& settings) override;
 
 private:
     platform::Prompter& m_prompter;

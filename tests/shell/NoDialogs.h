@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,11 @@ public:
         return pasteSpecialAnswer;
     }
     int pasteSpecialAnswer = 0;
+    // Export: the answer given (0 when none is set: cancelled), which may change the settings.
+    int exportDrawing(QWidget*, shell::ExportSettings& settings) override {
+        return exportAnswer ? exportAnswer(settings) : 0;
+    }
+    std::function<int(shell::ExportSettings&)> exportAnswer;
 };
 
 } // namespace quillet::testing
