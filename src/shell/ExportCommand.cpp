@@ -2,6 +2,7 @@
 
 #include "output/BitmapExport.h"
 #include "output/MetafileExport.h"
+#include "output/SvgExport.h"
 #include "render/RealiserStyleValues.h"
 #include "shell/AppContext.h"
 #include "shell/FileDialogPrompts.h"
@@ -30,6 +31,8 @@ output::ExportStatus Export(const ExportSettings& settings, const output::Export
     switch (settings.format) {
     case kExportMetafile:
         return output::ExportMetafile(source, settings.fileName);
+    case kExportSvg:
+        return output::ExportSvg(source, settings.fileName);
     default:
         return output::ExportBitmap(source, settings.fileName, settings.width, settings.height, depth);
     }

@@ -33,6 +33,7 @@ struct Format {
 constexpr Format kFormats[] = {
     {kExportMetafile, "Metafile", "*.WMF", ".WMF"},
     {kExportBitmap, "Bitmap", "*.BMP", ".BMP"},
+    {kExportSvg, "SVG", "*.svg", ".svg"},
 };
 
 const Format& FormatOf(int id) {

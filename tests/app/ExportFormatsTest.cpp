@@ -1,6 +1,7 @@
 // The export formats of the command line, read back by other programs' readers (libwmf,
 // ImageMagick, librsvg, poppler) and by Qt, and compared at probe points with the PNG export of
 // the same drawing.
+#include "support/DrawingFixtures.h"
 #include "support/FileBytesBuilder.h"
 
 #include <QImage>
@@ -171,6 +172,37 @@ TEST_F(ExportFormats, ABitmapIsTheDrawingsSizeAtTheDisplaysResolutionUnlessASize
     ExpectProbes(read(wide), "Qt, stretched");
 }
 
+TEST_F(ExportFormats, AnSvgIsSizedInInchesAndRendersAsThePngDoes) {
+    const fs::path svg = exportTo("probe.svg");
+    const auto bytes = Slurp(svg);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("width=\"2in\" height=\"1in\" viewBox=\"0 0 192 96\""), std::string::npos) << text;
+    reader("rsvg-convert -b white -o " + (dir / "rsvg.png").string() + " " + svg.string());
+    const QImage rendered = read(dir / "rsvg.png");
+    EXPECT_EQ(rendered.size(), QSize(192, 96));
+    ExpectProbes(rendered, "librsvg");
+}
+
+// Every kind of object, hatch and dash of the fixture drawing: each format opens in its readers.
+TEST_F(ExportFormats, EveryKindOfObjectExportsToFilesTheReadersOpen) {
+    const Bytes everything = quillet::testing::EverythingDrawing().bytes;
+    drawing = dir / "everything.qlp";
+    std::ofstream(drawing, std::ios::binary)
+        .write(reinterpret_cast<const char*>(everything.data.data()),
+               static_cast<std::streamsize>(everything.size()));
+    const fs::path wmf = exportTo("all.wmf");
+    reader("wmf2svg -o " + (dir / "all-wmf.svg").string() + " " + wmf.string());
+    reader("convert " + wmf.string() + " " + (dir / "all-wmf.png").string());
+    reader("convert " + exportTo("all.bmp").string() + " " + (dir / "all-bmp.png").string());
+    const fs::path svg = exportTo("all.svg");
+    reader("rsvg-convert -o " + (dir / "all-svg.png").string() + " " + svg.string());
+    const auto bytes = Slurp(svg);
+    const std::string text(bytes.begin(), bytes.end());
+    for (const char* part : {"<pattern", "stroke-dasharray", "<text", "data:image/png;base64,"}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    }
+}
+
 TEST_F(ExportFormats, BadSizesAndUnknownTypesWriteNothing) {
     for (const char* options : {" --size 0x10", " --size 10", " --size 70000x5", " --size 5x5 --size 6x6"}) {
         SCOPED_TRACE(options);
@@ -180,7 +212,7 @@ TEST_F(ExportFormats, BadSizesAndUnknownTypesWriteNothing) {
     }
     EXPECT_FALSE(fs::exists(dir / "bad.bmp"));
     const RunResult help = Quillet("--help");
-    for (const char* type : {".wmf", ".bmp", "--size WxH"}) {
+    for (const char* type : {".wmf", ".bmp", "--size WxH", ".svg"}) {
         EXPECT_NE(help.output.find(type), std::string::npos) << type;
     }
 }
