@@ -10,7 +10,8 @@ packages=(
   qt6-base-dev libgl-dev libxkbcommon-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth xdotool x11-utils xclip
-  libwmf-bin imagemagick libmagickcore-6.q16-6-extra librsvg2-bin poppler-utils
+  libwmf-bin imagemagick libmagickcore-6.q16-6-extra librsvg2-bin
+  cups printer-driver-cups-pdf poppler-utils
 )
 
 missing=()
