@@ -13,6 +13,7 @@
 #include "output/BitmapExport.h"
 #include "output/MetafileExport.h"
 #include "output/PageImage.h"
+#include "output/PdfExport.h"
 #include "output/SvgExport.h"
 #include "platform/QtStyleRealiser.h"
 #include "render/RealiserStyleValues.h"
@@ -155,7 +156,7 @@ int ExportPicture(const std::string& output, const std::string& input, int dpi, 
 }
 
 // The formats the export writers give, from the output's extension.
-enum class DrawingPicture { Metafile, Bitmap, Svg };
+enum class DrawingPicture { Metafile, Bitmap, Svg, Pdf };
 
 // The entire drawing in a format of the export dialog, at the display resolution of 96 pixels
 // per inch; a bitmap of the size asked for, or the drawing's own size.
@@ -173,6 +174,10 @@ int ExportDrawingPicture(const app::CommandLine& cl, DrawingPicture format, int&
     switch (format) {
     case DrawingPicture::Metafile:
         status = output::ExportMetafile(source, cl.output);
+        break;
+    case DrawingPicture::Pdf:
+        status = output::ExportPdf(*loaded.document, realiser, true, output::kDefaultPageWidth,
+                                   output::kDefaultPageHeight, cl.output);
         break;
     case DrawingPicture::Svg:
         status = output::ExportSvg(source, cl.output);
@@ -223,8 +228,11 @@ int main(int argc, char** argv) {
         if (EndsWithIgnoringCase(cl.output, ".svg")) {
             return ExportDrawingPicture(cl, DrawingPicture::Svg, argc, argv);
         }
+        if (EndsWithIgnoringCase(cl.output, ".pdf")) {
+            return ExportDrawingPicture(cl, DrawingPicture::Pdf, argc, argv);
+        }
         std::cerr << "quillet: " << cl.output
-                  << ": unsupported export type (use .qlp, .png, .wmf, .bmp or .svg)\n";
+                  << ": unsupported export type (use .qlp, .png, .wmf, .bmp, .svg or .pdf)\n";
         return 2;
     case app::Mode::Window:
         return shell::RunApplication(argc, argv, cl.file.empty() ? std::nullopt : std::optional(cl.file));

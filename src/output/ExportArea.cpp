@@ -8,14 +8,13 @@ namespace quillet::output {
 
 ExportArea PrepareExport(const ExportSource& source) {
     ExportArea area;
-    bool any = false;
     for (const model::DrawObject& object : source.document.objects) {
         if (!source.all && object.selected == 0) {
             continue;
         }
         const model::Rect r = model::ObjectBounds(object);
-        area.bounds = any ? model::Enclosing(area.bounds, r) : r;
-        any = true;
+        area.bounds = area.objects > 0 ? model::Enclosing(area.bounds, r) : r;
+        ++area.objects;
     }
     const render::ViewMapping& m = source.mapping;
     area.offX = area.bounds.left - m.originX;

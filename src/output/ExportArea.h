@@ -30,7 +30,8 @@ struct ExportSource {
 };
 
 struct ExportArea {
-    model::Rect bounds; // (0, 0, 0, 0) when nothing is exported
+    model::Rect bounds;      // (0, 0, 0, 0) when nothing is exported
+    std::size_t objects = 0; // the top-level objects exported
     int offX = 0;
     int offY = 0;
     int width = 0; // display pixels

@@ -2,6 +2,7 @@
 
 #include "output/BitmapExport.h"
 #include "output/MetafileExport.h"
+#include "output/PdfExport.h"
 #include "output/SvgExport.h"
 #include "render/RealiserStyleValues.h"
 #include "shell/AppContext.h"
@@ -27,8 +28,12 @@ int DisplayDepth(const FrameWindow& frame) {
     return screen ? screen->depth() : 24;
 }
 
-output::ExportStatus Export(const ExportSettings& settings, const output::ExportSource& source, int depth) {
+output::ExportStatus Export(const ExportSettings& settings, const output::ExportSource& source, int depth,
+                            view::DrawingView& view, const PageSize& page) {
     switch (settings.format) {
+    case kExportPdf:
+        return output::ExportPdf(view.document(), view.environment().realiser, source.all, page.width,
+                                 page.height, settings.fileName);
     case kExportMetafile:
         return output::ExportMetafile(source, settings.fileName);
     case kExportSvg:
@@ -60,7 +65,7 @@ void ExportCommand(FrameWindow& frame, view::DrawingView& view) {
         const render::RealiserStyleValues values(view.environment().realiser);
         const output::ExportSource source{view.document(), view.mapping(), values,
                                           !settings.currentSelection};
-        status = Export(settings, source, DisplayDepth(frame));
+        status = Export(settings, source, DisplayDepth(frame), view, app.page);
     }
     if (!status) {
         if (settings.created) {

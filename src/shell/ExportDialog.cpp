@@ -34,6 +34,7 @@ constexpr Format kFormats[] = {
     {kExportMetafile, "Metafile", "*.WMF", ".WMF"},
     {kExportBitmap, "Bitmap", "*.BMP", ".BMP"},
     {kExportSvg, "SVG", "*.svg", ".svg"},
+    {kExportPdf, "PDF", "*.pdf", ".pdf"},
 };
 
 const Format& FormatOf(int id) {

@@ -4,12 +4,12 @@
 // the dialog's owner is on.
 //
 // Controls by object name: "10" the file name, "11" the current directory, "14" "Metafile",
-// "15" "Bitmap", "23" "SVG" (group "File Format"), "21" "Current Selection", "22"
+// "15" "Bitmap", "23" "SVG", "24" "PDF" (group "File Format"), "21" "Current Selection", "22"
 // "Entire Drawing" (group "Include"), "18" "Full Screen", "16" the width with its label "19",
 // "17" the height with its label "20" (group "Bitmap Size"), "1" OK (default), "2" Cancel.
 //
 // Choosing a format keeps it in the settings at once, puts its pattern ("*.WMF", "*.BMP",
-// "*.svg") into the name and makes its extension the one a name without a "." gets. OK is enabled when a name
+// "*.svg", "*.pdf") into the name and makes its extension the one a name without a "." gets. OK is enabled when a name
 // is there and, for Bitmap, both sizes are whole numbers from 1 to 65535. OK refuses a name that cannot be a
 // file with "Invalid File Path", asks "Overwrite <name>?" for an existing file, and creates a new one empty;
 // the dialog then ends with the format's id, the settings holding the choices and the full path. Cancel ends

@@ -183,6 +183,18 @@ TEST_F(ExportFormats, AnSvgIsSizedInInchesAndRendersAsThePngDoes) {
     ExpectProbes(rendered, "librsvg");
 }
 
+TEST_F(ExportFormats, APdfIsOnePageOfThePageSizeThatRendersAsThePngDoes) {
+    const fs::path pdf = exportTo("probe.pdf");
+    const RunResult info = Shell("pdfinfo " + pdf.string());
+    ASSERT_EQ(info.exitCode, 0) << info.output;
+    EXPECT_NE(info.output.find("Pages:           1\n"), std::string::npos) << info.output;
+    EXPECT_NE(info.output.find("Page size:       612 x 792 pts"), std::string::npos) << info.output;
+    reader("pdftoppm -r 96 -png -singlefile " + pdf.string() + " " + (dir / "poppler").string());
+    const QImage page = read(dir / "poppler.png");
+    ASSERT_EQ(page.size(), QSize(816, 1056));
+    ExpectProbes(page.copy(0, 0, 192, 96), "poppler");
+}
+
 // Every kind of object, hatch and dash of the fixture drawing: each format opens in its readers.
 TEST_F(ExportFormats, EveryKindOfObjectExportsToFilesTheReadersOpen) {
     const Bytes everything = quillet::testing::EverythingDrawing().bytes;
@@ -201,6 +213,11 @@ TEST_F(ExportFormats, EveryKindOfObjectExportsToFilesTheReadersOpen) {
     for (const char* part : {"<pattern", "stroke-dasharray", "<text", "data:image/png;base64,"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
+    const fs::path pdf = exportTo("all.pdf");
+    const RunResult words = Shell("pdftotext " + pdf.string() + " -");
+    ASSERT_EQ(words.exitCode, 0) << words.output;
+    EXPECT_NE(words.output.find("Hello"), std::string::npos) << words.output;
+    EXPECT_NE(words.output.find("World"), std::string::npos) << words.output;
 }
 
 TEST_F(ExportFormats, BadSizesAndUnknownTypesWriteNothing) {
@@ -212,7 +229,7 @@ TEST_F(ExportFormats, BadSizesAndUnknownTypesWriteNothing) {
     }
     EXPECT_FALSE(fs::exists(dir / "bad.bmp"));
     const RunResult help = Quillet("--help");
-    for (const char* type : {".wmf", ".bmp", "--size WxH", ".svg"}) {
+    for (const char* type : {".wmf", ".bmp", "--size WxH", ".svg", ".pdf"}) {
         EXPECT_NE(help.output.find(type), std::string::npos) << type;
     }
 }

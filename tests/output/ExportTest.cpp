@@ -10,11 +10,13 @@
 #include "model/StyleTables.h"
 #include "output/BitmapExport.h"
 #include "output/MetafileExport.h"
+#include "output/PdfExport.h"
 #include "platform/QtStyleRealiser.h"
 #include "render/RealiserStyleValues.h"
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -255,6 +257,23 @@ TEST_F(ExportTest, MetafilePicturesArePlayedIntoTheExportsClippedToTheirBox) {
     EXPECT_EQ(i.pixel(140, 24) & 0xFFFFFF, 0x00FF00u) << "inside the box";
     EXPECT_EQ(i.pixel(140, 70) & 0xFFFFFF, 0xFFFFFFu) << "below the box, where the picture reaches";
     EXPECT_EQ(i.pixel(60, 24) & 0xFFFFFF, 0xFFFFFFu) << "left of the box";
+}
+
+// The selection's PDF page is its extent: the circle's inch, 72 points.
+TEST_F(TwoInchDrawing, ASelectionsPdfPageIsItsExtentAndAnEmptyOneIsRefused) {
+    const std::string file = path("selection.pdf");
+    const ExportStatus none = ExportPdf(*doc, realiser, false, 12240, 15840, file);
+    ASSERT_FALSE(none);
+    EXPECT_FALSE(fs::exists(file));
+    doc->objects.front().selected = 1;
+    const ExportStatus status = ExportPdf(*doc, realiser, false, 12240, 15840, file);
+    ASSERT_TRUE(status) << status.error();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(file)});
+    ASSERT_TRUE(info.waitForFinished());
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Page size:       72 x 72 pts"))) << text.toStdString();
+    EXPECT_EQ(doc->outputMode, 0) << "the document's output fields are restored";
 }
 
 TEST_F(TwoInchDrawing, AWriteThatFailsSaysWhyAndLeavesNoFile) {

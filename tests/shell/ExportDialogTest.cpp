@@ -63,7 +63,8 @@ TEST_F(ExportDialogTest, TheFormatSetsThePatternAndWhatIsEnabled) {
         const char* format;
         const char* pattern;
         bool bitmap;
-    } cases[] = {{"14", "*.WMF", false}, {"23", "*.svg", false}, {"15", "*.BMP", true}};
+    } cases[] = {
+        {"14", "*.WMF", false}, {"23", "*.svg", false}, {"24", "*.pdf", false}, {"15", "*.BMP", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         choose(*d, c.format);
@@ -109,7 +110,7 @@ TEST_F(ExportDialogTest, ANameWithoutADotGetsTheFormatsExtensionInTheCurrentDire
     const NameCase cases[] = {
         {"15", "house", "house.bmp"},       {"15", "HOUSE", "HOUSE.BMP"}, {"15", "house.", "house."},
         {"15", "art/plan", "art/plan.bmp"}, {"14", "house", "house.wmf"}, {"14", "pic.png", "pic.png"},
-        {"23", "House", "House.svg"},
+        {"23", "House", "House.svg"},       {"24", "house", "house.pdf"},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.typed);
