@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -19,23 +20,46 @@ namespace quillet::platform {
 
 namespace {
 
+// A number with at most `decimals` decimals, trailing zeros dropped: formatted by hand, since a
+// drawing's export writes millions of them.
 std::string Number(double v, int decimals = 2) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-    std::string s = buffer;
-    while (s.back() == '0') {
-        s.pop_back();
+    long long scale = 1;
+    for (int i = 0; i < decimals; ++i) {
+        scale *= 10;
     }
-    if (s.back() == '.') {
-        s.pop_back();
+    long long fixed = std::llround(v * static_cast<double>(scale));
+    std::string s;
+    if (fixed < 0) {
+        s += '-';
+        fixed = -fixed;
     }
-    return s == "-0" ? "0" : s;
+    char digits[24];
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, fixed / scale);
+    s.append(digits, end);
+    long long fraction = fixed % scale;
+    if (fraction != 0) {
+        int width = decimals;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --width;
+        }
+        const auto [fend, ferror] = std::to_chars(digits, digits + sizeof digits, fraction);
+        s += '.';
+        s.append(static_cast<std::size_t>(width - (fend - digits)), '0');
+        s.append(digits, fend);
+    }
+    return s;
 }
 
 std::string Colour(Rgb c) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", c.red, c.green, c.blue);
-    return buffer;
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string s = "#000000";
+    const std::uint8_t parts[3] = {c.red, c.green, c.blue};
+    for (int i = 0; i < 3; ++i) {
+        s[static_cast<std::size_t>(1 + 2 * i)] = kHex[parts[i] >> 4];
+        s[static_cast<std::size_t>(2 + 2 * i)] = kHex[parts[i] & 15];
+    }
+    return s;
 }
 
 std::uint32_t Packed(Rgb c) {
