@@ -100,10 +100,13 @@ ExportDialog::ExportDialog(QWidget* owner, platform::Prompter& prompter, ExportS
         button->setChecked(f.id == m_format);
         formats->addWidget(button);
         const int id = f.id;
-        connect(button, &QRadioButton::clicked, this, [this, id] {
-            m_format = id;
-            m_settings.format = id;
-            formatStep();
+        // Toggled rather than clicked, so that choosing with the arrow keys counts too.
+        connect(button, &QRadioButton::toggled, this, [this, id](bool on) {
+            if (on && id != m_format) {
+                m_format = id;
+                m_settings.format = id;
+                formatStep();
+            }
         });
     }
 
