@@ -294,6 +294,25 @@ std::string SvgDc::fillAttribute(const Brush& brush) {
     }
 }
 
+// A dashed outline in opaque mode has its gaps in the background colour: the figure is drawn
+// with a solid outline of that colour, then the dashes alone over it.
+void SvgDc::figure(const std::string& markup, Shape shape) {
+    const bool gaps = state().backgroundMode == BackgroundMode::Opaque && penPixels() == 1 &&
+                      DashArray(state().pen.style) != nullptr;
+    if (!gaps) {
+        element(markup + figureAttributes(shape) + "/>");
+        return;
+    }
+    std::string under = shape == Shape::Closed ? fillAttribute(state().brush) : std::string(" fill=\"none\"");
+    if (shape == Shape::Closed && state().fillMode == FillMode::Alternate) {
+        under += " fill-rule=\"evenodd\"";
+    }
+    const std::string clip = clipAttribute();
+    element(markup + under + " stroke=\"" + Colour(state().backgroundColour) + "\" stroke-width=\"1\"" +
+            clip + "/>");
+    element(markup + " fill=\"none\"" + strokeAttributes() + clip + "/>");
+}
+
 std::string SvgDc::figureAttributes(Shape shape) {
     std::string s = shape == Shape::Closed ? fillAttribute(state().brush) : std::string(" fill=\"none\"");
     if (shape == Shape::Closed && state().fillMode == FillMode::Alternate) {
@@ -322,9 +341,9 @@ void SvgDc::lineTo(Point p) {
     if (drawsNothing() || penPixels() == 0) {
         return;
     }
-    element("<line x1=\"" + Number(from.x + 0.5) + "\" y1=\"" + Number(from.y + 0.5) + "\" x2=\"" +
-            Number(to.x + 0.5) + "\" y2=\"" + Number(to.y + 0.5) + "\"" + figureAttributes(Shape::Open) +
-            "/>");
+    figure("<line x1=\"" + Number(from.x + 0.5) + "\" y1=\"" + Number(from.y + 0.5) + "\" x2=\"" +
+               Number(to.x + 0.5) + "\" y2=\"" + Number(to.y + 0.5) + "\"",
+           Shape::Open);
 }
 
 namespace {
@@ -352,7 +371,7 @@ void SvgDc::polyline(std::span<const Point> points) {
     for (const Point p : points) {
         mapped.push_back(device(p));
     }
-    element("<polyline points=\"" + PointList(mapped) + "\"" + figureAttributes(Shape::Open) + "/>");
+    figure("<polyline points=\"" + PointList(mapped) + "\"", Shape::Open);
 }
 
 void SvgDc::polygon(std::span<const Point> points) {
@@ -364,7 +383,7 @@ void SvgDc::polygon(std::span<const Point> points) {
     for (const Point p : points) {
         mapped.push_back(device(p));
     }
-    element("<polygon points=\"" + PointList(mapped) + "\"" + figureAttributes(Shape::Closed) + "/>");
+    figure("<polygon points=\"" + PointList(mapped) + "\"", Shape::Closed);
 }
 
 void SvgDc::polyPolygon(std::span<const Point> points, std::span<const int> counts) {
@@ -387,7 +406,7 @@ void SvgDc::polyPolygon(std::span<const Point> points, std::span<const int> coun
         used += static_cast<std::size_t>(count);
     }
     if (!d.empty()) {
-        element("<path d=\"" + d + "\"" + figureAttributes(Shape::Closed) + "/>");
+        figure("<path d=\"" + d + "\"", Shape::Closed);
     }
 }
 
@@ -397,9 +416,10 @@ void SvgDc::rectangle(const Rect& box) {
         return;
     }
     const Outline o = outlineOf(b);
-    element("<rect x=\"" + Number(o.left) + "\" y=\"" + Number(o.top) + "\" width=\"" +
-            Number(std::max(0.0, o.right - o.left)) + "\" height=\"" +
-            Number(std::max(0.0, o.bottom - o.top)) + "\"" + figureAttributes(Shape::Closed) + "/>");
+    figure("<rect x=\"" + Number(o.left) + "\" y=\"" + Number(o.top) + "\" width=\"" +
+               Number(std::max(0.0, o.right - o.left)) + "\" height=\"" +
+               Number(std::max(0.0, o.bottom - o.top)) + "\"",
+           Shape::Closed);
 }
 
 void SvgDc::roundRect(const Rect& box, Size corner) {
@@ -410,10 +430,11 @@ void SvgDc::roundRect(const Rect& box, Size corner) {
     const Outline o = outlineOf(b);
     const double rx = mapping().widthToDevice(corner.width) / 2.0;
     const double ry = mapping().heightToDevice(corner.height) / 2.0;
-    element("<rect x=\"" + Number(o.left) + "\" y=\"" + Number(o.top) + "\" width=\"" +
-            Number(std::max(0.0, o.right - o.left)) + "\" height=\"" +
-            Number(std::max(0.0, o.bottom - o.top)) + "\" rx=\"" + Number(rx) + "\" ry=\"" + Number(ry) +
-            "\"" + figureAttributes(Shape::Closed) + "/>");
+    figure("<rect x=\"" + Number(o.left) + "\" y=\"" + Number(o.top) + "\" width=\"" +
+               Number(std::max(0.0, o.right - o.left)) + "\" height=\"" +
+               Number(std::max(0.0, o.bottom - o.top)) + "\" rx=\"" + Number(rx) + "\" ry=\"" + Number(ry) +
+               "\"",
+           Shape::Closed);
 }
 
 void SvgDc::ellipse(const Rect& box) {
@@ -422,9 +443,10 @@ void SvgDc::ellipse(const Rect& box) {
         return;
     }
     const Outline o = outlineOf(b);
-    element("<ellipse cx=\"" + Number((o.left + o.right) / 2) + "\" cy=\"" + Number((o.top + o.bottom) / 2) +
-            "\" rx=\"" + Number(std::max(0.0, (o.right - o.left) / 2)) + "\" ry=\"" +
-            Number(std::max(0.0, (o.bottom - o.top) / 2)) + "\"" + figureAttributes(Shape::Closed) + "/>");
+    figure("<ellipse cx=\"" + Number((o.left + o.right) / 2) + "\" cy=\"" + Number((o.top + o.bottom) / 2) +
+               "\" rx=\"" + Number(std::max(0.0, (o.right - o.left) / 2)) + "\" ry=\"" +
+               Number(std::max(0.0, (o.bottom - o.top) / 2)) + "\"",
+           Shape::Closed);
 }
 
 // closing: 0 an open arc, 1 a pie (through the centre), 2 a chord.
@@ -466,21 +488,21 @@ void SvgDc::arc(const Rect& box, Point start, Point end) {
     if (drawsNothing() || deviceRect(box).isEmpty() || penPixels() == 0) {
         return;
     }
-    element("<path d=\"" + arcPath(box, start, end, 0) + "\"" + figureAttributes(Shape::Open) + "/>");
+    figure("<path d=\"" + arcPath(box, start, end, 0) + "\"", Shape::Open);
 }
 
 void SvgDc::pie(const Rect& box, Point start, Point end) {
     if (drawsNothing() || deviceRect(box).isEmpty()) {
         return;
     }
-    element("<path d=\"" + arcPath(box, start, end, 1) + "\"" + figureAttributes(Shape::Closed) + "/>");
+    figure("<path d=\"" + arcPath(box, start, end, 1) + "\"", Shape::Closed);
 }
 
 void SvgDc::chord(const Rect& box, Point start, Point end) {
     if (drawsNothing() || deviceRect(box).isEmpty()) {
         return;
     }
-    element("<path d=\"" + arcPath(box, start, end, 2) + "\"" + figureAttributes(Shape::Closed) + "/>");
+    figure("<path d=\"" + arcPath(box, start, end, 2) + "\"", Shape::Closed);
 }
 
 // Text.

@@ -8,7 +8,8 @@
 // Figures keep the pixel rules of the other Dcs: right and bottom edges are excluded, outlines
 // lie on the outermost pixels (an inside-frame pen wider than a pixel stays inside its box), a
 // null pen leaves the interior one pixel narrower and shorter. Pens: solid as a stroke of their
-// width, dash and dot styles (one pixel wide) as dash arrays. Brushes: solid as fills, hatches as
+// width, dash and dot styles (one pixel wide) as dash arrays with their gaps in the background
+// colour in opaque mode. Brushes: solid as fills, hatches as
 // patterns of the 8-pixel cell, over the background colour in opaque mode; hollow as no fill.
 // Text is text: the face's family, the size, weight, slant, underline and strike-out of the font
 // realised for the screen, each character placed where the screen places it (justification and
@@ -72,6 +73,8 @@ private:
     std::string strokeAttributes() const;
     std::string fillAttribute(const Brush& brush);
     std::string figureAttributes(Shape shape);
+    // Writes the element that markup (its name and geometry) begins, with the figure's attributes.
+    void figure(const std::string& markup, Shape shape);
     // The box an outline is drawn on: its outermost pixels' centres, inside for inside-frame.
     struct Outline {
         double left, top, right, bottom;

@@ -78,6 +78,8 @@ TEST(SvgDc, HatchesArePatternsAndDashesDashArrays) {
     EXPECT_TRUE(Has(svg, "<rect width=\"8\" height=\"8\" fill=\"#ffffff\"/>"))
         << "the opaque cell's background";
     EXPECT_EQ(Count(svg, "stroke-dasharray=\"18 6\""), 3u);
+    // In opaque mode the gaps show the background colour: a white outline under the dashes.
+    EXPECT_EQ(Count(svg, "stroke=\"#ffffff\" stroke-width=\"1\""), 1u) << svg;
     EXPECT_TRUE(Has(svg,
                     "<line x1=\"0.5\" y1=\"0.5\" x2=\"30.5\" y2=\"0.5\" fill=\"none\" stroke=\"#000000\" "
                     "stroke-width=\"3\"/>"))
