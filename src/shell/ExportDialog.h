@@ -9,11 +9,11 @@
 // "17" the height with its label "20" (group "Bitmap Size"), "1" OK (default), "2" Cancel.
 //
 // Choosing a format keeps it in the settings at once, puts its pattern ("*.WMF", "*.BMP",
-// "*.svg", "*.pdf") into the name and makes its extension the one a name without a "." gets. OK is enabled when a name
-// is there and, for Bitmap, both sizes are whole numbers from 1 to 65535. OK refuses a name that cannot be a
-// file with "Invalid File Path", asks "Overwrite <name>?" for an existing file, and creates a new one empty;
-// the dialog then ends with the format's id, the settings holding the choices and the full path. Cancel ends
-// with 0 and leaves the other settings as they were.
+// "*.svg", "*.pdf") into the name and makes its extension the one a name without a "." gets. OK is enabled
+// when a name is there and, for Bitmap, both sizes are whole numbers from 1 to 65535. OK refuses a name that
+// cannot be a file with "Invalid File Path", asks "Overwrite <name>?" for an existing file, and creates a new
+// one empty; the dialog then ends with the format's id, the settings holding the choices and the full path.
+// Cancel ends with 0 and leaves the other settings as they were.
 
 #include "shell/ExportSettings.h"
 
