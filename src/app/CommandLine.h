@@ -1,6 +1,6 @@
 #pragma once
 // The program's command line: `quillet [FILE]`, `quillet --dump FILE`,
-// `quillet --export OUT IN [--dpi N]`.
+// `quillet --export OUT IN [--dpi N] [--size WxH]`.
 
 #include <string>
 #include <vector>
@@ -14,10 +14,13 @@ struct CommandLine {
     std::string file;   // FILE, or IN for --export
     std::string output; // OUT for --export
     int dpi = 96;       // --dpi for pictures
-    std::string error;  // why the arguments are invalid
+    int width = 0;      // --size for bitmaps; 0 when not given
+    int height = 0;
+    std::string error; // why the arguments are invalid
 };
 
 inline constexpr int kMaxExportDpi = 1200;
+inline constexpr int kMaxExportSide = 65535; // a bitmap side, as the export dialog takes it
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
