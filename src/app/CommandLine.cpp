@@ -38,30 +38,38 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 cl.error = "--dpi takes a whole number from 1 to " + std::to_string(kMaxExportDpi);
             }
         }
-    } else if (first.starts_with("--")) {
-        cl.mode = Mode::Invalid;
-        cl.error = "unknown option " + first;
-    } else if (args.size() != 1) {
-        cl.mode = Mode::Invalid;
-        cl.error = "give at most one file to open";
     } else {
-        cl.file = first;
+        // The window program: every argument is a file to open; after "--" also those that
+        // begin with "--".
+        bool optionsEnd = false;
+        for (const std::string& arg : args) {
+            if (!optionsEnd && arg == "--") {
+                optionsEnd = true;
+            } else if (!optionsEnd && arg.starts_with("--")) {
+                cl.mode = Mode::Invalid;
+                cl.error = "unknown option " + arg;
+                return cl;
+            } else {
+                cl.files.push_back(arg);
+            }
+        }
     }
     return cl;
 }
 
 std::string UsageText() {
-    return "usage: quillet [FILE]\n"
+    return "usage: quillet [FILE...]\n"
            "       quillet --dump FILE\n"
            "       quillet --export OUT IN [--dpi N]\n"
            "\n"
-           "  FILE                 a drawing (.qlp) to open in the window program\n"
+           "  FILE...              drawings (.qlp) to open in the window program, in order\n"
            "  --dump FILE          print the drawing as JSON on standard output\n"
            "  --export OUT IN      read drawing IN and write OUT by its extension:\n"
            "                         .qlp  the drawing rewritten in the drawing file format\n"
            "                         .png  the page as it would print, white, at N pixels per\n"
            "                               inch (--dpi N, 1 to 1200, 96 when not given)\n"
-           "  --help               show this text\n";
+           "  --help               show this text\n"
+           "  --                   the arguments after it are files, also those that begin with --\n";
 }
 
 } // namespace quillet::app

@@ -1,5 +1,5 @@
 #pragma once
-// The program's command line: `quillet [FILE]`, `quillet --dump FILE`,
+// The program's command line: `quillet [FILE...]`, `quillet --dump FILE`,
 // `quillet --export OUT IN [--dpi N]`.
 
 #include <string>
@@ -11,10 +11,11 @@ enum class Mode { Window, Dump, Export, Help, Invalid };
 
 struct CommandLine {
     Mode mode = Mode::Window;
-    std::string file;   // FILE, or IN for --export
-    std::string output; // OUT for --export
-    int dpi = 96;       // --dpi for pictures
-    std::string error;  // why the arguments are invalid
+    std::string file;               // FILE for --dump, IN for --export
+    std::vector<std::string> files; // the files the window program opens, in order
+    std::string output;             // OUT for --export
+    int dpi = 96;                   // --dpi for pictures
+    std::string error;              // why the arguments are invalid
 };
 
 inline constexpr int kMaxExportDpi = 1200;

@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
         std::cerr << "quillet: " << cl.output << ": unsupported export type (use .qlp or .png)\n";
         return 2;
     case app::Mode::Window:
-        return shell::RunApplication(argc, argv, cl.file.empty() ? std::nullopt : std::optional(cl.file));
+        return shell::RunApplication(argc, argv, cl.files);
     }
     return 2;
 }

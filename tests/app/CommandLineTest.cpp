@@ -367,6 +367,30 @@ TEST(CommandLineParse, Modes) {
     EXPECT_EQ(e.file, "i.qlp");
 }
 
+TEST(CommandLineParse, TheWindowProgramTakesFilesInOrder) {
+    using app::Mode;
+    using Args = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        Args args;
+        Mode mode;
+        Args files;
+    } cases[] = {
+        {"none", {}, Mode::Window, {}},
+        {"three", {"b.qlp", "a.qlp", "c.qlb"}, Mode::Window, {"b.qlp", "a.qlp", "c.qlb"}},
+        {"a single dash is a name", {"-", "-x.qlp"}, Mode::Window, {"-", "-x.qlp"}},
+        {"after --", {"--", "--dump", "a.qlp", "--"}, Mode::Window, {"--dump", "a.qlp", "--"}},
+        {"an option after a file", {"a.qlp", "--dump", "b.qlp"}, Mode::Invalid, {}},
+    };
+    for (const Case& c : cases) {
+        const CommandLine cl = app::ParseCommandLine(c.args);
+        EXPECT_EQ(cl.mode, c.mode) << c.name;
+        if (c.mode == Mode::Window) {
+            EXPECT_EQ(cl.files, c.files) << c.name;
+        }
+    }
+}
+
 TEST(DocumentJson, TextIsDecodedFromWindows1252) {
     model::NullRealiser realiser;
     model::SharedStyles shared(realiser);
