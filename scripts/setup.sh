@@ -11,6 +11,8 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   xvfb xauth xdotool x11-utils xclip
   libwmf-bin
+  qt6-svg-dev
+  desktop-file-utils shared-mime-info libxml2-utils xdg-utils libglib2.0-bin file groff-base
 )
 
 missing=()

@@ -188,6 +188,8 @@ int ScreenPixelsPerInch(double reported) {
 int RunApplication(int& argc, char** argv, const std::vector<std::string>& files) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Quillet");
+    // The desktop finds the program's entry, and with it its icon, under this name.
+    QGuiApplication::setDesktopFileName("quillet");
     QLockFile lock(LockPath());
     lock.setStaleLockTime(0);
     if (int exitCode = 0; !BecomeFirstCopy(lock, files, exitCode)) {
