@@ -2,6 +2,17 @@
 
 namespace quillet::app {
 
+namespace {
+
+// A whole number from 1 to max written in decimal digits only; 0 when n is not one.
+int Count(const std::string& n, int max) {
+    const bool digits = !n.empty() && n.size() <= 4 && n.find_first_not_of("0123456789") == std::string::npos;
+    const int value = digits ? std::stoi(n) : 0;
+    return value >= 1 && value <= max ? value : 0;
+}
+
+} // namespace
+
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
     if (args.empty()) {
@@ -29,14 +40,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         cl.output = args[1];
         cl.file = args[2];
         if (withDpi) {
-            const std::string& n = args[4];
-            const bool digits =
-                !n.empty() && n.size() <= 4 && n.find_first_not_of("0123456789") == std::string::npos;
-            cl.dpi = digits ? std::stoi(n) : 0;
-            if (cl.dpi < 1 || cl.dpi > kMaxExportDpi) {
+            cl.dpi = Count(args[4], kMaxExportDpi);
+            if (cl.dpi == 0) {
                 cl.mode = Mode::Invalid;
                 cl.error = "--dpi takes a whole number from 1 to " + std::to_string(kMaxExportDpi);
             }
+        }
+    } else if (first == "--thumbnail") {
+        if (args.size() != 4) {
+            cl.mode = Mode::Invalid;
+            cl.error = "--thumbnail takes a size, an input file and an output file";
+            return cl;
+        }
+        cl.mode = Mode::Thumbnail;
+        cl.size = Count(args[1], kMaxThumbnailSize);
+        cl.file = args[2];
+        cl.output = args[3];
+        if (cl.size == 0) {
+            cl.mode = Mode::Invalid;
+            cl.error = "--thumbnail takes a size in pixels from 1 to " + std::to_string(kMaxThumbnailSize);
         }
     } else {
         // The window program: every argument is a file to open; after "--" also those that
@@ -61,6 +83,7 @@ std::string UsageText() {
     return "usage: quillet [FILE...]\n"
            "       quillet --dump FILE\n"
            "       quillet --export OUT IN [--dpi N]\n"
+           "       quillet --thumbnail SIZE IN OUT\n"
            "\n"
            "  FILE...              drawings (.qlp) to open in the window program, in order\n"
            "  --dump FILE          print the drawing as JSON on standard output\n"
@@ -68,6 +91,9 @@ std::string UsageText() {
            "                         .qlp  the drawing rewritten in the drawing file format\n"
            "                         .png  the page as it would print, white, at N pixels per\n"
            "                               inch (--dpi N, 1 to 1200, 96 when not given)\n"
+           "  --thumbnail SIZE IN OUT\n"
+           "                       write the page of drawing IN as a PNG picture OUT that fits\n"
+           "                         SIZE x SIZE pixels (1 to 2048), for file managers\n"
            "  --help               show this text\n"
            "  --                   the arguments after it are files, also those that begin with --\n";
 }

@@ -11,6 +11,7 @@
 #include "model/SafeSave.h"
 #include "model/SharedStyles.h"
 #include "output/PageImage.h"
+#include "output/PageThumbnail.h"
 #include "platform/QtStyleRealiser.h"
 #include "shell/Application.h"
 
@@ -131,6 +132,35 @@ std::unique_ptr<QGuiApplication> HeadlessApplication(int& argc, char** argv) {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+// Writes image to output as PNG; false, after saying why, when it cannot.
+bool StorePng(const std::string& output, const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        std::cerr << "quillet: " << output << ": the picture could not be encoded as PNG\n";
+        return false;
+    }
+    return Store(output, std::vector<std::uint8_t>(png.begin(), png.end()));
+}
+
+// The desktop's thumbnailer: the page of drawing IN fitted into SIZE × SIZE, written to OUT.
+// A file that is not a drawing, or a damaged one, writes nothing and fails with its message.
+int Thumbnail(int size, const std::string& input, const std::string& output, int& argc, char** argv) {
+    const auto application = HeadlessApplication(argc, argv);
+    platform::QtStyleRealiser realiser;
+    LoadedDrawing loaded(realiser);
+    if (!Load(input, *loaded.document)) {
+        return 1;
+    }
+    const QImage image = output::RenderPageThumbnail(*loaded.document, realiser, size);
+    if (image.isNull()) {
+        std::cerr << "quillet: " << output << ": the thumbnail of " << size << " pixels could not be made\n";
+        return 1;
+    }
+    return StorePng(output, image) ? 0 : 1;
+}
+
 int ExportPicture(const std::string& output, const std::string& input, int dpi, int& argc, char** argv) {
     const auto application = HeadlessApplication(argc, argv);
     platform::QtStyleRealiser realiser;
@@ -139,15 +169,12 @@ int ExportPicture(const std::string& output, const std::string& input, int dpi, 
         return 1;
     }
     const QImage image = output::RenderPageImage(*loaded.document, realiser, dpi);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, "PNG")) {
+    if (image.isNull()) {
         std::cerr << "quillet: " << output << ": the picture of " << dpi
                   << " pixels per inch could not be made\n";
         return 1;
     }
-    return Store(output, std::vector<std::uint8_t>(png.begin(), png.end())) ? 0 : 1;
+    return StorePng(output, image) ? 0 : 1;
 }
 
 } // namespace
@@ -173,6 +200,8 @@ int main(int argc, char** argv) {
         }
         std::cerr << "quillet: " << cl.output << ": unsupported export type (use .qlp or .png)\n";
         return 2;
+    case app::Mode::Thumbnail:
+        return Thumbnail(cl.size, cl.file, cl.output, argc, argv);
     case app::Mode::Window:
         return shell::RunApplication(argc, argv, cl.files);
     }

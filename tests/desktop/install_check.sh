@@ -3,13 +3,15 @@
 # program runs from there, the desktop entry and the file types validate, the icons have their
 # sizes, the manual page formats without warnings, and with the types installed as the user's own
 # (XDG_DATA_HOME) the desktop names them for drawings and libraries by name, in any letter case,
-# and for a library also by its first word.
-# usage: install_check.sh BUILD_DIR
+# and for a library also by its first word; the thumbnailer entry's command, run as a file manager
+# runs it (no display, no session), makes a thumbnail of a drawing and fails cleanly on a library.
+# usage: install_check.sh BUILD_DIR DRAWING
 set -euo pipefail
 for tool in desktop-file-validate xmllint update-mime-database xdg-mime gio file groff; do
   command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup.sh installs it)"; exit 77; }
 done
 build=$1
+drawing=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -65,3 +67,23 @@ parts.qlb application/x-quillet-library
 PARTS.QLB application/x-quillet-library
 parts-without-extension application/x-quillet-library
 CASES
+
+# The thumbnailer's command with its fields filled in, as file managers fill them in.
+entry=$share/thumbnailers/quillet.thumbnailer
+grep -qx 'MimeType=application/x-quillet-drawing;' "$entry" || fail "the thumbnailer takes other types"
+command=$(sed -n 's/^Exec=//p' "$entry")
+thumbnail() { # SIZE IN OUT
+  local c=${command//%s/$1}
+  c=${c//%i/$2}
+  c=${c//%o/$3}
+  # shellcheck disable=SC2086
+  env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$work" $c
+}
+cp "$drawing" "$work/files/drawing.qlp"
+thumbnail 128 "$work/files/drawing.qlp" "$work/thumbnail.png" || fail "no thumbnail"
+file "$work/thumbnail.png" | grep -q "PNG image data, 99 x 128," || fail "thumbnail: $(file "$work/thumbnail.png")"
+if thumbnail 128 "$work/files/parts.qlb" "$work/library.png" 2>"$work/library.err"; then
+  fail "a thumbnail of a library"
+fi
+grep -q "not a drawing" "$work/library.err" || fail "a library's thumbnail: $(cat "$work/library.err")"
+[ ! -e "$work/library.png" ] || fail "a failed thumbnail left a file"
