@@ -13,6 +13,8 @@
 
 namespace quillet::shell {
 
+class RecoveryCopies;
+
 struct PageSize {
     int width = view::kDefaultPageWidth; // LogicalUnits; 8.5 × 11 inches without a printer
     int height = view::kDefaultPageHeight;
@@ -46,6 +48,7 @@ struct AppContext {
     bool nextChildMaximized = true;        // only the first document window of a run starts maximized
     int newFileKind = kNewDrawing;         // the New dialog's last choice, for the rest of the run
     int pasteSpecialMethod = kPasteNoLink; // the Paste Special dialog's last choice, for the run
+    RecoveryCopies* recovery = nullptr;    // the recovery copies of unsaved drawings; none when null
 };
 
 } // namespace quillet::shell

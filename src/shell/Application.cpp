@@ -2,6 +2,7 @@
 
 #include "model/DrawingDocument.h"
 #include "model/FileSource.h"
+#include "model/RecoveryFiles.h"
 #include "shell/AppContext.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameWindow.h"
@@ -10,6 +11,8 @@
 #include "shell/PathBytes.h"
 #include "shell/PrinterProbe.h"
 #include "shell/QtPrompter.h"
+#include "shell/RecoveryCopies.h"
+#include "shell/RecoveryOffer.h"
 #include "shell/WindowIcons.h"
 
 #include <QApplication>
@@ -204,6 +207,12 @@ int RunApplication(int& argc, char** argv, const std::vector<std::string>& files
     AppContext app(prompter, dialogs, ppiX, ppiY);
     app.printerAvailable = ProbePrinter(app.page);
 
+    const std::string recoveryDirectory = model::RecoveryDirectory();
+    std::string recoveryFailure;
+    auto recoveryRun = model::RecoveryRun::start(recoveryDirectory, recoveryFailure);
+    RecoveryCopies recovery(prompter, app.environment.toolDrag, std::move(recoveryRun), recoveryFailure);
+    app.recovery = &recovery;
+
     FrameWindow frame(app);
     prompter.setFrame(&frame);
     // The system tells of no printer changes; the settings are looked at again whenever the
@@ -218,10 +227,13 @@ int RunApplication(int& argc, char** argv, const std::vector<std::string>& files
     ListenForHandOvers(handOvers, frame);
     frame.resize(1024, 768);
     frame.show();
-    if (OpenStartFiles(frame, files) == 0 && !NewDrawingWindow(frame)) {
+    const int recovered = OfferLeftCopies(frame, recoveryDirectory);
+    if (OpenStartFiles(frame, files) + recovered == 0 && !NewDrawingWindow(frame)) {
         return 0;
     }
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    recovery.end(); // ended normally: every window was closed on purpose
+    return exitCode;
 }
 
 } // namespace quillet::shell

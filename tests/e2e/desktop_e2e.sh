@@ -13,7 +13,7 @@ dragFiles=$2
 drawing=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR=$work/runtime
+export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 for name in a b c d e f; do
@@ -73,7 +73,7 @@ xdotool mouseup 1
 wait \$source || fail "the drop was not taken as a copy"
 wait_front f
 if [ -n "\${QUILLET_E2E_SHOTS:-}" ]; then
-  xwd -root -silent >"\$QUILLET_E2E_SHOTS/desktop_e2e.xwd"
+  import -window root "\$QUILLET_E2E_SHOTS/desktop_e2e.png"
 fi
 close_front c
 close_front e
