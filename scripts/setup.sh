@@ -13,6 +13,7 @@ packages=(
   libwmf-bin
   qt6-svg-dev
   desktop-file-utils shared-mime-info libxml2-utils xdg-utils libglib2.0-bin file groff-base
+  dpkg-dev
 )
 
 missing=()
