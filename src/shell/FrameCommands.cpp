@@ -24,6 +24,7 @@ void FrameWindow::addCommandHandlers() {
     addFileCommands();
     addEditCommands();
     addViewCommands();
+    addArrangeCommands();
     addWindowCommands();
     addHelpCommands();
 }
