@@ -695,6 +695,22 @@ TEST_F(FileDropTest, DroppedFilesOpenInOrder) {
     EXPECT_EQ(prompter.questions()[0].text, "Can't Load File - Bad File Format");
 }
 
+// While a tool holds the mouse no window may come: the dropped or handed files wait for the
+// drag to end.
+TEST_F(FileDropTest, FilesWaitWhileAToolHoldsTheMouse) {
+    WriteFile(Path("a.qlp"), quillet::testing::EverythingDrawing().bytes.data);
+    app.environment.toolDrag.setActive(true);
+    frame->openQueue().add({Path("a.qlp")}, IfAlreadyOpen::OpenAgain);
+    QTest::qWait(300);
+    EXPECT_TRUE(Titles().empty());
+    EXPECT_TRUE(frame->openQueue().pending());
+    app.environment.toolDrag.setActive(false);
+    for (int i = 0; i < 200 && frame->openQueue().pending(); ++i) {
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(Titles(), std::vector<std::string>{Path("a.qlp")});
+}
+
 TEST_F(FileDropTest, OnlyDragsOfLocalFilesAreAccepted) {
     EXPECT_FALSE(Drop({QUrl("https://example.org/a.qlp")}));
     EXPECT_FALSE(Drop({}));
