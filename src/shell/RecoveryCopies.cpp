@@ -201,7 +201,7 @@ void RecoveryCopies::write(DocumentWindow& window, Slot& slot) {
         model::ByteWriter out(bytes);
         model::WriteDrawing(out, *document);
         if (auto status = m_run->writeCopy(slot.number, name, bytes); !status) {
-            slot.onDisk = false;
+            slot.dirty = true;
             failed("Quillet could not keep a recovery copy of " + name + ".\n\n" + status.error().message);
         }
         return;
@@ -238,7 +238,8 @@ bool RecoveryCopies::reap(Slot& slot, bool wait) {
     slot.messages = -1;
     slot.writer = -1;
     if (!ok) {
-        slot.onDisk = false;
+        // Tried again at the minute, not at every change: a full disk stays full for a while.
+        slot.dirty = true;
         failed("Quillet could not keep a recovery copy of " + slot.name + ".\n\n" +
                (message.empty() ? std::string("The process writing it ended before it was done.") : message));
     }
