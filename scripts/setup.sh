@@ -14,7 +14,7 @@ packages=(
   qt6-svg-dev
   desktop-file-utils shared-mime-info libxml2-utils xdg-utils libglib2.0-bin file groff-base
   dpkg-dev
-  cups printer-driver-cups-pdf poppler-utils
+  cups cups-bsd cups-filters poppler-utils
 )
 
 missing=()

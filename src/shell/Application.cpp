@@ -205,7 +205,7 @@ int RunApplication(int& argc, char** argv, const std::vector<std::string>& files
     QtPrompter prompter;
     ModalDialogs dialogs(prompter);
     AppContext app(prompter, dialogs, ppiX, ppiY);
-    app.printerAvailable = ProbePrinter(app.page);
+    app.printerAvailable = ProbePrinter(app.page, app.printer.current());
 
     const std::string recoveryDirectory = model::RecoveryDirectory();
     std::string recoveryFailure;

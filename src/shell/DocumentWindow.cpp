@@ -53,6 +53,10 @@ void DocumentWindow::closeWithoutAsking() {
 }
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {
+    if (m_frame.app().printing) {
+        event->ignore();
+        return;
+    }
     m_frame.cancelToolDrags();
     if (!m_closing && SaveChangesPrompt(m_frame, *this) == platform::PromptAnswer::Cancel) {
         event->ignore();

@@ -2,8 +2,13 @@
 
 #include "shell/AboutDialog.h"
 #include "shell/FileDialogs.h"
+#include "shell/FillColorDialog.h"
+#include "shell/FontsSelectDialog.h"
+#include "shell/LineEndingsDialog.h"
 #include "shell/NewDialog.h"
 #include "shell/PasteSpecialDialog.h"
+#include "shell/PenSelDialog.h"
+#include "shell/PolygonTypeDialog.h"
 
 namespace quillet::shell {
 
@@ -34,6 +39,26 @@ void ModalDialogs::about(QWidget* owner) {
 
 int ModalDialogs::pasteSpecial(QWidget* owner, int& lastMethod) {
     return RunPasteSpecialDialog(owner, lastMethod);
+}
+
+bool ModalDialogs::fillColor(QWidget* owner, edit::FillChoice& choice, int pixelsPerInch) {
+    return RunFillColorDialog(owner, choice, pixelsPerInch);
+}
+
+bool ModalDialogs::penStyle(QWidget* owner, edit::LineChoice& choice, int pixelsPerInch) {
+    return RunPenSelDialog(owner, choice, pixelsPerInch);
+}
+
+int ModalDialogs::lineEndings(QWidget* owner, int startCode, int& lastRadio, int pixelsPerInch) {
+    return RunLineEndingsDialog(owner, startCode, lastRadio, pixelsPerInch);
+}
+
+int ModalDialogs::polygonType(QWidget* owner, model::ObjectType type) {
+    return RunPolygonTypeDialog(owner, type);
+}
+
+bool ModalDialogs::fontsSelect(QWidget* owner, model::CurrentFont& font, int pixelsPerInch) {
+    return RunFontsSelectDialog(owner, font, pixelsPerInch);
 }
 
 } // namespace quillet::shell

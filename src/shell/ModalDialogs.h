@@ -16,6 +16,11 @@ public:
     NewFileChoice newFile(QWidget* owner, int& lastKind) override;
     void about(QWidget* owner) override;
     int pasteSpecial(QWidget* owner, int& lastMethod) override;
+    bool fillColor(QWidget* owner, edit::FillChoice& choice, int pixelsPerInch) override;
+    bool penStyle(QWidget* owner, edit::LineChoice& choice, int pixelsPerInch) override;
+    int lineEndings(QWidget* owner, int startCode, int& lastRadio, int pixelsPerInch) override;
+    int polygonType(QWidget* owner, model::ObjectType type) override;
+    bool fontsSelect(QWidget* owner, model::CurrentFont& font, int pixelsPerInch) override;
 
 private:
     platform::Prompter& m_prompter;
