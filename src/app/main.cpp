@@ -10,9 +10,14 @@
 #include "model/FileBytes.h"
 #include "model/SafeSave.h"
 #include "model/SharedStyles.h"
+#include "output/BitmapExport.h"
+#include "output/MetafileExport.h"
 #include "output/PageImage.h"
 #include "output/PageThumbnail.h"
+#include "output/PdfExport.h"
+#include "output/SvgExport.h"
 #include "platform/QtStyleRealiser.h"
+#include "render/RealiserStyleValues.h"
 #include "shell/Application.h"
 
 #include <QBuffer>
@@ -177,6 +182,49 @@ int ExportPicture(const std::string& output, const std::string& input, int dpi, 
     return StorePng(output, image) ? 0 : 1;
 }
 
+// The formats the export writers give, from the output's extension.
+enum class DrawingPicture { Metafile, Bitmap, Svg, Pdf };
+
+// The entire drawing in a format of the export dialog, at the display resolution of 96 pixels
+// per inch; a bitmap of the size asked for, or the drawing's own size.
+int ExportDrawingPicture(const app::CommandLine& cl, DrawingPicture format, int& argc, char** argv) {
+    const auto application = HeadlessApplication(argc, argv);
+    platform::QtStyleRealiser realiser;
+    LoadedDrawing loaded(realiser);
+    if (!Load(cl.file, *loaded.document)) {
+        return 1;
+    }
+    const render::RealiserStyleValues values(realiser);
+    const output::ExportSource source{*loaded.document, render::ViewMapping::of(*loaded.document, 96, 96),
+                                      values, true};
+    output::ExportStatus status;
+    switch (format) {
+    case DrawingPicture::Metafile:
+        status = output::ExportMetafile(source, cl.output);
+        break;
+    case DrawingPicture::Pdf:
+        status = output::ExportPdf(*loaded.document, realiser, true, output::kDefaultPageWidth,
+                                   output::kDefaultPageHeight, cl.output);
+        break;
+    case DrawingPicture::Svg:
+        status = output::ExportSvg(source, cl.output);
+        break;
+    case DrawingPicture::Bitmap: {
+        const output::ExportArea area = output::PrepareExport(source);
+        const int width = cl.width > 0 ? cl.width : area.width;
+        const int height = cl.height > 0 ? cl.height : area.height;
+        // Without a display, the bitmap is that of a true-colour one.
+        status = output::ExportBitmap(source, cl.output, width, height, 24);
+        break;
+    }
+    }
+    if (!status) {
+        std::cerr << "quillet: " << cl.output << ": " << status.error() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -198,7 +246,20 @@ int main(int argc, char** argv) {
         if (EndsWithIgnoringCase(cl.output, ".png")) {
             return ExportPicture(cl.output, cl.file, cl.dpi, argc, argv);
         }
-        std::cerr << "quillet: " << cl.output << ": unsupported export type (use .qlp or .png)\n";
+        if (EndsWithIgnoringCase(cl.output, ".wmf")) {
+            return ExportDrawingPicture(cl, DrawingPicture::Metafile, argc, argv);
+        }
+        if (EndsWithIgnoringCase(cl.output, ".bmp")) {
+            return ExportDrawingPicture(cl, DrawingPicture::Bitmap, argc, argv);
+        }
+        if (EndsWithIgnoringCase(cl.output, ".svg")) {
+            return ExportDrawingPicture(cl, DrawingPicture::Svg, argc, argv);
+        }
+        if (EndsWithIgnoringCase(cl.output, ".pdf")) {
+            return ExportDrawingPicture(cl, DrawingPicture::Pdf, argc, argv);
+        }
+        std::cerr << "quillet: " << cl.output
+                  << ": unsupported export type (use .qlp, .png, .wmf, .bmp, .svg or .pdf)\n";
         return 2;
     case app::Mode::Thumbnail:
         return Thumbnail(cl.size, cl.file, cl.output, argc, argv);

@@ -8,6 +8,7 @@
 #include "platform/Prompter.h"
 #include "platform/QtStyleRealiser.h"
 #include "shell/DialogRunner.h"
+#include "shell/ExportSettings.h"
 #include "shell/InPlaceTextEdit.h"
 #include "shell/PrinterChoice.h"
 #include "view/ViewEnvironment.h"
@@ -56,6 +57,8 @@ struct AppContext {
     int newFileKind = kNewDrawing;         // the New dialog's last choice, for the rest of the run
     int pasteSpecialMethod = kPasteNoLink; // the Paste Special dialog's last choice, for the run
     int lineEndingsRadio = 0;              // the Line Endings dialog's last choice, for the run
+    ExportSettings exportSettings;         // the Export dialog's settings, for the run
+    int exportDisplayDepth = 0;            // tests: the display depth a bitmap export takes; 0: the screen's
     RecoveryCopies* recovery = nullptr;    // the recovery copies of unsaved drawings; none when null
 };
 

@@ -82,6 +82,10 @@ public:
         ADD_FAILURE() << "unexpected Paste Special dialog";
         return 0;
     }
+    int exportDrawing(QWidget*, ExportSettings&) override {
+        ADD_FAILURE() << "unexpected Export dialog";
+        return 0;
+    }
 
 private:
     static std::optional<std::string> Next(std::deque<std::optional<std::string>>& q) {
