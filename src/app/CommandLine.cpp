@@ -62,6 +62,21 @@ void ParseExport(const std::vector<std::string>& args, CommandLine& cl) {
     }
 }
 
+// --thumbnail SIZE IN OUT.
+void ParseThumbnail(const std::vector<std::string>& args, CommandLine& cl) {
+    if (args.size() != 4) {
+        Invalid(cl, "--thumbnail takes a size, an input file and an output file");
+        return;
+    }
+    cl.mode = Mode::Thumbnail;
+    cl.size = Number(args[1], 4);
+    cl.file = args[2];
+    cl.output = args[3];
+    if (cl.size < 1 || cl.size > kMaxThumbnailSize) {
+        Invalid(cl, "--thumbnail takes a size in pixels from 1 to " + std::to_string(kMaxThumbnailSize));
+    }
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -82,24 +97,33 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
     } else if (first == "--export") {
         ParseExport(args, cl);
-    } else if (first.starts_with("--")) {
-        cl.mode = Mode::Invalid;
-        cl.error = "unknown option " + first;
-    } else if (args.size() != 1) {
-        cl.mode = Mode::Invalid;
-        cl.error = "give at most one file to open";
+    } else if (first == "--thumbnail") {
+        ParseThumbnail(args, cl);
     } else {
-        cl.file = first;
+        // The window program: every argument is a file to open; after "--" also those that
+        // begin with "--".
+        bool optionsEnd = false;
+        for (const std::string& arg : args) {
+            if (!optionsEnd && arg == "--") {
+                optionsEnd = true;
+            } else if (!optionsEnd && arg.starts_with("--")) {
+                Invalid(cl, "unknown option " + arg);
+                return cl;
+            } else {
+                cl.files.push_back(arg);
+            }
+        }
     }
     return cl;
 }
 
 std::string UsageText() {
-    return "usage: quillet [FILE]\n"
+    return "usage: quillet [FILE...]\n"
            "       quillet --dump FILE\n"
            "       quillet --export OUT IN [--dpi N] [--size WxH]\n"
+           "       quillet --thumbnail SIZE IN OUT\n"
            "\n"
-           "  FILE                 a drawing (.qlp) to open in the window program\n"
+           "  FILE...              drawings (.qlp) to open in the window program, in order\n"
            "  --dump FILE          print the drawing as JSON on standard output\n"
            "  --export OUT IN      read drawing IN and write OUT by its extension:\n"
            "                         .qlp  the drawing rewritten in the drawing file format\n"
@@ -112,7 +136,11 @@ std::string UsageText() {
            "                               per inch when not given)\n"
            "                         .svg  the entire drawing as SVG, sized in inches\n"
            "                         .pdf  the entire drawing as a one-page PDF of its size\n"
-           "  --help               show this text\n";
+           "  --thumbnail SIZE IN OUT\n"
+           "                       write the page of drawing IN as a PNG picture OUT that fits\n"
+           "                         SIZE x SIZE pixels (1 to 2048), for file managers\n"
+           "  --help               show this text\n"
+           "  --                   the arguments after it are files, also those that begin with --\n";
 }
 
 } // namespace quillet::app

@@ -13,6 +13,7 @@
 #include "output/BitmapExport.h"
 #include "output/MetafileExport.h"
 #include "output/PageImage.h"
+#include "output/PageThumbnail.h"
 #include "output/PdfExport.h"
 #include "output/SvgExport.h"
 #include "platform/QtStyleRealiser.h"
@@ -136,6 +137,35 @@ std::unique_ptr<QGuiApplication> HeadlessApplication(int& argc, char** argv) {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+// Writes image to output as PNG; false, after saying why, when it cannot.
+bool StorePng(const std::string& output, const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        std::cerr << "quillet: " << output << ": the picture could not be encoded as PNG\n";
+        return false;
+    }
+    return Store(output, std::vector<std::uint8_t>(png.begin(), png.end()));
+}
+
+// The desktop's thumbnailer: the page of drawing IN fitted into SIZE × SIZE, written to OUT.
+// A file that is not a drawing, or a damaged one, writes nothing and fails with its message.
+int Thumbnail(int size, const std::string& input, const std::string& output, int& argc, char** argv) {
+    const auto application = HeadlessApplication(argc, argv);
+    platform::QtStyleRealiser realiser;
+    LoadedDrawing loaded(realiser);
+    if (!Load(input, *loaded.document)) {
+        return 1;
+    }
+    const QImage image = output::RenderPageThumbnail(*loaded.document, realiser, size);
+    if (image.isNull()) {
+        std::cerr << "quillet: " << output << ": the thumbnail of " << size << " pixels could not be made\n";
+        return 1;
+    }
+    return StorePng(output, image) ? 0 : 1;
+}
+
 int ExportPicture(const std::string& output, const std::string& input, int dpi, int& argc, char** argv) {
     const auto application = HeadlessApplication(argc, argv);
     platform::QtStyleRealiser realiser;
@@ -144,15 +174,12 @@ int ExportPicture(const std::string& output, const std::string& input, int dpi, 
         return 1;
     }
     const QImage image = output::RenderPageImage(*loaded.document, realiser, dpi);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, "PNG")) {
+    if (image.isNull()) {
         std::cerr << "quillet: " << output << ": the picture of " << dpi
                   << " pixels per inch could not be made\n";
         return 1;
     }
-    return Store(output, std::vector<std::uint8_t>(png.begin(), png.end())) ? 0 : 1;
+    return StorePng(output, image) ? 0 : 1;
 }
 
 // The formats the export writers give, from the output's extension.
@@ -234,8 +261,10 @@ int main(int argc, char** argv) {
         std::cerr << "quillet: " << cl.output
                   << ": unsupported export type (use .qlp, .png, .wmf, .bmp, .svg or .pdf)\n";
         return 2;
+    case app::Mode::Thumbnail:
+        return Thumbnail(cl.size, cl.file, cl.output, argc, argv);
     case app::Mode::Window:
-        return shell::RunApplication(argc, argv, cl.file.empty() ? std::nullopt : std::optional(cl.file));
+        return shell::RunApplication(argc, argv, cl.files);
     }
     return 2;
 }

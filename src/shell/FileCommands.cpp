@@ -12,6 +12,7 @@
 #include "shell/FileDialogPrompts.h"
 #include "shell/FrameWindow.h"
 #include "shell/PathBytes.h"
+#include "shell/RecoveryCopies.h"
 #include "shell/Strings.h"
 #include "shell/WaitCursor.h"
 
@@ -175,6 +176,9 @@ int SaveDrawingTo(FrameWindow& frame, DocumentWindow& window, const std::string&
         return 0;
     }
     document->modified = 0;
+    if (RecoveryCopies* recovery = frame.app().recovery) {
+        recovery->saved(window);
+    }
     return 1;
 }
 
