@@ -27,7 +27,8 @@ namespace quillet::platform {
 
 class Image;
 
-// Text bytes are Windows-1252, as objects store them.
+// Text bytes are characters of the selected font's character set (Windows-1252 for the fonts
+// that objects store); see FontText.h.
 class Dc {
 public:
     virtual ~Dc() = default;

@@ -119,6 +119,14 @@ struct Font {
     friend bool operator==(const Font&, const Font&) = default;
 };
 
+// The font a Dc starts with: the device's own, 16 pixels high at any mapping (height 0 takes the
+// device's default size, which no mapping scales).
+inline Font deviceDefaultFont() {
+    Font font;
+    font.faceName = "System";
+    return font;
+}
+
 // The styles that the model's tables ask for, as values a Dc selects.
 Pen penFrom(const model::PenRequest& request);
 Brush brushFrom(const model::BrushRequest& request);

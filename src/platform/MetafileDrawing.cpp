@@ -97,6 +97,15 @@ Outcome Playback::polyPolygon(ByteReader& in) {
     return Outcome::Played;
 }
 
+void Playback::selectDefaultFontOnce() {
+    if (!m_fontChosen) {
+        m_fontChosen = true;
+        if (const Font font = deviceDefaultFont(); m_dc.font() != font) {
+            m_dc.selectFont(font);
+        }
+    }
+}
+
 Outcome Playback::textOut(ByteReader& in) {
     const int length = in.i16("the text length");
     if (in.ok() && length < 0) {
@@ -115,6 +124,7 @@ Outcome Playback::textOut(ByteReader& in) {
     in.skip(padded, "the text");
     const Point at = ReadYX(in);
     if (in.ok()) {
+        selectDefaultFontOnce();
         m_dc.textOut(at, text);
     }
     return Outcome::Played;
@@ -162,6 +172,7 @@ Outcome Playback::extTextOut(ByteReader& in) {
         }
     }
     const bool useRect = options.opaque || options.clipped;
+    selectDefaultFontOnce();
     m_dc.extTextOut(at, options, useRect ? &rect : nullptr, text, advances);
     return Outcome::Played;
 }

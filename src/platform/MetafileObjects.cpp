@@ -175,6 +175,7 @@ Outcome Playback::selectObject(ByteReader& in) {
         m_dc.selectBrush(*brush);
     } else if (const auto* font = std::get_if<Font>(entry)) {
         m_dc.selectFont(*font);
+        m_fontChosen = true;
     } else {
         return Outcome::Skipped;
     }

@@ -66,6 +66,9 @@ private:
     Outcome arcFamily(MetaRecord function, model::ByteReader& in);
     Outcome polyPoints(MetaRecord function, model::ByteReader& in);
     Outcome polyPolygon(model::ByteReader& in);
+    // Before the metafile selects a font of its own, text is in the device's default font at its
+    // own size, whatever font the Dc held and however the mapping scales.
+    void selectDefaultFontOnce();
     Outcome textOut(model::ByteReader& in);
     Outcome extTextOut(model::ByteReader& in);
     Outcome patBlt(model::ByteReader& in);
@@ -93,8 +96,9 @@ private:
     std::vector<std::uint32_t> m_freeSlots;
     std::size_t m_points = 0;
     std::int64_t m_pixels = 0;
-    int m_saveBase = 0;  // the Dc's save level before the metafile's first open save
-    int m_openSaves = 0; // saves made by the metafile and not yet restored
+    int m_saveBase = 0;        // the Dc's save level before the metafile's first open save
+    int m_openSaves = 0;       // saves made by the metafile and not yet restored
+    bool m_fontChosen = false; // a font was selected by the metafile or for it
 };
 
 } // namespace quillet::platform::metafile

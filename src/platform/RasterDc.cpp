@@ -1,7 +1,7 @@
 #include "platform/RasterDc.h"
 
-#include "model/Windows1252.h"
 #include "platform/FontRealiser.h"
+#include "platform/FontText.h"
 #include "platform/Image.h"
 #include "platform/OutlinePath.h"
 #include "platform/Rasteriser.h"
@@ -1018,6 +1018,23 @@ bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& 
 
 // ---- text ----
 
+namespace {
+
+// The width of character i of characters, whose bytes are text. Windows-1252 widths are kept per
+// byte by the realised font; other characters are measured as they come.
+int characterAdvance(const RealisedFont& realised, const FontText& characters, std::string_view text,
+                     std::size_t i) {
+    return characters.isWindows1252() ? realised.advance(text.substr(i, 1))
+                                      : realised.metrics.horizontalAdvance(characters.character(i));
+}
+
+int textAdvance(const RealisedFont& realised, const FontText& characters, std::string_view text) {
+    return characters.isWindows1252() ? realised.advance(text)
+                                      : realised.metrics.horizontalAdvance(characters.text());
+}
+
+} // namespace
+
 const RealisedFont& RasterDc::deviceFont() const {
     const Font& font = state().font;
     const int magnitude = std::max(1, mapping().heightToDevice(font.height < 0 ? -font.height : font.height));
@@ -1030,21 +1047,34 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
     flushLines();
     const Font& font = state().font;
     const RealisedFont& realised = deviceFont();
-    const QString string = QString::fromStdU16String(model::Windows1252ToUtf16(text));
+    const FontText characters(text, font);
+    const QString& string = characters.text();
     bool uniform = advances.empty() && state().breakCount == 0;
 
     // Device offsets of each character from the start, when they are not the font's own. Given
-    // advances pass through a mapping that may scale them past the int range: they are summed
-    // wide and kept within the coordinate limit, like every device coordinate here.
+    // advances (one a byte, so a double-byte character moves by the sum of its two) pass through
+    // a mapping that may scale them past the int range: they are summed wide and kept within the
+    // coordinate limit, like every device coordinate here.
     std::vector<int> offsets;
     const auto measureEach = [&] {
-        offsets.assign(text.size() + 1, 0);
+        offsets.assign(characters.size() + 1, 0);
         const std::vector<int> extras = justificationExtras(text, state().breakExtra, state().breakCount);
         long long at = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const long long advance = i < advances.size() ? mapping().widthToDevice(advances[i])
-                                                          : realised.advance(text.substr(i, 1));
-            at = std::clamp<long long>(at + advance + extras[i], -kCoordinateLimit, kCoordinateLimit);
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            const std::size_t first = characters.firstByte(i);
+            const std::size_t count = characters.byteCount(i);
+            long long advance = 0;
+            if (first + count <= advances.size()) {
+                for (std::size_t b = first; b < first + count; ++b) {
+                    advance += mapping().widthToDevice(advances[b]);
+                }
+            } else {
+                advance = characterAdvance(realised, characters, text, i);
+            }
+            for (std::size_t b = first; b < first + count; ++b) {
+                advance += extras[b];
+            }
+            at = std::clamp<long long>(at + advance, -kCoordinateLimit, kCoordinateLimit);
             offsets[i + 1] = static_cast<int>(at);
         }
     };
@@ -1054,7 +1084,7 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
                             state().textAlign.horizontal != TextHAlign::Left ||
                             state().textAlign.updateCurrentPosition;
     if (uniform) {
-        width = needsWidth ? realised.advance(text) : 0;
+        width = needsWidth ? textAdvance(realised, characters, text) : 0;
     } else {
         measureEach();
         width = offsets.back();
@@ -1159,9 +1189,9 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
     if (uniform) {
         qp.drawText(QPoint(x0, baseline), string);
     } else {
-        for (std::size_t i = 0; i < text.size(); ++i) {
+        for (std::size_t i = 0; i < characters.size(); ++i) {
             if (inReach(offsets[i])) {
-                qp.drawText(QPoint(x0 + offsets[i], baseline), QString(string.at(static_cast<qsizetype>(i))));
+                qp.drawText(QPoint(x0 + offsets[i], baseline), characters.character(i));
             }
         }
     }
@@ -1181,7 +1211,7 @@ void RasterDc::extTextOut(Point p, TextOptions options, const Rect* rect, std::s
 
 Size RasterDc::textExtent(std::string_view text) {
     const RealisedFont& realised = deviceFont();
-    long long width = realised.advance(text);
+    long long width = textAdvance(realised, FontText(text, state().font), text);
     for (const int extra : justificationExtras(text, state().breakExtra, state().breakCount)) {
         width += extra;
     }

@@ -21,7 +21,8 @@
 // - arcs, pies and chords run counterclockwise on the device from the start radial to the end
 //   radial; equal radials give the whole ellipse;
 // - text is aliased, in the text colour, never affected by the raster operation, over its cell
-//   in the background colour only in opaque mode; bytes are Windows-1252.
+//   in the background colour only in opaque mode; bytes are characters of the font's character
+//   set or symbol face (FontText.h), Windows-1252 for the fonts that objects store.
 // Everything but text and block transfers is scan-converted here and written straight into the
 // surface; text and images go through a QPainter held on the surface. Lines from LineTo with a
 // pen wider than one pixel, under an operation that gives the same pixels however often it is
