@@ -22,6 +22,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace quillet::platform {
 
@@ -76,6 +77,15 @@ public:
     // its owner gave it, such as the area being repainted).
     virtual void intersectClipRect(const Rect& rect) = 0;
     virtual void excludeClipRect(const Rect& rect) = 0;
+    // Region clipping, as metafiles select it. fixClipBound makes the clip in effect a bound that
+    // later clipping stays within; selectClipRegion replaces the clip within that bound by the
+    // union of rects (logical, mapped now; no rects hide everything), or with nullptr returns to
+    // the bound; offsetClip moves the clip within the bound by a logical distance (nothing when
+    // there is none). The bound is saved and restored with the rest of the state; a Dc starts
+    // with none.
+    virtual void fixClipBound() = 0;
+    virtual void selectClipRegion(const std::vector<Rect>* rects) = 0;
+    virtual void offsetClip(Point by) = 0;
 
     // Save the whole state (objects, modes, mapping, clip, current position); returns the new
     // level (1 for the first save), or 0 when refused (saves nested absurdly deep).

@@ -255,6 +255,60 @@ void MetafileDc::excludeClipRect(const Rect& rect) {
     box(MetaRecord::ExcludeClipRect, rect);
 }
 
+void MetafileDc::selectClipRegion(const std::vector<Rect>* rects) {
+    if (rects == nullptr) {
+        simple(MetaRecord::SelectClipRegion, {-1});
+        return;
+    }
+    // One scan a rectangle: the region's size must fit its 16-bit field.
+    constexpr std::size_t kHeadBytes = 22;
+    constexpr std::size_t kScanBytes = 12;
+    if (rects->size() > (0x7FFF - kHeadBytes) / kScanBytes) {
+        fail("a clip region of more rectangles than a metafile region holds");
+        return;
+    }
+    Rect bounds;
+    bool first = true;
+    for (const Rect& r : *rects) {
+        if (!fits({r.left, r.top, r.right, r.bottom})) {
+            return;
+        }
+        bounds = first ? r
+                       : Rect{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
+                              std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
+        first = false;
+    }
+    if (!recording()) {
+        return;
+    }
+    const int slot = takeSlot();
+    if (slot < 0) {
+        return;
+    }
+    Record r(*this, MetaRecord::CreateRegion);
+    r.out().u16(0);
+    r.out().u16(6); // a region
+    r.out().u32(0);
+    r.out().u16(static_cast<std::uint16_t>(kHeadBytes + kScanBytes * rects->size()));
+    r.out().u16(static_cast<std::uint16_t>(rects->size()));
+    r.out().u16(rects->empty() ? 0 : 1);
+    for (const int v : {bounds.left, bounds.top, bounds.right, bounds.bottom}) {
+        r.i16(v);
+    }
+    for (const Rect& box : *rects) {
+        for (const int v : {2, box.top, box.bottom, box.left, box.right, 2}) {
+            r.i16(v);
+        }
+    }
+    r.end();
+    simple(MetaRecord::SelectClipRegion, {slot});
+    release(slot);
+}
+
+void MetafileDc::offsetClip(Point by) {
+    simple(MetaRecord::OffsetClipRgn, {by.y, by.x});
+}
+
 // Saves keep the objects they hold alive until they are dropped.
 
 int MetafileDc::saveState() {

@@ -61,6 +61,12 @@ public:
     void setViewportExtent(Size extent) override;
     void intersectClipRect(const Rect& rect) override;
     void excludeClipRect(const Rect& rect) override;
+    // The bound belongs to whoever plays the metafile, so fixing it writes nothing. A region is
+    // written as a region object selected and deleted at once; returning to the bound selects
+    // the index no object can hold.
+    void fixClipBound() override {}
+    void selectClipRegion(const std::vector<Rect>* rects) override;
+    void offsetClip(Point by) override;
     int saveState() override;
     bool restoreState(int level) override;
 

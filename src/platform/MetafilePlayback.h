@@ -15,9 +15,13 @@
 
 namespace quillet::platform::metafile {
 
-// A palette or region: it holds its slot in the object table; selecting it changes nothing.
+// A palette: it holds its slot in the object table; selecting it changes nothing.
 struct OtherObject {};
-using TableEntry = std::variant<std::monostate, Pen, Brush, Font, OtherObject>;
+// A region: the union of its rectangles, in logical coordinates.
+struct RegionObject {
+    std::vector<Rect> rects;
+};
+using TableEntry = std::variant<std::monostate, Pen, Brush, Font, OtherObject, RegionObject>;
 
 enum class Outcome { Played, Skipped };
 
@@ -61,6 +65,18 @@ private:
     Outcome create(TableEntry entry, model::ByteReader& in);
     // The entry at the index read next, or nullptr (with the failure recorded in in).
     TableEntry* entryAt(model::ByteReader& in);
+
+    // Regions and clipping to them (MetafileRegions.cpp).
+    Outcome createRegion(model::ByteReader& in);
+    Outcome selectClipRegion(model::ByteReader& in);
+    Outcome offsetClipRegion(model::ByteReader& in);
+    // FillRegion, PaintRegion, InvertRegion and FrameRegion.
+    Outcome drawRegion(MetaRecord function, model::ByteReader& in);
+    // The region at the index read next, or nullptr (the failure recorded in in when the index is
+    // out of the table or empty; none when it holds another kind of object).
+    const RegionObject* regionAt(model::ByteReader& in);
+    // Reads the scans of a region into rects, within the limit of points.
+    bool readScans(model::ByteReader& in, std::size_t scans, std::vector<Rect>& rects);
 
     // Figures and text (MetafileDrawing.cpp).
     Outcome arcFamily(MetaRecord function, model::ByteReader& in);

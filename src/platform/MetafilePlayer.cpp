@@ -141,8 +141,18 @@ Outcome Playback::play(std::uint16_t function, std::span<const std::uint8_t> rec
     case MetaRecord::CreatePatternBrush:
         return createPatternBrush(in);
     case MetaRecord::CreatePalette:
-    case MetaRecord::CreateRegion:
         return create(OtherObject{}, in);
+    case MetaRecord::CreateRegion:
+        return createRegion(in);
+    case MetaRecord::SelectClipRegion:
+        return selectClipRegion(in);
+    case MetaRecord::OffsetClipRgn:
+        return offsetClipRegion(in);
+    case MetaRecord::FillRegion:
+    case MetaRecord::PaintRegion:
+    case MetaRecord::InvertRegion:
+    case MetaRecord::FrameRegion:
+        return drawRegion(kind, in);
     case MetaRecord::SelectObject:
         return selectObject(in);
     case MetaRecord::DeleteObject:

@@ -10,10 +10,14 @@
 // Ellipse, Arc, Pie, Chord, Polygon, PolyPolygon, Polyline, TextOut, ExtTextOut, PatBlt; the
 // bitmap transfers with a device-independent bitmap (DibBitBlt, DibStretchBlt, StretchDib) or a
 // device-dependent one (BitBlt, StretchBlt), and their source-less forms as PatBlt; SaveDC,
-// RestoreDC, IntersectClipRect, ExcludeClipRect; end of file.
+// RestoreDC, IntersectClipRect, ExcludeClipRect; regions (CreateRegion) selected as the clip
+// (SelectClipRegion, or SelectObject; an index that holds no region returns to the clip the Dc
+// had fixed as its bound), OffsetClipRgn, FillRegion, PaintRegion, InvertRegion, FrameRegion;
+// end of file. Text is in the selected font's character set; before the metafile selects a
+// font, in the device's default font.
 //
 // Approximated: pattern brushes become solid brushes of the pattern's average colour; palettes
-// and regions take their slot in the object table but selecting them changes nothing. Skipped
+// take their slot in the object table but selecting them changes nothing. Skipped
 // (counted in recordsSkipped): every other record, and bitmap transfers whose bitmap cannot be
 // decoded or whose operation the Dc refuses.
 //

@@ -190,8 +190,11 @@ void RasterDc::updateClip() {
     if (m_limit) {
         visible &= *m_limit;
     }
-    if (m_clip) {
-        visible &= *m_clip;
+    if (m_clip.bound) {
+        visible &= *m_clip.bound;
+    }
+    if (m_clip.clip) {
+        visible &= *m_clip.clip;
     }
     std::vector<Rect> rects;
     for (const QRect& q : visible) {
@@ -211,15 +214,58 @@ void RasterDc::setClipLimit(std::optional<QRegion> region) {
 void RasterDc::intersectClipRect(const Rect& rect) {
     flushLines();
     const QRegion r(toQRect(deviceRect(rect)));
-    m_clip = m_clip ? (*m_clip & r) : r;
+    m_clip.clip = m_clip.clip ? (*m_clip.clip & r) : r;
     updateClip();
 }
 
 void RasterDc::excludeClipRect(const Rect& rect) {
     flushLines();
     const QRegion r(toQRect(deviceRect(rect)));
-    m_clip = (m_clip ? *m_clip : QRegion(0, 0, m_surface.width(), m_surface.height())) - r;
+    m_clip.clip = (m_clip.clip ? *m_clip.clip : QRegion(0, 0, m_surface.width(), m_surface.height())) - r;
     updateClip();
+}
+
+void RasterDc::fixClipBound() {
+    flushLines();
+    if (m_clip.clip) {
+        m_clip.bound = m_clip.bound ? (*m_clip.bound & *m_clip.clip) : *m_clip.clip;
+        m_clip.clip.reset();
+    }
+}
+
+void RasterDc::selectClipRegion(const std::vector<Rect>* rects) {
+    flushLines();
+    if (rects == nullptr) {
+        m_clip.clip.reset();
+    } else {
+        // Merged in pairs, so that a region of many rectangles costs n log n, not n squared.
+        std::vector<QRegion> parts;
+        parts.reserve(rects->size());
+        for (const Rect& r : *rects) {
+            parts.emplace_back(toQRect(deviceRect(r)));
+        }
+        while (parts.size() > 1) {
+            for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+                parts[i / 2] = parts[i] | parts[i + 1];
+            }
+            if (parts.size() % 2 != 0) {
+                parts[parts.size() / 2] = parts.back();
+            }
+            parts.resize((parts.size() + 1) / 2);
+        }
+        m_clip.clip = parts.empty() ? QRegion() : std::move(parts.front());
+    }
+    updateClip();
+}
+
+void RasterDc::offsetClip(Point by) {
+    flushLines();
+    if (m_clip.clip) {
+        const Point a = device({0, 0});
+        const Point b = device(by);
+        m_clip.clip->translate(b.x - a.x, b.y - a.y);
+        updateClip();
+    }
 }
 
 void RasterDc::onSave() {

@@ -69,6 +69,9 @@ public:
 
     void intersectClipRect(const Rect& rect) override;
     void excludeClipRect(const Rect& rect) override;
+    void fixClipBound() override;
+    void selectClipRegion(const std::vector<Rect>* rects) override;
+    void offsetClip(Point by) override;
 
     void moveTo(Point p) override;
     void lineTo(Point p) override;
@@ -157,9 +160,13 @@ private:
     QImage& m_surface;
     SpanPainter m_spans;
     std::optional<QRegion> m_limit;
-    std::optional<QRegion> m_clip; // none: unclipped
-    QRegion m_visible;             // surface, limit and clip together
-    std::vector<std::optional<QRegion>> m_savedClips;
+    struct Clip {
+        std::optional<QRegion> bound; // none: unbounded
+        std::optional<QRegion> clip;  // none: unclipped
+    };
+    Clip m_clip;
+    QRegion m_visible; // surface, limit, bound and clip together
+    std::vector<Clip> m_savedClips;
     std::unique_ptr<QPainter> m_painter;
     bool m_painterClipStale = true;
     std::uint64_t m_painterFont = 0; // the realised font the painter holds

@@ -263,6 +263,23 @@ void RecordingDc::intersectClipRect(const Rect& rect) {
 void RecordingDc::excludeClipRect(const Rect& rect) {
     record("ExcludeClipRect " + str(rect));
 }
+void RecordingDc::fixClipBound() {
+    record("FixClipBound");
+}
+void RecordingDc::selectClipRegion(const std::vector<Rect>* rects) {
+    std::string line = "SelectClipRegion";
+    if (rects == nullptr) {
+        line += " null";
+    } else {
+        for (const Rect& r : *rects) {
+            line += " " + str(r);
+        }
+    }
+    record(line);
+}
+void RecordingDc::offsetClip(Point by) {
+    record("OffsetClip " + std::to_string(by.x) + " " + std::to_string(by.y));
+}
 int RecordingDc::saveState() {
     record("SaveDC");
     return BasicDc::saveState();

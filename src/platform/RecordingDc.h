@@ -42,6 +42,9 @@ public:
     void setViewportExtent(Size extent) override;
     void intersectClipRect(const Rect& rect) override;
     void excludeClipRect(const Rect& rect) override;
+    void fixClipBound() override;
+    void selectClipRegion(const std::vector<Rect>* rects) override;
+    void offsetClip(Point by) override;
     int saveState() override;
     bool restoreState(int level) override;
 
