@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace quillet::model {
 struct PenRequest;
@@ -77,7 +79,7 @@ struct Pen {
 };
 
 // The values are the metafile's brush style and hatch numbers.
-enum class BrushStyle { Solid = 0, Hollow = 1, Hatched = 2 };
+enum class BrushStyle { Solid = 0, Hollow = 1, Hatched = 2, Pattern = 3 };
 enum class Hatch {
     Horizontal = 0,
     Vertical = 1,
@@ -87,16 +89,33 @@ enum class Hatch {
     DiagonalCross = 5
 };
 
+// The picture of a pattern brush, row by row from the top, repeated across the device from the
+// brush origin in device pixels. A two-colour pattern (from a one-bit bitmap) holds 0 and 1 and
+// takes its colours where it is drawn: 0 the text colour, 1 the background colour; any other
+// holds 0xRRGGBB.
+struct BrushPattern {
+    int width = 0;
+    int height = 0;
+    bool twoColour = false;
+    std::vector<std::uint32_t> pixels;
+};
+
 // A hatched brush draws its lines in colour on an 8-pixel grid anchored at the brush origin; the
-// gaps take the background colour in opaque mode and are left alone in transparent mode.
+// gaps take the background colour in opaque mode and are left alone in transparent mode. A
+// pattern brush tiles its pattern; its colour is the pattern's average, for a device that cannot
+// tile. Brushes are equal when they share the same pattern, not a copy of it.
 struct Brush {
     BrushStyle style = BrushStyle::Solid;
     Hatch hatch = Hatch::Horizontal;
     Rgb colour = kWhite;
-    friend constexpr bool operator==(const Brush&, const Brush&) = default;
-    static constexpr Brush solid(Rgb c) { return {BrushStyle::Solid, Hatch::Horizontal, c}; }
-    static constexpr Brush hollow() { return {BrushStyle::Hollow, Hatch::Horizontal, kBlack}; }
-    static constexpr Brush hatched(Hatch h, Rgb c) { return {BrushStyle::Hatched, h, c}; }
+    std::shared_ptr<const BrushPattern> pattern;
+    friend bool operator==(const Brush&, const Brush&) = default;
+    static Brush solid(Rgb c) { return {BrushStyle::Solid, Hatch::Horizontal, c, nullptr}; }
+    static Brush hollow() { return {BrushStyle::Hollow, Hatch::Horizontal, kBlack, nullptr}; }
+    static Brush hatched(Hatch h, Rgb c) { return {BrushStyle::Hatched, h, c, nullptr}; }
+    static Brush patterned(std::shared_ptr<const BrushPattern> p, Rgb average) {
+        return {BrushStyle::Pattern, Hatch::Horizontal, average, std::move(p)};
+    }
 };
 
 enum class FontQuality { Default = 0, Draft = 1, Proof = 2 };

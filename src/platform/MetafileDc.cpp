@@ -394,12 +394,54 @@ int MetafileDc::createBrush(const Brush& brush) {
     if (slot < 0) {
         return -1;
     }
+    if (brush.style == BrushStyle::Pattern) {
+        writePatternBrush(*brush.pattern);
+        return slot;
+    }
     Record r(*this, MetaRecord::CreateBrushIndirect);
     r.out().u16(static_cast<std::uint16_t>(brush.style));
     r.out().u32(ColourRef(brush.colour));
     r.out().u16(static_cast<std::uint16_t>(brush.hatch));
     r.end();
     return slot;
+}
+
+void MetafileDc::writePatternBrush(const BrushPattern& pattern) {
+    // A packed bitmap, rows bottom up and padded to 4 bytes: one bit a pixel with black and
+    // white for a two-colour pattern (which the player then colours again), else 24 bits.
+    const std::size_t depth = pattern.twoColour ? 1 : 24;
+    const std::size_t stride = (static_cast<std::size_t>(pattern.width) * depth + 31) / 32 * 4;
+    Record r(*this, MetaRecord::DibCreatePatternBrush);
+    r.out().u16(pattern.twoColour ? 3 : 5); // a pattern, or a device-independent pattern
+    r.out().u16(0);                         // colours, not palette indexes
+    r.out().u32(40);
+    r.out().u32(static_cast<std::uint32_t>(pattern.width));
+    r.out().u32(static_cast<std::uint32_t>(pattern.height));
+    r.out().u16(1);
+    r.out().u16(static_cast<std::uint16_t>(depth));
+    for (int i = 0; i < 6; ++i) {
+        r.out().u32(0);
+    }
+    if (pattern.twoColour) {
+        r.out().u32(0);
+        r.out().u32(0xFFFFFF);
+    }
+    for (int y = pattern.height - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> row(stride, 0);
+        for (int x = 0; x < pattern.width; ++x) {
+            const std::uint32_t v = pattern.pixels[static_cast<std::size_t>(y * pattern.width + x)];
+            if (pattern.twoColour) {
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>((v & 1u) << (7 - x % 8));
+            } else {
+                const auto at = static_cast<std::size_t>(x) * 3;
+                row[at] = static_cast<std::uint8_t>(v);
+                row[at + 1] = static_cast<std::uint8_t>(v >> 8);
+                row[at + 2] = static_cast<std::uint8_t>(v >> 16);
+            }
+        }
+        r.out().bytes(row);
+    }
+    r.end();
 }
 
 int MetafileDc::createFont(const Font& font) {

@@ -118,6 +118,7 @@ private:
     int createPen(const Pen& pen);
     int createBrush(const Brush& brush);
     int createFont(const Font& font);
+    void writePatternBrush(const BrushPattern& pattern);
     int takeSlot();
     // Selects slot for kind, handing it the caller's reference, and releases the one replaced.
     void select(Kind kind, int slot);

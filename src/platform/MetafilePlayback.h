@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -100,8 +101,11 @@ private:
     std::span<const std::uint8_t> rest(const model::ByteReader& in) const {
         return m_record.subspan(in.position());
     }
-    // The average colour of a pattern, for the brushes that approximate it.
-    static Brush averageBrush(const QImage& pattern);
+    // A pattern brush of image, its pixels charged against the limit (hollow past it); with
+    // zeroColour, a two-colour pattern whose pixels of that colour are its 0s.
+    Brush patternBrush(model::ByteReader& in, const QImage& image, std::optional<std::uint32_t> zeroColour);
+    // The colours of the selected palette, for bitmaps that index it; empty for the default.
+    std::span<const std::uint32_t> paletteColours() const { return {}; }
 
     Dc& m_dc;
     PlayLimits m_limits;

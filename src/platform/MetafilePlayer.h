@@ -16,7 +16,7 @@
 // end of file. Text is in the selected font's character set; before the metafile selects a
 // font, in the device's default font.
 //
-// Approximated: pattern brushes become solid brushes of the pattern's average colour; palettes
+// Pattern brushes (CreatePatternBrush, DibCreatePatternBrush) are tiled; palettes
 // take their slot in the object table but selecting them changes nothing. Skipped
 // (counted in recordsSkipped): every other record, and bitmap transfers whose bitmap cannot be
 // decoded or whose operation the Dc refuses.

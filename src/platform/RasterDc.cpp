@@ -328,6 +328,13 @@ std::optional<Paint> RasterDc::brushPaint(const Brush& brush, RasterOp op, bool 
         p.scale = m_hatchScale;
         return p;
     }
+    case BrushStyle::Pattern: {
+        Paint p = Paint::solid(packRgb(state().textColour), op);
+        p.pattern = brush.pattern.get();
+        p.background = packRgb(state().backgroundColour);
+        p.origin = state().brushOrigin;
+        return p;
+    }
     }
     return std::nullopt;
 }

@@ -164,6 +164,9 @@ std::string describe(const Brush& brush) {
         return "Hollow";
     case BrushStyle::Hatched:
         return std::string("Hatched ") + name(brush.hatch) + " " + str(brush.colour);
+    case BrushStyle::Pattern:
+        return "Pattern " + str(brush.pattern->width) + "x" + str(brush.pattern->height) +
+               (brush.pattern->twoColour ? " two-colour " : " ") + str(brush.colour);
     }
     return "?";
 }
