@@ -68,12 +68,19 @@ inline constexpr Rgb kWhite{255, 255, 255};
 // The values are the metafile's pen style numbers.
 enum class PenStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Null = 5, InsideFrame = 6 };
 
+// How a line wider than one pixel ends and turns its corners; the values are the metafile's pen
+// style bits, shifted down.
+enum class PenCap { Round = 0, Square = 1, Flat = 2 };
+enum class PenJoin { Round = 0, Bevel = 1, Miter = 2 };
+
 // width is in logical units and follows the mapping when drawn; 0 is the thinnest line (one pixel).
 // Dash and dot styles exist only for lines one pixel wide; a wider one draws solid.
 struct Pen {
     PenStyle style = PenStyle::Solid;
     int width = 0;
     Rgb colour = kBlack;
+    PenCap cap = PenCap::Round;
+    PenJoin join = PenJoin::Round;
     friend constexpr bool operator==(const Pen&, const Pen&) = default;
     static constexpr Pen null() { return {PenStyle::Null, 0, kBlack}; }
 };

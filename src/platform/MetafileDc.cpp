@@ -378,7 +378,9 @@ int MetafileDc::createPen(const Pen& pen) {
         return -1;
     }
     Record r(*this, MetaRecord::CreatePenIndirect);
-    r.out().u16(static_cast<std::uint16_t>(pen.style));
+    r.out().u16(static_cast<std::uint16_t>(static_cast<unsigned>(pen.style) |
+                                           static_cast<unsigned>(pen.cap) << 8 |
+                                           static_cast<unsigned>(pen.join) << 12));
     r.i16(pen.width);
     r.i16(0);
     r.out().u32(ColourRef(pen.colour));

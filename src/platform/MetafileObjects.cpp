@@ -25,13 +25,19 @@ std::string Number(std::uint64_t v) {
 } // namespace
 
 Outcome Playback::createPen(ByteReader& in) {
-    const unsigned style = in.u16("the pen style") & 0x0Fu; // the low bits; the rest are end caps and joins
+    const unsigned bits = in.u16("the pen style");
+    const unsigned style = bits & 0x0Fu; // then the end cap (bits 8 to 11) and join (12 to 15)
     const int width = in.i16("the pen width");
     in.skip(2, "the pen width");
     const Rgb colour = ReadColour(in);
     // Styles past inside-frame (user-defined dashes, alternate dots) draw solid.
     const PenStyle penStyle = style <= 6 ? static_cast<PenStyle>(style) : PenStyle::Solid;
-    return create(Pen{penStyle, std::abs(width), colour}, in);
+    const unsigned cap = (bits >> 8) & 0x0Fu;
+    const unsigned join = (bits >> 12) & 0x0Fu;
+    Pen pen{penStyle, std::abs(width), colour};
+    pen.cap = cap <= 2 ? static_cast<PenCap>(cap) : PenCap::Round;
+    pen.join = join <= 2 ? static_cast<PenJoin>(join) : PenJoin::Round;
+    return create(pen, in);
 }
 
 Outcome Playback::createBrush(ByteReader& in) {

@@ -16,7 +16,8 @@
 // end of file. Text is in the selected font's character set; before the metafile selects a
 // font, in the device's default font.
 //
-// Pattern brushes (CreatePatternBrush, DibCreatePatternBrush) are tiled; palettes
+// Pattern brushes (CreatePatternBrush, DibCreatePatternBrush) are tiled; pens keep their end
+// caps and joins; palettes
 // take their slot in the object table but selecting them changes nothing. Skipped
 // (counted in recordsSkipped): every other record, and bitmap transfers whose bitmap cannot be
 // decoded or whose operation the Dc refuses.

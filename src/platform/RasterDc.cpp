@@ -4,6 +4,7 @@
 #include "platform/FontText.h"
 #include "platform/Image.h"
 #include "platform/OutlinePath.h"
+#include "platform/PenStroke.h"
 #include "platform/Rasteriser.h"
 #include "platform/SpanUnion.h"
 #include "platform/TextJustification.h"
@@ -397,6 +398,23 @@ void RasterDc::drawSegments(std::span<const Point> device, bool closed) {
         }
         return;
     }
+    if (!penIsRound()) {
+        // Square or flat ends and bevelled or mitred corners belong to the line as a whole.
+        Rect extent{device[0].x, device[0].y, device[0].x + 1, device[0].y + 1};
+        for (const Point p : device) {
+            extent = {std::min(extent.left, p.x), std::min(extent.top, p.y), std::max(extent.right, p.x + 1),
+                      std::max(extent.bottom, p.y + 1)};
+        }
+        const int reach = kMiterReach * w;
+        SpanUnion band(intersected(
+            {extent.left - reach, extent.top - reach, extent.right + reach, extent.bottom + reach}, bounds));
+        if (!band.bounds().isEmpty()) {
+            fillStroke(device, closed, w, state().pen.cap, state().pen.join, band.bounds(), band);
+            const Paint paint = penPaint();
+            band.forEachRun([&](int y, int x0, int x1) { m_spans.fill(y, x0, x1, paint); });
+        }
+        return;
+    }
     std::vector<WideSegment> wide;
     wide.reserve(segments);
     for (std::size_t i = 0; i < segments; ++i) {
@@ -446,8 +464,10 @@ PixelMask RasterDc::outlineMask(std::span<const Point> device, std::span<const i
         extent = {std::min(extent.left, p.x), std::min(extent.top, p.y), std::max(extent.right, p.x + 1),
                   std::max(extent.bottom, p.y + 1)};
     }
-    PixelMask mask(intersected({extent.left - w, extent.top - w, extent.right + w, extent.bottom + w},
-                               m_spans.clipBounds()));
+    const int reach = penIsRound() ? w : kMiterReach * w;
+    PixelMask mask(
+        intersected({extent.left - reach, extent.top - reach, extent.right + reach, extent.bottom + reach},
+                    m_spans.clipBounds()));
     const LineStyle style = lineStyle();
     // Wide outlines overlap themselves; their union is gathered first and set in the mask once.
     std::optional<SpanUnion> band;
@@ -460,6 +480,11 @@ PixelMask RasterDc::outlineMask(std::span<const Point> device, std::span<const i
             break;
         }
         const auto polygon = device.subspan(at, static_cast<std::size_t>(count));
+        if (band && !penIsRound()) {
+            fillStroke(polygon, true, w, state().pen.cap, state().pen.join, band->bounds(), *band);
+            at += polygon.size();
+            continue;
+        }
         long long step = 0;
         for (std::size_t i = 0; polygon.size() >= 2 && i < polygon.size(); ++i) {
             const Point a = polygon[i];
@@ -493,7 +518,7 @@ void RasterDc::lineTo(Point p) {
     const Point ends[] = {device(currentPosition()), device(p)};
     BasicDc::moveTo(p);
     const int w = penWidth();
-    if (penIsNull() || w == 1 || !idempotent(state().rasterOp)) {
+    if (penIsNull() || w == 1 || !idempotent(state().rasterOp) || !penIsRound()) {
         flushLines();
         drawSegments(ends, false);
         return;

@@ -108,6 +108,10 @@ private:
     int penWidth() const;
     bool penIsNull() const { return state().pen.style == PenStyle::Null; }
     bool penIsStyled() const;
+    // Round ends and corners, which every wide line has unless its pen asks otherwise.
+    bool penIsRound() const { return state().pen.cap == PenCap::Round && state().pen.join == PenJoin::Round; }
+    // How far past its points, in widths, a line with mitred corners may reach.
+    static constexpr int kMiterReach = 6;
     Paint penPaint() const;
     Paint backgroundPaint() const;
     std::optional<Paint> brushPaint(const Brush& brush, RasterOp op, bool opaque) const;

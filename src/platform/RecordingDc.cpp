@@ -153,7 +153,14 @@ const char* name(TextAlign a) {
 } // namespace
 
 std::string describe(const Pen& pen) {
-    return std::string(name(pen.style)) + " " + str(pen.width) + " " + str(pen.colour);
+    std::string out = std::string(name(pen.style)) + " " + str(pen.width) + " " + str(pen.colour);
+    if (pen.cap != PenCap::Round) {
+        out += pen.cap == PenCap::Square ? " square" : " flat";
+    }
+    if (pen.join != PenJoin::Round) {
+        out += pen.join == PenJoin::Bevel ? " bevel" : " miter";
+    }
+    return out;
 }
 
 std::string describe(const Brush& brush) {
