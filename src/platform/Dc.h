@@ -127,11 +127,13 @@ public:
     // Blocks: ignore the pen; FillRect takes its own brush and no raster operation.
     virtual void fillRect(const Rect& rect, const Brush& brush) = 0;
     virtual void invertRect(const Rect& rect) = 0;
-    // Blackness, Whiteness, PatCopy, PatInvert or DstInvert with the selected brush.
+    // Blackness, Whiteness, PatCopy, PatInvert, DstInvert or any other of the 256 ternary
+    // operations that needs no source (TernaryRop.h), with the selected brush as the pattern.
     virtual bool patBlt(const Rect& rect, BlitOp op) = 0;
     // Copies source (sx, sy, sw, sh) into the destination x, y, w, h (logical), stretching; a
     // negative width or height on either side mirrors along that axis. SrcCopy, SrcPaint,
-    // SrcAnd, SrcInvert, NotSrcCopy.
+    // SrcAnd, SrcInvert, NotSrcCopy and, where the Dc can, any other ternary operation (the
+    // raster Dc does them all).
     virtual bool stretchBlt(Point destination, Size destinationSize, const Image& source, Point sourceOrigin,
                             Size sourceSize, BlitOp op) = 0;
 };

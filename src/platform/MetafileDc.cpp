@@ -1,4 +1,5 @@
 #include "platform/MetafileDc.h"
+#include "platform/TernaryRop.h"
 
 #include "model/ByteWriter.h"
 #include "platform/FontRealiser.h"
@@ -36,14 +37,18 @@ std::uint16_t AlignFlags(TextAlign a) {
     return flags;
 }
 
+// Any of the 256 ternary operations is written as its code; a PatBlt takes those without a
+// source.
+bool IsTernaryOp(BlitOp op) {
+    return (static_cast<std::uint32_t>(op) >> 24) == 0;
+}
+
 bool IsPatternOp(BlitOp op) {
-    return op == BlitOp::Blackness || op == BlitOp::Whiteness || op == BlitOp::PatCopy ||
-           op == BlitOp::PatInvert || op == BlitOp::DstInvert;
+    return IsTernaryOp(op) && !ternaryUsesSource(ternaryTable(static_cast<std::uint32_t>(op)));
 }
 
 bool IsSourceOp(BlitOp op) {
-    return op == BlitOp::SrcCopy || op == BlitOp::SrcPaint || op == BlitOp::SrcAnd ||
-           op == BlitOp::SrcInvert || op == BlitOp::NotSrcCopy;
+    return IsTernaryOp(op);
 }
 
 } // namespace

@@ -190,6 +190,39 @@ Outcome Playback::patBlt(ByteReader& in) {
                : Outcome::Skipped;
 }
 
+Outcome Playback::setPixel(ByteReader& in) {
+    const Rgb colour = ReadColour(in);
+    const Point at = ReadYX(in);
+    if (in.ok()) {
+        m_dc.fillRect({at.x, at.y, at.x + 1, at.y + 1}, Brush::solid(colour));
+    }
+    return Outcome::Played;
+}
+
+Outcome Playback::setDibToDevice(ByteReader& in) {
+    const DibColours colours = in.u16("the colour usage") == 1 ? DibColours::PaletteIndexes : DibColours::Rgb;
+    const int scanCount = in.u16("the scan count");
+    const int startScan = in.u16("the first scan");
+    const Point source = ReadYX(in);
+    const Point size = ReadYX(in);
+    const Point destination = ReadYX(in);
+    if (!in.ok()) {
+        return Outcome::Played;
+    }
+    auto dib = DecodePackedDib(rest(in), colours, in.offset(), paletteColours());
+    // Only bits that hold the whole picture from its first scan are drawn; bands of it are not.
+    if (!dib.ok() || startScan != 0 || scanCount < dib.value().image.height()) {
+        return Outcome::Skipped;
+    }
+    Point from = source;
+    if (dib.value().bottomUp) {
+        // The source's coordinates start at the bottom row of a bottom-up bitmap.
+        from.y = dib.value().image.height() - source.y - size.y;
+    }
+    return drawBitmap(in, dib.value().image, destination, {size.x, size.y}, from, {size.x, size.y},
+                      static_cast<std::uint32_t>(BlitOp::SrcCopy));
+}
+
 Outcome Playback::bitmapTransfer(MetaRecord function, ByteReader& in, std::uint32_t words) {
     const bool stretch = function != MetaRecord::BitBlt && function != MetaRecord::DibBitBlt;
     // The transfers without a source hold a reserved word instead and nothing after the
@@ -251,7 +284,7 @@ Outcome Playback::bitmapTransfer(MetaRecord function, ByteReader& in, std::uint3
         return drawBitmap(in, image, destination, destinationSize, source, sourceSize, operation);
     }
 
-    auto dib = DecodePackedDib(rest(in), colours, in.offset());
+    auto dib = DecodePackedDib(rest(in), colours, in.offset(), paletteColours());
     if (!dib.ok()) {
         return Outcome::Skipped;
     }

@@ -188,6 +188,33 @@ Brush Playback::patternBrush(ByteReader& in, const QImage& image, std::optional<
     return Brush::patterned(std::move(pattern), {mean(sums[0]), mean(sums[1]), mean(sums[2])});
 }
 
+Outcome Playback::createPalette(ByteReader& in) {
+    in.skip(2, "the palette version");
+    const std::size_t count = in.u16("the palette entry count");
+    if (in.ok() && count > in.remaining() / 4) {
+        in.fail(std::to_string(count) + " palette entries do not fit in the record");
+    }
+    PaletteObject palette;
+    for (std::size_t i = 0; i < count && in.ok(); ++i) {
+        const std::uint32_t red = in.u8("a palette entry");
+        const std::uint32_t green = in.u8("a palette entry");
+        const std::uint32_t blue = in.u8("a palette entry");
+        in.skip(1, "a palette entry's flags");
+        palette.colours.push_back(red << 16 | green << 8 | blue);
+    }
+    return create(std::move(palette), in);
+}
+
+Outcome Playback::selectPalette(ByteReader& in) {
+    const TableEntry* entry = entryAt(in);
+    const auto* palette = entry != nullptr ? std::get_if<PaletteObject>(entry) : nullptr;
+    if (palette == nullptr) {
+        return Outcome::Skipped;
+    }
+    m_palette = palette->colours;
+    return Outcome::Played;
+}
+
 Outcome Playback::create(TableEntry entry, ByteReader& in) {
     if (!in.ok()) {
         return Outcome::Played;

@@ -16,13 +16,16 @@
 
 namespace quillet::platform::metafile {
 
-// A palette: it holds its slot in the object table; selecting it changes nothing.
-struct OtherObject {};
+// A palette: its colours (0xRRGGBB), which the bitmaps that index a palette pick from once it is
+// selected.
+struct PaletteObject {
+    std::vector<std::uint32_t> colours;
+};
 // A region: the union of its rectangles, in logical coordinates.
 struct RegionObject {
     std::vector<Rect> rects;
 };
-using TableEntry = std::variant<std::monostate, Pen, Brush, Font, OtherObject, RegionObject>;
+using TableEntry = std::variant<std::monostate, Pen, Brush, Font, PaletteObject, RegionObject>;
 
 enum class Outcome { Played, Skipped };
 
@@ -60,7 +63,8 @@ private:
     Outcome createFont(model::ByteReader& in);
     Outcome createDibPatternBrush(model::ByteReader& in);
     Outcome createPatternBrush(model::ByteReader& in);
-    Outcome createOther(model::ByteReader& in);
+    Outcome createPalette(model::ByteReader& in);
+    Outcome selectPalette(model::ByteReader& in);
     Outcome selectObject(model::ByteReader& in);
     Outcome deleteObject(model::ByteReader& in);
     Outcome create(TableEntry entry, model::ByteReader& in);
@@ -89,6 +93,8 @@ private:
     Outcome textOut(model::ByteReader& in);
     Outcome extTextOut(model::ByteReader& in);
     Outcome patBlt(model::ByteReader& in);
+    Outcome setPixel(model::ByteReader& in);
+    Outcome setDibToDevice(model::ByteReader& in);
     // Bitmap transfers; words tells the source-less forms apart.
     Outcome bitmapTransfer(MetaRecord function, model::ByteReader& in, std::uint32_t words);
     Outcome drawBitmap(model::ByteReader& in, const QImage& image, Point destination, Size destinationSize,
@@ -105,12 +111,13 @@ private:
     // zeroColour, a two-colour pattern whose pixels of that colour are its 0s.
     Brush patternBrush(model::ByteReader& in, const QImage& image, std::optional<std::uint32_t> zeroColour);
     // The colours of the selected palette, for bitmaps that index it; empty for the default.
-    std::span<const std::uint32_t> paletteColours() const { return {}; }
+    std::span<const std::uint32_t> paletteColours() const { return m_palette; }
 
     Dc& m_dc;
     PlayLimits m_limits;
     std::span<const std::uint8_t> m_record;
     std::vector<TableEntry> m_objects;
+    std::vector<std::uint32_t> m_palette; // the selected palette's colours; empty: the default
     // The empty slots of m_objects as a min-heap, so a create takes the lowest one without
     // scanning the table.
     std::vector<std::uint32_t> m_freeSlots;

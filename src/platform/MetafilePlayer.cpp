@@ -141,7 +141,15 @@ Outcome Playback::play(std::uint16_t function, std::span<const std::uint8_t> rec
     case MetaRecord::CreatePatternBrush:
         return createPatternBrush(in);
     case MetaRecord::CreatePalette:
-        return create(OtherObject{}, in);
+        return createPalette(in);
+    case MetaRecord::SelectPalette:
+        return selectPalette(in);
+    case MetaRecord::RealizePalette:
+        return Outcome::Played; // the selected palette's colours are used as they are
+    case MetaRecord::SetPixel:
+        return setPixel(in);
+    case MetaRecord::SetDibToDev:
+        return setDibToDevice(in);
     case MetaRecord::CreateRegion:
         return createRegion(in);
     case MetaRecord::SelectClipRegion:

@@ -13,12 +13,13 @@
 // RestoreDC, IntersectClipRect, ExcludeClipRect; regions (CreateRegion) selected as the clip
 // (SelectClipRegion, or SelectObject; an index that holds no region returns to the clip the Dc
 // had fixed as its bound), OffsetClipRgn, FillRegion, PaintRegion, InvertRegion, FrameRegion;
-// end of file. Text is in the selected font's character set; before the metafile selects a
+// CreatePalette, SelectPalette and RealizePalette (bitmaps of palette indexes take the selected
+// palette's colours), SetDIBitsToDevice, SetPixel; every ternary raster operation of the block
+// transfers; end of file. Text is in the selected font's character set; before the metafile selects a
 // font, in the device's default font.
 //
 // Pattern brushes (CreatePatternBrush, DibCreatePatternBrush) are tiled; pens keep their end
-// caps and joins; palettes
-// take their slot in the object table but selecting them changes nothing. Skipped
+// caps and joins. Skipped
 // (counted in recordsSkipped): every other record, and bitmap transfers whose bitmap cannot be
 // decoded or whose operation the Dc refuses.
 //

@@ -7,6 +7,7 @@
 #include "platform/PenStroke.h"
 #include "platform/Rasteriser.h"
 #include "platform/SpanUnion.h"
+#include "platform/TernaryRop.h"
 #include "platform/TextJustification.h"
 
 #include <QFontMetrics>
@@ -1038,7 +1039,13 @@ bool RasterDc::patBlt(const Rect& rect, BlitOp op) {
         paint = brushPaint(state().brush, RasterOp::XorPen, true);
         break;
     default:
-        return false;
+        // Any other operation that needs no source, by its truth table.
+        if ((static_cast<std::uint32_t>(op) >> 24) != 0 ||
+            ternaryUsesSource(ternaryTable(static_cast<std::uint32_t>(op)))) {
+            return false;
+        }
+        ternaryBlt(deviceRect(rect), nullptr, {}, false, false, ternaryTable(static_cast<std::uint32_t>(op)));
+        return true;
     }
     if (paint) {
         fillDeviceRect(deviceRect(rect), *paint);
@@ -1050,6 +1057,7 @@ bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& 
                           Size sourceSize, BlitOp op) {
     flushLines();
     QPainter::CompositionMode mode = QPainter::CompositionMode_Source;
+    bool ternary = false;
     switch (op) {
     case BlitOp::SrcCopy:
         mode = QPainter::CompositionMode_Source;
@@ -1067,7 +1075,11 @@ bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& 
         mode = QPainter::RasterOp_NotSource;
         break;
     default:
-        return false;
+        if ((static_cast<std::uint32_t>(op) >> 24) != 0) {
+            return false;
+        }
+        ternary = true; // any other of the 256, by its truth table
+        break;
     }
     if (source.isNull() || sourceSize.width == 0 || sourceSize.height == 0) {
         return false;
@@ -1083,6 +1095,10 @@ bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& 
     // Opposite signs of the two extents on an axis mirror the picture along it.
     const bool mirrorX = (d1.x < d0.x) != (sourceSize.width < 0);
     const bool mirrorY = (d1.y < d0.y) != (sourceSize.height < 0);
+    if (ternary) {
+        ternaryBlt(target, &source, from, mirrorX, mirrorY, ternaryTable(static_cast<std::uint32_t>(op)));
+        return true;
+    }
     QPainter& p = painter();
     p.save();
     p.setCompositionMode(mode);
@@ -1092,6 +1108,65 @@ bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& 
                 QRectF(from.left, from.top, from.right - from.left, from.bottom - from.top));
     p.restore();
     return true;
+}
+
+void RasterDc::ternaryBlt(const Rect& target, const Image* source, const Rect& from, bool mirrorX,
+                          bool mirrorY, std::uint8_t table) {
+    const std::optional<Paint> brush = brushPaint(state().brush, RasterOp::CopyPen, true);
+    const bool usesPattern = ternaryUsesPattern(table) && brush.has_value();
+    const QImage* image = source != nullptr ? &source->qimage() : nullptr;
+    QImage converted;
+    if (image != nullptr && image->format() != QImage::Format_RGB32 &&
+        image->format() != QImage::Format_ARGB32) {
+        converted = image->convertToFormat(QImage::Format_RGB32);
+        image = &converted;
+    }
+    const long long tw = static_cast<long long>(target.right) - target.left;
+    const long long th = static_cast<long long>(target.bottom) - target.top;
+    const long long fw = static_cast<long long>(from.right) - from.left;
+    const long long fh = static_cast<long long>(from.bottom) - from.top;
+    std::vector<std::uint32_t> pattern;
+    for (const QRect& q : m_visible) {
+        const Rect r = intersected({q.left(), q.top(), q.right() + 1, q.bottom() + 1}, target);
+        if (r.isEmpty()) {
+            continue;
+        }
+        const auto runLength = static_cast<std::size_t>(r.right - r.left);
+        pattern.assign(runLength, 0);
+        for (int y = r.top; y < r.bottom; ++y) {
+            if (usesPattern) {
+                // The brush's pixels of this run, painted into a row of their own.
+                Paint paint = *brush;
+                paint.origin = {paint.origin.x - r.left, paint.origin.y - y};
+                SpanPainter row(pattern.data(), static_cast<int>(runLength), static_cast<int>(runLength), 1);
+                row.fill(0, 0, static_cast<int>(runLength), paint);
+            }
+            auto* out = reinterpret_cast<std::uint32_t*>(m_surface.scanLine(y));
+            const std::uint32_t* in = nullptr;
+            if (image != nullptr) {
+                // The source pixel nearest the destination pixel's place in the stretched copy.
+                const long long oy = mirrorY ? th - 1 - (y - target.top) : y - target.top;
+                const long long sy = from.top + oy * fh / th;
+                if (sy < 0 || sy >= image->height()) {
+                    continue;
+                }
+                in = reinterpret_cast<const std::uint32_t*>(image->constScanLine(static_cast<int>(sy)));
+            }
+            for (int x = r.left; x < r.right; ++x) {
+                std::uint32_t s = 0;
+                if (in != nullptr) {
+                    const long long ox = mirrorX ? tw - 1 - (x - target.left) : x - target.left;
+                    const long long sx = from.left + ox * fw / tw;
+                    if (sx < 0 || sx >= image->width()) {
+                        continue;
+                    }
+                    s = in[sx];
+                }
+                const std::uint32_t p = pattern[static_cast<std::size_t>(x - r.left)];
+                out[x] = (ternaryApply(table, p, s, out[x]) & 0xFFFFFFu) | 0xFF000000u;
+            }
+        }
+    }
 }
 
 // ---- text ----

@@ -153,6 +153,11 @@ private:
     void drawRectangle(const Rect& box);
     // Paints the visible part of a device rectangle.
     void fillDeviceRect(const Rect& device, const Paint& paint);
+    // A block transfer by the truth table of a ternary operation, onto the visible part of the
+    // device rectangle target: the selected brush as the pattern, the nearest pixel of source's
+    // from (mirrored as asked) as the source, when there is one.
+    void ternaryBlt(const Rect& target, const Image* source, const Rect& from, bool mirrorX, bool mirrorY,
+                    std::uint8_t table);
     void drawText(Point p, std::string_view text, const TextOptions* options, const Rect* rect,
                   std::span<const int> advances);
 

@@ -201,7 +201,7 @@ TEST(MetafilePlayer, UnknownRecordsAreSkippedAndPlayingGoesOn) {
     PlayResult result;
     const auto calls = Play(MetafileBuilder()
                                 .add(0x0999, P({1, 2, 3}))
-                                .add(0x041F, Params().d(0).words({5, 5})) // a pixel: not a verb here
+                                .add(0x0037, P({0, 1, 0, 0})) // palette entries: not played
                                 .add(kRectangle, P({4, 3, 2, 1}))
                                 .bytes(),
                             &result);
