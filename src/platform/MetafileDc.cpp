@@ -221,7 +221,9 @@ void MetafileDc::setTextJustification(int breakExtra, int breakCount) {
     const int countBefore = state().breakCount;
     BasicDc::setTextJustification(breakExtra, breakCount);
     if (state().breakExtra != extraBefore || state().breakCount != countBefore) {
-        simple(MetaRecord::SetTextJustification, {state().breakCount, state().breakExtra});
+        // The record's extra space is in logical units; the Dc's is in device pixels.
+        simple(MetaRecord::SetTextJustification,
+               {state().breakCount, mapping().widthToLogical(state().breakExtra)});
     }
 }
 

@@ -1,6 +1,7 @@
 // The metafile records that draw: figures, text and bitmap transfers.
 
 #include "platform/DeviceBitmapCodec.h"
+#include "platform/FontText.h"
 #include "platform/Image.h"
 #include "platform/MetafilePlayback.h"
 #include "platform/PackedDib.h"
@@ -106,6 +107,27 @@ void Playback::selectDefaultFontOnce() {
     }
 }
 
+std::vector<int> Playback::charExtraAdvances(std::string_view text) {
+    std::vector<int> advances;
+    if (m_charExtra == 0 || text.empty()) {
+        return advances;
+    }
+    // Widths are measured without the justification, which the Dc adds to the advances itself.
+    if (m_breakCount != 0) {
+        m_dc.setTextJustification(0, 0);
+    }
+    const FontText characters(text, m_dc.font());
+    advances.assign(text.size(), 0);
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const std::size_t first = characters.firstByte(i);
+        advances[first] = m_dc.textExtent(text.substr(first, characters.byteCount(i))).width + m_charExtra;
+    }
+    if (m_breakCount != 0) {
+        m_dc.setTextJustification(m_breakExtra, m_breakCount);
+    }
+    return advances;
+}
+
 Outcome Playback::textOut(ByteReader& in) {
     const int length = in.i16("the text length");
     if (in.ok() && length < 0) {
@@ -125,7 +147,11 @@ Outcome Playback::textOut(ByteReader& in) {
     const Point at = ReadYX(in);
     if (in.ok()) {
         selectDefaultFontOnce();
-        m_dc.textOut(at, text);
+        if (const std::vector<int> advances = charExtraAdvances(text); !advances.empty()) {
+            m_dc.extTextOut(at, {}, nullptr, text, advances);
+        } else {
+            m_dc.textOut(at, text);
+        }
     }
     return Outcome::Played;
 }
@@ -173,6 +199,9 @@ Outcome Playback::extTextOut(ByteReader& in) {
     }
     const bool useRect = options.opaque || options.clipped;
     selectDefaultFontOnce();
+    if (advances.empty()) {
+        advances = charExtraAdvances(text); // given advances leave the character extra out
+    }
     m_dc.extTextOut(at, options, useRect ? &rect : nullptr, text, advances);
     return Outcome::Played;
 }

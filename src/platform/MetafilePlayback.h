@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -90,6 +91,9 @@ private:
     // Before the metafile selects a font of its own, text is in the device's default font at its
     // own size, whatever font the Dc held and however the mapping scales.
     void selectDefaultFontOnce();
+    // The advances of text with the character extra in effect: each character's own width and
+    // the extra on its first byte; empty when there is no extra.
+    std::vector<int> charExtraAdvances(std::string_view text);
     Outcome textOut(model::ByteReader& in);
     Outcome extTextOut(model::ByteReader& in);
     Outcome patBlt(model::ByteReader& in);
@@ -126,6 +130,9 @@ private:
     int m_saveBase = 0;        // the Dc's save level before the metafile's first open save
     int m_openSaves = 0;       // saves made by the metafile and not yet restored
     bool m_fontChosen = false; // a font was selected by the metafile or for it
+    int m_charExtra = 0;       // logical units after every character (SetTextCharExtra)
+    int m_breakExtra = 0;      // the justification handed to the Dc, in device pixels
+    int m_breakCount = 0;
 };
 
 } // namespace quillet::platform::metafile

@@ -91,7 +91,18 @@ Outcome Playback::play(std::uint16_t function, std::span<const std::uint8_t> rec
         const int count = in.u16("the break count");
         const int extra = in.i16("the break extra");
         if (in.ok()) {
-            m_dc.setTextJustification(extra, count);
+            // The extra space is in logical units; the Dc spreads device pixels.
+            m_breakCount = count;
+            m_breakExtra =
+                ClampToInt(std::int64_t{m_dc.logicalToDevice({extra, 0}).x} - m_dc.logicalToDevice({0, 0}).x);
+            m_dc.setTextJustification(m_breakExtra, m_breakCount);
+        }
+        return Outcome::Played;
+    }
+    case MetaRecord::SetTextCharExtra: {
+        const int extra = in.i16("the character extra");
+        if (in.ok()) {
+            m_charExtra = extra;
         }
         return Outcome::Played;
     }

@@ -15,8 +15,8 @@
 // had fixed as its bound), OffsetClipRgn, FillRegion, PaintRegion, InvertRegion, FrameRegion;
 // CreatePalette, SelectPalette and RealizePalette (bitmaps of palette indexes take the selected
 // palette's colours), SetDIBitsToDevice, SetPixel; every ternary raster operation of the block
-// transfers; end of file. Text is in the selected font's character set; before the metafile selects a
-// font, in the device's default font.
+// transfers; SetTextCharExtra; end of file. Text is in the selected font's character set; before the metafile
+// selects a font, in the device's default font.
 //
 // Pattern brushes (CreatePatternBrush, DibCreatePatternBrush) are tiled; pens keep their end
 // caps and joins. Skipped

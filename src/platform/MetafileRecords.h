@@ -19,6 +19,7 @@ enum class MetaRecord : std::uint16_t {
     SetRop2 = 0x0104,
     SetPolyFillMode = 0x0106,
     SetStretchBltMode = 0x0107,
+    SetTextCharExtra = 0x0108,
     RestoreDc = 0x0127,
     InvertRegion = 0x012A,
     PaintRegion = 0x012B,

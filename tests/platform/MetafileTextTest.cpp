@@ -57,6 +57,13 @@ QImage DrawnDirectly(std::string_view face, const QString& text, int x = 4) {
     return image;
 }
 
+Font helvFont(int height) {
+    Font font;
+    font.faceName = "Helv";
+    font.height = height;
+    return font;
+}
+
 int Ink(const QImage& image) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -112,6 +119,60 @@ TEST(MetafileText, AdvancesMoveADoubleByteCharacterByTheSumOfItsBytes) {
         }
     }
     EXPECT_EQ(played, expected) << picture(played) << picture(expected);
+}
+
+TEST(MetafileText, CharacterExtraAndJustificationAreInLogicalUnits) {
+    constexpr std::uint16_t kSetTextCharExtra = 0x0108;
+    constexpr std::uint16_t kSetTextJustification = 0x020A;
+    // Twice as large on the device: 5 logical units of character extra are 10 pixels, and the
+    // 10 units of justification on the one space 20 pixels.
+    const auto bytes = MetafileBuilder(1)
+                           .add(kSetMapMode, P({8}))
+                           .add(kSetWindowExt, P({100, 100}))
+                           .add(kSetViewportExt, P({200, 200}))
+                           .add(kCreateFontIndirect, FontRecord(-10, 0, "Helv"))
+                           .add(kSelectObject, P({0}))
+                           .add(kSetBkMode, P({1}))
+                           .add(kSetTextCharExtra, P({5}))
+                           .add(kTextOut, Params().w(2).text("ab").words({2, 2}))
+                           .add(kSetTextCharExtra, P({0}))
+                           .add(kSetTextJustification, P({1, 10}))
+                           .add(kTextOut, Params().w(3).text("a b").words({12, 2}))
+                           .bytes();
+    QImage played = greySurface(160, 40);
+    {
+        RasterDc dc(played);
+        ASSERT_TRUE(PlayMetafile(bytes, dc).ok());
+    }
+    QImage expected = greySurface(160, 40);
+    int a = 0;
+    {
+        RasterDc dc(expected);
+        dc.selectFont(helvFont(-20));
+        dc.setBackgroundMode(BackgroundMode::Transparent);
+        a = dc.textExtent("a").width;
+        dc.textOut({4, 4}, "ab");
+        dc.setTextJustification(20, 1);
+        dc.textOut({4, 24}, "a b");
+    }
+    // The justified line is drawn as the Dc justifies 20 pixels.
+    EXPECT_EQ(played.copy(0, 24, 160, 16), expected.copy(0, 24, 160, 16))
+        << picture(played) << picture(expected);
+    // The character extra moves "b" 10 pixels on, give or take the pixel that measuring "a" in
+    // logical units rounds away.
+    const auto leftmostInk = [](const QImage& image, int from) {
+        for (int x = from; x < image.width(); ++x) {
+            for (int y = 0; y < 24; ++y) {
+                if (rgb(image, x, y) != kGrey) {
+                    return x;
+                }
+            }
+        }
+        return -1;
+    };
+    const int shift = leftmostInk(played, 4 + a) - leftmostInk(expected, 4 + a);
+    EXPECT_GE(shift, 9) << picture(played);
+    EXPECT_LE(shift, 11) << picture(played);
 }
 
 TEST(MetafileText, TextBeforeAnyFontIsInTheDevicesDefaultFontAtItsOwnSize) {
