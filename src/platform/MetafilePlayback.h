@@ -46,9 +46,15 @@ public:
                  std::uint32_t words);
     // Closes the saves the metafile left open.
     void finish();
+    // Whether a comment carried an enhanced metafile, and whether any record drew.
+    bool carriesEnhanced() const { return m_carriesEnhanced; }
+    bool drew() const { return m_drew; }
 
 private:
+    Outcome dispatch(std::uint16_t function, std::span<const std::uint8_t> record, model::ByteReader& in,
+                     std::uint32_t words);
     // Modes, mapping, saves and clipping.
+    Outcome escape(model::ByteReader& in);
     Outcome setMapMode(model::ByteReader& in);
     Outcome setBackgroundMode(model::ByteReader& in);
     Outcome setRasterOp(model::ByteReader& in);
@@ -130,8 +136,10 @@ private:
     int m_saveBase = 0;        // the Dc's save level before the metafile's first open save
     int m_openSaves = 0;       // saves made by the metafile and not yet restored
     bool m_fontChosen = false; // a font was selected by the metafile or for it
-    int m_charExtra = 0;       // logical units after every character (SetTextCharExtra)
-    int m_breakExtra = 0;      // the justification handed to the Dc, in device pixels
+    bool m_carriesEnhanced = false;
+    bool m_drew = false;
+    int m_charExtra = 0;  // logical units after every character (SetTextCharExtra)
+    int m_breakExtra = 0; // the justification handed to the Dc, in device pixels
     int m_breakCount = 0;
 };
 

@@ -18,6 +18,9 @@
 // transfers; SetTextCharExtra; end of file. Text is in the selected font's character set; before the metafile
 // selects a font, in the device's default font.
 //
+// Comments that carry an enhanced metafile are not played: when the records themselves draw
+// nothing, the result's note says so.
+//
 // Pattern brushes (CreatePatternBrush, DibCreatePatternBrush) are tiled; pens keep their end
 // caps and joins. Skipped
 // (counted in recordsSkipped): every other record, and bitmap transfers whose bitmap cannot be
@@ -33,6 +36,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace quillet::platform {
 
@@ -70,6 +74,9 @@ struct PlayResult {
     std::optional<model::ReadError> stop;
     std::size_t recordsPlayed = 0;  // framed records handled, the end record included
     std::size_t recordsSkipped = 0; // of those, the ones that drew or changed nothing
+    // What the user should know about a picture that played but does not show what it holds:
+    // one carried as an enhanced metafile in comments, whose own records draw nothing.
+    std::optional<std::string> note;
     bool ok() const { return !stop.has_value(); }
 };
 

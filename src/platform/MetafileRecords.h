@@ -60,6 +60,7 @@ enum class MetaRecord : std::uint16_t {
     PolyPolygon = 0x0538,
     RoundRect = 0x061C,
     PatBlt = 0x061D,
+    Escape = 0x0626,
     CreateRegion = 0x06FF,
     Arc = 0x0817,
     Pie = 0x081A,
@@ -87,6 +88,12 @@ inline constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 
 // The smallest record: its size and function alone.
 inline constexpr std::uint32_t kMinRecordWords = 3;
+
+// The escape that carries a comment, and the signature and type of a comment that carries a
+// piece of an enhanced metafile.
+inline constexpr std::uint16_t kEscapeComment = 0x000F;
+inline constexpr std::uint32_t kEnhancedCommentSignature = 0x43464D57; // "WMFC"
+inline constexpr std::uint32_t kEnhancedCommentType = 1;
 
 // Text output options.
 inline constexpr std::uint16_t kEtoOpaque = 0x0002;

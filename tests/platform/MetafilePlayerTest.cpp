@@ -440,3 +440,25 @@ TEST(MetafilePlayer, EveryTruncationOfAMetafileStopsCleanlyAfterAPrefixOfItsCall
 
 } // namespace
 } // namespace quillet::platform
+
+namespace quillet::platform {
+namespace {
+
+TEST(MetafilePlayer, AnEnhancedPictureInCommentsIsNotedOnlyWhenTheRecordsDrawNothing) {
+    using namespace quillet::testing;
+    Params comment;
+    comment.w(15).w(8).d(0x43464D57).d(1);
+    PlayResult alone;
+    Play(MetafileBuilder().add(0x0626, comment).bytes(), &alone);
+    EXPECT_TRUE(alone.ok());
+    EXPECT_TRUE(alone.note.has_value());
+    PlayResult drawn;
+    Play(MetafileBuilder().add(0x0626, comment).add(kRectangle, P({4, 3, 2, 1})).bytes(), &drawn);
+    EXPECT_FALSE(drawn.note.has_value());
+    PlayResult otherComment;
+    Play(MetafileBuilder().add(0x0626, Params().w(15).w(8).d(0x12345678).d(1)).bytes(), &otherComment);
+    EXPECT_FALSE(otherComment.note.has_value());
+}
+
+} // namespace
+} // namespace quillet::platform
