@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   fonts-wqy-zenhei
   xvfb xauth xdotool x11-utils xclip
-  libwmf-bin
+  libwmf-bin librsvg2-bin
 )
 
 missing=()
