@@ -130,6 +130,11 @@ public:
     // Blackness, Whiteness, PatCopy, PatInvert, DstInvert or any other of the 256 ternary
     // operations that needs no source (TernaryRop.h), with the selected brush as the pattern.
     virtual bool patBlt(const Rect& rect, BlitOp op) = 0;
+    // Fills with the selected brush the pixels reached from p (logical) through neighbours
+    // left, right, up and down: while they are not colour (border, FloodFill), or while they are
+    // colour (surface, ExtFloodFill's surface mode). False, drawing nothing, when p is outside
+    // the clip or where a Dc cannot read its pixels.
+    virtual bool floodFill(Point p, Rgb colour, bool surface) = 0;
     // Copies source (sx, sy, sw, sh) into the destination x, y, w, h (logical), stretching; a
     // negative width or height on either side mirrors along that axis. SrcCopy, SrcPaint,
     // SrcAnd, SrcInvert, NotSrcCopy and, where the Dc can, any other ternary operation (the

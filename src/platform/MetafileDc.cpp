@@ -803,6 +803,19 @@ bool MetafileDc::patBlt(const Rect& rect, BlitOp op) {
     return true;
 }
 
+bool MetafileDc::floodFill(Point p, Rgb colour, bool surface) {
+    syncBrush();
+    if (!recording() || !fits({p.x, p.y})) {
+        return true;
+    }
+    Record r(*this, MetaRecord::ExtFloodFill);
+    r.i16(surface ? 1 : 0);
+    r.out().u32(ColourRef(colour));
+    r.yx(p);
+    r.end();
+    return true;
+}
+
 bool MetafileDc::stretchBlt(Point destination, Size destinationSize, const Image& source, Point sourceOrigin,
                             Size sourceSize, BlitOp op) {
     if (!IsSourceOp(op) || source.isNull()) {

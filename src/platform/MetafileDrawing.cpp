@@ -228,6 +228,16 @@ Outcome Playback::setPixel(ByteReader& in) {
     return Outcome::Played;
 }
 
+Outcome Playback::floodFill(MetaRecord function, ByteReader& in) {
+    const bool surface = function == MetaRecord::ExtFloodFill && in.u16("the fill mode") == 1;
+    const Rgb colour = ReadColour(in);
+    const Point at = ReadYX(in);
+    if (!in.ok()) {
+        return Outcome::Played;
+    }
+    return m_dc.floodFill(at, colour, surface) ? Outcome::Played : Outcome::Skipped;
+}
+
 Outcome Playback::setDibToDevice(ByteReader& in) {
     const DibColours colours = in.u16("the colour usage") == 1 ? DibColours::PaletteIndexes : DibColours::Rgb;
     const int scanCount = in.u16("the scan count");

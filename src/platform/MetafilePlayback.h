@@ -105,6 +105,8 @@ private:
     Outcome patBlt(model::ByteReader& in);
     Outcome setPixel(model::ByteReader& in);
     Outcome setDibToDevice(model::ByteReader& in);
+    // FloodFill (to a border) and ExtFloodFill (either way).
+    Outcome floodFill(MetaRecord function, model::ByteReader& in);
     // Bitmap transfers; words tells the source-less forms apart.
     Outcome bitmapTransfer(MetaRecord function, model::ByteReader& in, std::uint32_t words);
     Outcome drawBitmap(model::ByteReader& in, const QImage& image, Point destination, Size destinationSize,

@@ -84,6 +84,8 @@ bool Draws(MetaRecord kind) {
     case MetaRecord::StretchDib:
     case MetaRecord::SetDibToDev:
     case MetaRecord::SetPixel:
+    case MetaRecord::FloodFill:
+    case MetaRecord::ExtFloodFill:
     case MetaRecord::FillRegion:
     case MetaRecord::PaintRegion:
     case MetaRecord::InvertRegion:
@@ -225,6 +227,9 @@ Outcome Playback::dispatch(std::uint16_t function, std::span<const std::uint8_t>
         return setPixel(in);
     case MetaRecord::SetDibToDev:
         return setDibToDevice(in);
+    case MetaRecord::FloodFill:
+    case MetaRecord::ExtFloodFill:
+        return floodFill(kind, in);
     case MetaRecord::CreateRegion:
         return createRegion(in);
     case MetaRecord::SelectClipRegion:

@@ -14,17 +14,18 @@
 // (SelectClipRegion, or SelectObject; an index that holds no region returns to the clip the Dc
 // had fixed as its bound), OffsetClipRgn, FillRegion, PaintRegion, InvertRegion, FrameRegion;
 // CreatePalette, SelectPalette and RealizePalette (bitmaps of palette indexes take the selected
-// palette's colours), SetDIBitsToDevice, SetPixel; every ternary raster operation of the block
-// transfers; SetTextCharExtra; end of file. Text is in the selected font's character set; before the metafile
-// selects a font, in the device's default font.
+// palette's colours), SetDIBitsToDevice, SetPixel, FloodFill and ExtFloodFill; every ternary
+// raster operation of the block transfers; SetTextCharExtra; end of file. Text is in the
+// selected font's character set; before the metafile selects a font, in the device's default
+// font.
 //
 // Comments that carry an enhanced metafile are not played: when the records themselves draw
 // nothing, the result's note says so.
 //
 // Pattern brushes (CreatePatternBrush, DibCreatePatternBrush) are tiled; pens keep their end
-// caps and joins. Skipped
-// (counted in recordsSkipped): every other record, and bitmap transfers whose bitmap cannot be
-// decoded or whose operation the Dc refuses.
+// caps and joins. Skipped (counted in recordsSkipped): every other record (SetStretchBltMode
+// among them: stretched bitmaps always take the nearest pixel), and bitmap transfers whose
+// bitmap cannot be decoded or whose operation the Dc refuses.
 //
 // Saves: a RestoreDC never reaches past the saves the metafile itself made, and the saves it
 // leaves open are closed when playing ends, so the caller's own SaveDC / RestoreDC stay paired.

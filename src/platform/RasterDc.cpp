@@ -1053,6 +1053,87 @@ bool RasterDc::patBlt(const Rect& rect, BlitOp op) {
     return true;
 }
 
+bool RasterDc::floodFill(Point p, Rgb colour, bool surface) {
+    flushLines();
+    const Point start = device(p);
+    const Rect bounds = m_spans.clipBounds();
+    if (!m_spans.visible(start.x, start.y)) {
+        return false;
+    }
+    const std::uint32_t target = packRgb(colour);
+    const auto pixel = [&](int x, int y) {
+        return reinterpret_cast<const std::uint32_t*>(m_surface.constScanLine(y))[x] & 0xFFFFFFu;
+    };
+    // A pixel joins the fill when it is visible, not yet taken, and of the colour asked for (or
+    // not of the border's colour).
+    const auto w = static_cast<std::size_t>(bounds.right - bounds.left);
+    const auto index = [&](int x, int y) {
+        return static_cast<std::size_t>(y - bounds.top) * w + static_cast<std::size_t>(x - bounds.left);
+    };
+    // What the clip hides counts as taken from the start.
+    std::vector<std::uint8_t> taken(w * static_cast<std::size_t>(bounds.bottom - bounds.top), 1);
+    for (const QRect& q : m_visible) {
+        const Rect r = intersected({q.left(), q.top(), q.right() + 1, q.bottom() + 1}, bounds);
+        for (int y = r.top; y < r.bottom; ++y) {
+            std::fill_n(taken.begin() + static_cast<std::ptrdiff_t>(index(r.left, y)), r.right - r.left,
+                        std::uint8_t{0});
+        }
+    }
+    const auto joins = [&](int x, int y) {
+        if (x < bounds.left || x >= bounds.right || y < bounds.top || y >= bounds.bottom) {
+            return false;
+        }
+        return taken[index(x, y)] == 0 && ((pixel(x, y) == target) == surface);
+    };
+    const auto take = [&](int y, int x0, int x1) {
+        std::fill_n(taken.begin() + static_cast<std::ptrdiff_t>(index(x0, y)), x1 - x0, std::uint8_t{1});
+    };
+    // Scan lines: each run is found whole, then the rows above and below it are searched. Every
+    // pixel is taken once, so the work is bounded by the visible area.
+    struct Run {
+        int y, x0, x1;
+    };
+    std::vector<Run> runs;
+    std::vector<Point> pending;
+    if (joins(start.x, start.y)) {
+        pending.push_back(start);
+    }
+    while (!pending.empty()) {
+        const Point seed = pending.back();
+        pending.pop_back();
+        if (!joins(seed.x, seed.y)) {
+            continue;
+        }
+        int x0 = seed.x;
+        int x1 = seed.x + 1;
+        while (joins(x0 - 1, seed.y)) {
+            --x0;
+        }
+        while (joins(x1, seed.y)) {
+            ++x1;
+        }
+        take(seed.y, x0, x1);
+        runs.push_back({seed.y, x0, x1});
+        for (const int y : {seed.y - 1, seed.y + 1}) {
+            bool inside = false;
+            for (int x = x0; x < x1; ++x) {
+                const bool j = joins(x, y);
+                if (j && !inside) {
+                    pending.push_back({x, y});
+                }
+                inside = j;
+            }
+        }
+    }
+    if (const auto paint =
+            brushPaint(state().brush, RasterOp::CopyPen, state().backgroundMode == BackgroundMode::Opaque)) {
+        for (const Run& r : runs) {
+            m_spans.fill(r.y, r.x0, r.x1, *paint);
+        }
+    }
+    return true;
+}
+
 bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& source, Point sourceOrigin,
                           Size sourceSize, BlitOp op) {
     flushLines();

@@ -400,6 +400,11 @@ bool RecordingDc::patBlt(const Rect& rect, BlitOp op) {
     return true;
 }
 
+bool RecordingDc::floodFill(Point p, Rgb colour, bool surface) {
+    record("FloodFill " + str(p.x) + " " + str(p.y) + " " + str(colour) + (surface ? " surface" : " border"));
+    return true;
+}
+
 bool RecordingDc::stretchBlt(Point destination, Size destinationSize, const Image& source, Point sourceOrigin,
                              Size sourceSize, BlitOp op) {
     record("StretchBlt " + str(destination) + " " + str(destinationSize) + " image " + str(source.width()) +

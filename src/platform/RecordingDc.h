@@ -67,6 +67,7 @@ public:
     void fillRect(const Rect& rect, const Brush& brush) override;
     void invertRect(const Rect& rect) override;
     bool patBlt(const Rect& rect, BlitOp op) override;
+    bool floodFill(Point p, Rgb colour, bool surface) override;
     bool stretchBlt(Point destination, Size destinationSize, const Image& source, Point sourceOrigin,
                     Size sourceSize, BlitOp op) override;
 

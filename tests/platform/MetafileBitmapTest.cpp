@@ -119,5 +119,21 @@ TEST(MetafileBitmap, SetDibitsToDeviceAndSetPixelDrawAtTheirPlace) {
     EXPECT_EQ(picture(image), "\n...o\n.ro.\n.#r.\n");
 }
 
+TEST(MetafileBitmap, FloodFillsStopAtTheirBorderOrKeepToTheirSurface) {
+    constexpr std::uint16_t kFloodFill = 0x0419;
+    constexpr std::uint16_t kExtFloodFill = 0x0548;
+    MetafileBuilder mf(3);
+    mf.add(kCreateBrushIndirect, Params().w(1).d(0).w(0)).add(kSelectObject, P({0}));
+    mf.add(kRectangle, P({5, 7, 1, 1}));
+    mf.add(kCreateBrushIndirect, Params().w(0).d(ColorRef(255, 0, 0)).w(0)).add(kSelectObject, P({1}));
+    mf.add(kFloodFill, Params().d(ColorRef(0, 0, 0)).words({3, 3}));
+    mf.add(kCreateBrushIndirect, Params().w(0).d(ColorRef(255, 255, 255)).w(0)).add(kSelectObject, P({2}));
+    mf.add(kExtFloodFill, Params().w(1).d(ColorRef(0x80, 0x80, 0x80)).words({0, 0}));
+    QImage image = greySurface(8, 6);
+    RasterDc dc(image);
+    ASSERT_TRUE(PlayMetafile(mf.bytes(), dc).ok());
+    EXPECT_EQ(picture(image), "\noooooooo\no######o\no#rrrr#o\no#rrrr#o\no######o\noooooooo\n");
+}
+
 } // namespace
 } // namespace quillet::platform
