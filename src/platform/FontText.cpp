@@ -73,6 +73,11 @@ FontText::FontText(std::string_view bytes, const Font& font) {
     m_text = QString::fromStdU16String(model::Windows1252ToUtf16(bytes));
 }
 
+bool FontText::decodesAsWindows1252(const Font& font) {
+    return codePageOf(font.charSet) == nullptr &&
+           symbolFaceOf(font.faceName, font.charSet) == SymbolFace::None;
+}
+
 QString FontText::character(std::size_t i) const {
     if (m_singleBytes) {
         return QString(m_text.at(static_cast<qsizetype>(i)));
@@ -88,6 +93,8 @@ void FontText::decode(std::string_view bytes, const char* codePage) {
         return;
     }
     m_singleBytes = false;
+    m_byteStarts.assign(1, 0);
+    m_textStarts.assign(1, 0);
     // Fed a byte at a time, the decoder says nothing until a character is whole, so each
     // character's bytes are known; a double-byte character is never split.
     for (std::size_t i = 0; i < bytes.size(); ++i) {

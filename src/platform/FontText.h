@@ -31,6 +31,8 @@ public:
     QString character(std::size_t i) const;
     // True for the Windows-1252 texts: one character a byte, one UTF-16 unit a character.
     bool isWindows1252() const { return m_windows1252; }
+    // Whether text in font is Windows-1252, without decoding any (for measuring in the hot path).
+    static bool decodesAsWindows1252(const Font& font);
 
 private:
     void decode(std::string_view bytes, const char* codePage);
@@ -39,8 +41,9 @@ private:
     QString m_text;
     bool m_singleBytes = true;
     bool m_windows1252 = false;
-    std::vector<std::size_t> m_byteStarts{0};
-    std::vector<qsizetype> m_textStarts{0};
+    // Where each character starts, and one past the last; filled only for the decoded code pages.
+    std::vector<std::size_t> m_byteStarts;
+    std::vector<qsizetype> m_textStarts;
 };
 
 // The code page of a character set, as the decoder names it; nullptr for Windows-1252 (0, the

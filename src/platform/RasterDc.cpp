@@ -1445,7 +1445,9 @@ void RasterDc::extTextOut(Point p, TextOptions options, const Rect* rect, std::s
 
 Size RasterDc::textExtent(std::string_view text) {
     const RealisedFont& realised = deviceFont();
-    long long width = textAdvance(realised, FontText(text, state().font), text);
+    long long width = FontText::decodesAsWindows1252(state().font)
+                          ? realised.advance(text)
+                          : textAdvance(realised, FontText(text, state().font), text);
     for (const int extra : justificationExtras(text, state().breakExtra, state().breakCount)) {
         width += extra;
     }
