@@ -3,6 +3,7 @@
 
 #include "model/ByteWriter.h"
 #include "platform/FontRealiser.h"
+#include "platform/FontText.h"
 #include "platform/Image.h"
 #include "platform/MetafileRecords.h"
 #include "platform/Rasteriser.h"
@@ -654,7 +655,10 @@ const RealisedFont& MetafileDc::measuringFont() const {
 
 Size MetafileDc::textExtent(std::string_view text) {
     const RealisedFont& realised = measuringFont();
-    long long width = realised.advance(text);
+    // Measured as the raster Dc draws it: in the font's character set or symbol face.
+    long long width = FontText::decodesAsWindows1252(state().font)
+                          ? realised.advance(text)
+                          : realised.metrics.horizontalAdvance(FontText(text, state().font).text());
     for (const int extra : justificationExtras(text, state().breakExtra, state().breakCount)) {
         width += extra;
     }

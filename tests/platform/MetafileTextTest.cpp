@@ -4,6 +4,7 @@
 
 #include "platform/FontRealiser.h"
 #include "platform/MetafileBuilder.h"
+#include "platform/MetafileDc.h"
 #include "platform/MetafilePlayer.h"
 #include "platform/RasterDc.h"
 
@@ -173,6 +174,20 @@ TEST(MetafileText, CharacterExtraAndJustificationAreInLogicalUnits) {
     const int shift = leftmostInk(played, 4 + a) - leftmostInk(expected, 4 + a);
     EXPECT_GE(shift, 9) << picture(played);
     EXPECT_LE(shift, 11) << picture(played);
+}
+
+TEST(MetafileText, TheRecorderMeasuresTextInItsCharacterSetAsTheRasterDcDoes) {
+    Font kanji;
+    kanji.faceName = "MS Mincho";
+    kanji.height = -20;
+    kanji.charSet = 128;
+    QImage image = greySurface(8, 8);
+    RasterDc raster(image);
+    raster.selectFont(kanji);
+    MetafileDc recorder;
+    recorder.selectFont(kanji);
+    const std::string_view text = "\x93\xFA\x96\x7B";
+    EXPECT_EQ(recorder.textExtent(text), raster.textExtent(text));
 }
 
 TEST(MetafileText, TextBeforeAnyFontIsInTheDevicesDefaultFontAtItsOwnSize) {
