@@ -257,7 +257,9 @@ Outcome Playback::selectObject(ByteReader& in) {
     } else if (const auto* brush = std::get_if<Brush>(entry)) {
         m_dc.selectBrush(*brush);
     } else if (const auto* region = std::get_if<RegionObject>(entry)) {
-        m_dc.selectClipRegion(&region->rects); // selecting a region clips to it
+        if (chargeRegion(in, *region)) {
+            m_dc.selectClipRegion(&region->rects); // selecting a region clips to it
+        }
     } else if (const auto* font = std::get_if<Font>(entry)) {
         m_dc.selectFont(*font);
         m_fontChosen = true;

@@ -87,6 +87,8 @@ private:
     // The region at the index read next, or nullptr (the failure recorded in in when the index is
     // out of the table or empty; none when it holds another kind of object).
     const RegionObject* regionAt(model::ByteReader& in);
+    // Counts a use of region against the limit of points; false (with the failure recorded) past it.
+    bool chargeRegion(model::ByteReader& in, const RegionObject& region);
     // Reads the scans of a region into rects, within the limit of points.
     bool readScans(model::ByteReader& in, std::size_t scans, std::vector<Rect>& rects);
 

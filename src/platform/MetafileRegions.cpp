@@ -112,7 +112,19 @@ Outcome Playback::createRegion(ByteReader& in) {
 
 const RegionObject* Playback::regionAt(ByteReader& in) {
     const TableEntry* entry = entryAt(in);
-    return entry != nullptr ? std::get_if<RegionObject>(entry) : nullptr;
+    const auto* region = entry != nullptr ? std::get_if<RegionObject>(entry) : nullptr;
+    return region != nullptr && chargeRegion(in, *region) ? region : nullptr;
+}
+
+bool Playback::chargeRegion(ByteReader& in, const RegionObject& region) {
+    // Every use of a region costs its rectangles again, two points each, so that a large region
+    // used over and over stays within the work of the points limit.
+    m_points += 2 * region.rects.size();
+    if (m_points > m_limits.maxPoints) {
+        in.failAt(0, "more than " + std::to_string(m_limits.maxPoints) + " points in all");
+        return false;
+    }
+    return true;
 }
 
 Outcome Playback::selectClipRegion(ByteReader& in) {
@@ -124,6 +136,9 @@ Outcome Playback::selectClipRegion(ByteReader& in) {
     }
     const RegionObject* region =
         index < m_objects.size() ? std::get_if<RegionObject>(&m_objects[index]) : nullptr;
+    if (region != nullptr && !chargeRegion(in, *region)) {
+        return Outcome::Played;
+    }
     m_dc.selectClipRegion(region != nullptr ? &region->rects : nullptr);
     return Outcome::Played;
 }

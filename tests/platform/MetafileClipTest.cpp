@@ -160,6 +160,27 @@ TEST(MetafileClip, ARegionRecordedIntoAMetafileClipsWhenPlayed) {
               "\n...........#\n.##.........\n.##..###....\n.....###....\n............\n............\n");
 }
 
+TEST(MetafileClip, EveryUseOfARegionCountsItsRectanglesAgainstThePointsLimit) {
+    // A region of 50 rectangles (100 points a use) under a limit of 1000 points: its own 100,
+    // then nine uses fit and the tenth stops playing.
+    std::vector<Rect> many;
+    for (int i = 0; i < 50; ++i) {
+        many.push_back({0, i, 1, i + 1});
+    }
+    MetafileBuilder mf = WithRegion(many);
+    for (int i = 0; i < 10; ++i) {
+        mf.add(i % 2 == 0 ? kPaintRegion : kSelectClipRegion, P({1}));
+    }
+    QImage image = greySurface(4, 60);
+    RasterDc dc(image);
+    PlayLimits limits;
+    limits.maxPoints = 1000;
+    const PlayResult result = PlayMetafile(mf.bytes(), dc, limits);
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.stop->toString().find("points in all"), std::string::npos) << result.stop->toString();
+    EXPECT_EQ(result.recordsPlayed, 3u + 10u); // the brush, its selection, the region, ten uses
+}
+
 TEST(MetafileClip, ARegionLongerThanItsRecordStopsPlaying) {
     Params region = RegionRecord({{1, 1, 3, 3}});
     region.bytes[10] = 40; // forty scans in a record of one
