@@ -92,6 +92,9 @@ public:
         m_clip = static_cast<int>(m_out.m_clips.size() - 1);
     }
     void excludeClipRect(const Rect&) override { ++m_out.m_unsupported; }
+    void fixClipBound() override { ++m_out.m_unsupported; }
+    void selectClipRegion(const std::vector<Rect>*) override { ++m_out.m_unsupported; }
+    void offsetClip(Point) override { ++m_out.m_unsupported; }
 
     void lineTo(Point p) override {
         if (plain()) {
@@ -185,6 +188,10 @@ public:
     bool patBlt(const Rect&, BlitOp) override {
         ++m_out.m_unsupported;
         return true;
+    }
+    bool floodFill(Point, Rgb, bool) override {
+        ++m_out.m_unsupported;
+        return false;
     }
     bool stretchBlt(Point destination, Size destinationSize, const Image& source, Point sourceOrigin,
                     Size sourceSize, BlitOp op) override {

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev libxkbcommon-dev
   fonts-dejavu-core fonts-liberation2
+  fonts-wqy-zenhei
   xvfb xauth xdotool x11-utils xclip
   libwmf-bin imagemagick libmagickcore-6.q16-6-extra librsvg2-bin
   qt6-svg-dev

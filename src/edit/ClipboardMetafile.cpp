@@ -119,10 +119,12 @@ model::Expected<CheckedMetafile, std::string> CheckPastedMetafile(std::span<cons
     if (!header.ok()) {
         return "The metafile picture on the clipboard is damaged (" + header.error().toString() + ").";
     }
-    if (const auto fault = platform::MetafilePlayFault(bytes)) {
+    std::optional<std::string> note;
+    if (const auto fault = platform::MetafilePlayFault(bytes, &note)) {
         return "The metafile picture on the clipboard is damaged (" + fault->toString() + ").";
     }
     CheckedMetafile checked;
+    checked.note = std::move(note);
     const auto& placeable = header.value().placeable;
     if (!placeable) {
         checked.bits.assign(bytes.begin(), bytes.end());

@@ -61,6 +61,7 @@ PixelSize PictureSizeOnDisplay(const PictureDescription& description, const Disp
 struct CheckedMetafile {
     std::vector<std::uint8_t> bits;
     std::optional<PictureDescription> placeableSize;
+    std::optional<std::string> note; // what to tell the user once it is pasted
 };
 model::Expected<CheckedMetafile, std::string> CheckPastedMetafile(std::span<const std::uint8_t> bytes);
 

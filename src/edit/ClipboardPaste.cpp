@@ -61,6 +61,7 @@ struct Prepared {
     model::ObjectList objects;
     std::size_t count = 0;
     std::string problem;
+    std::string note; // told once the objects are pasted
 };
 
 Prepared ReadObjects(DrawingDocument& document, const std::vector<std::uint8_t>& block,
@@ -176,6 +177,7 @@ Prepared MakeMetafile(EditView& view, const ClipboardViewState& state, const Cli
     geometry.picture.xExt = description.xExt;
     geometry.picture.yExt = description.yExt;
     geometry.picture.bits = std::move(checked.value().bits);
+    p.note = checked.value().note.value_or(std::string());
     object->geometry = std::move(geometry);
     object->selected = 1;
     p.objects.pushFront(std::move(object));
@@ -389,6 +391,10 @@ void PasteClipboard(EditView& view, const ClipboardViewState& state, const Clipb
         Place(view, state, u, count);
     }
     Reclaim(document);
+    if (!prepared.note.empty()) {
+        view.prompter().ask("Quillet", prepared.note, platform::PromptButtons::Ok,
+                            platform::PromptIcon::Information);
+    }
 }
 
 } // namespace quillet::edit

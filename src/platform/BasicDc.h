@@ -13,7 +13,7 @@ namespace quillet::platform {
 struct DcState {
     Pen pen;
     Brush brush = Brush::solid(kWhite);
-    Font font{"System", 16};
+    Font font = deviceDefaultFont();
     Rgb textColour = kBlack;
     Rgb backgroundColour = kWhite;
     BackgroundMode backgroundMode = BackgroundMode::Opaque;

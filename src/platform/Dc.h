@@ -22,12 +22,14 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace quillet::platform {
 
 class Image;
 
-// Text bytes are Windows-1252, as objects store them.
+// Text bytes are characters of the selected font's character set (Windows-1252 for the fonts
+// that objects store); see FontText.h.
 class Dc {
 public:
     virtual ~Dc() = default;
@@ -75,6 +77,15 @@ public:
     // its owner gave it, such as the area being repainted).
     virtual void intersectClipRect(const Rect& rect) = 0;
     virtual void excludeClipRect(const Rect& rect) = 0;
+    // Region clipping, as metafiles select it. fixClipBound makes the clip in effect a bound that
+    // later clipping stays within; selectClipRegion replaces the clip within that bound by the
+    // union of rects (logical, mapped now; no rects hide everything), or with nullptr returns to
+    // the bound; offsetClip moves the clip within the bound by a logical distance (nothing when
+    // there is none). The bound is saved and restored with the rest of the state; a Dc starts
+    // with none.
+    virtual void fixClipBound() = 0;
+    virtual void selectClipRegion(const std::vector<Rect>* rects) = 0;
+    virtual void offsetClip(Point by) = 0;
 
     // Save the whole state (objects, modes, mapping, clip, current position); returns the new
     // level (1 for the first save), or 0 when refused (saves nested absurdly deep).
@@ -116,11 +127,18 @@ public:
     // Blocks: ignore the pen; FillRect takes its own brush and no raster operation.
     virtual void fillRect(const Rect& rect, const Brush& brush) = 0;
     virtual void invertRect(const Rect& rect) = 0;
-    // Blackness, Whiteness, PatCopy, PatInvert or DstInvert with the selected brush.
+    // Blackness, Whiteness, PatCopy, PatInvert, DstInvert or any other of the 256 ternary
+    // operations that needs no source (TernaryRop.h), with the selected brush as the pattern.
     virtual bool patBlt(const Rect& rect, BlitOp op) = 0;
+    // Fills with the selected brush the pixels reached from p (logical) through neighbours
+    // left, right, up and down: while they are not colour (border, FloodFill), or while they are
+    // colour (surface, ExtFloodFill's surface mode). False, drawing nothing, when p is outside
+    // the clip or where a Dc cannot read its pixels.
+    virtual bool floodFill(Point p, Rgb colour, bool surface) = 0;
     // Copies source (sx, sy, sw, sh) into the destination x, y, w, h (logical), stretching; a
     // negative width or height on either side mirrors along that axis. SrcCopy, SrcPaint,
-    // SrcAnd, SrcInvert, NotSrcCopy.
+    // SrcAnd, SrcInvert, NotSrcCopy and, where the Dc can, any other ternary operation (the
+    // raster Dc does them all).
     virtual bool stretchBlt(Point destination, Size destinationSize, const Image& source, Point sourceOrigin,
                             Size sourceSize, BlitOp op) = 0;
 };

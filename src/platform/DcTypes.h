@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace quillet::model {
 struct PenRequest;
@@ -66,18 +68,25 @@ inline constexpr Rgb kWhite{255, 255, 255};
 // The values are the metafile's pen style numbers.
 enum class PenStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Null = 5, InsideFrame = 6 };
 
+// How a line wider than one pixel ends and turns its corners; the values are the metafile's pen
+// style bits, shifted down.
+enum class PenCap { Round = 0, Square = 1, Flat = 2 };
+enum class PenJoin { Round = 0, Bevel = 1, Miter = 2 };
+
 // width is in logical units and follows the mapping when drawn; 0 is the thinnest line (one pixel).
 // Dash and dot styles exist only for lines one pixel wide; a wider one draws solid.
 struct Pen {
     PenStyle style = PenStyle::Solid;
     int width = 0;
     Rgb colour = kBlack;
+    PenCap cap = PenCap::Round;
+    PenJoin join = PenJoin::Round;
     friend constexpr bool operator==(const Pen&, const Pen&) = default;
     static constexpr Pen null() { return {PenStyle::Null, 0, kBlack}; }
 };
 
 // The values are the metafile's brush style and hatch numbers.
-enum class BrushStyle { Solid = 0, Hollow = 1, Hatched = 2 };
+enum class BrushStyle { Solid = 0, Hollow = 1, Hatched = 2, Pattern = 3 };
 enum class Hatch {
     Horizontal = 0,
     Vertical = 1,
@@ -87,16 +96,33 @@ enum class Hatch {
     DiagonalCross = 5
 };
 
+// The picture of a pattern brush, row by row from the top, repeated across the device from the
+// brush origin in device pixels. A two-colour pattern (from a one-bit bitmap) holds 0 and 1 and
+// takes its colours where it is drawn: 0 the text colour, 1 the background colour; any other
+// holds 0xRRGGBB.
+struct BrushPattern {
+    int width = 0;
+    int height = 0;
+    bool twoColour = false;
+    std::vector<std::uint32_t> pixels;
+};
+
 // A hatched brush draws its lines in colour on an 8-pixel grid anchored at the brush origin; the
-// gaps take the background colour in opaque mode and are left alone in transparent mode.
+// gaps take the background colour in opaque mode and are left alone in transparent mode. A
+// pattern brush tiles its pattern; its colour is the pattern's average, for a device that cannot
+// tile. Brushes are equal when they share the same pattern, not a copy of it.
 struct Brush {
     BrushStyle style = BrushStyle::Solid;
     Hatch hatch = Hatch::Horizontal;
     Rgb colour = kWhite;
-    friend constexpr bool operator==(const Brush&, const Brush&) = default;
-    static constexpr Brush solid(Rgb c) { return {BrushStyle::Solid, Hatch::Horizontal, c}; }
-    static constexpr Brush hollow() { return {BrushStyle::Hollow, Hatch::Horizontal, kBlack}; }
-    static constexpr Brush hatched(Hatch h, Rgb c) { return {BrushStyle::Hatched, h, c}; }
+    std::shared_ptr<const BrushPattern> pattern;
+    friend bool operator==(const Brush&, const Brush&) = default;
+    static Brush solid(Rgb c) { return {BrushStyle::Solid, Hatch::Horizontal, c, nullptr}; }
+    static Brush hollow() { return {BrushStyle::Hollow, Hatch::Horizontal, kBlack, nullptr}; }
+    static Brush hatched(Hatch h, Rgb c) { return {BrushStyle::Hatched, h, c, nullptr}; }
+    static Brush patterned(std::shared_ptr<const BrushPattern> p, Rgb average) {
+        return {BrushStyle::Pattern, Hatch::Horizontal, average, std::move(p)};
+    }
 };
 
 enum class FontQuality { Default = 0, Draft = 1, Proof = 2 };
@@ -118,6 +144,14 @@ struct Font {
     FontQuality quality = FontQuality::Default;
     friend bool operator==(const Font&, const Font&) = default;
 };
+
+// The font a Dc starts with: the device's own, 16 pixels high at any mapping (height 0 takes the
+// device's default size, which no mapping scales).
+inline Font deviceDefaultFont() {
+    Font font;
+    font.faceName = "System";
+    return font;
+}
 
 // The styles that the model's tables ask for, as values a Dc selects.
 Pen penFrom(const model::PenRequest& request);

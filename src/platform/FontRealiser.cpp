@@ -1,6 +1,7 @@
 #include "platform/FontRealiser.h"
 
 #include "model/Windows1252.h"
+#include "platform/SymbolEncoding.h"
 
 #include <algorithm>
 #include <limits>
@@ -101,6 +102,11 @@ QString substituteFace(std::string_view faceName) {
     }
     if (equalsIgnoringCase(faceName, "Courier")) {
         return QStringLiteral("Liberation Mono");
+    }
+    if (symbolFaceOf(faceName, 0) != SymbolFace::None) {
+        // Symbol text is drawn as the Unicode characters it stands for (FontText.h): a face with
+        // Greek, the mathematical operators and arrows draws them.
+        return QStringLiteral("DejaVu Sans");
     }
     return QString::fromLatin1(faceName.data(), static_cast<qsizetype>(faceName.size()));
 }

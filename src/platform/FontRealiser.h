@@ -2,7 +2,9 @@
 // Fonts as Qt draws them, made once per distinct font and device size and kept for the run.
 //
 // Faces: "Helv" becomes Liberation Sans, "Tms Rmn" Liberation Serif and "Courier" Liberation
-// Mono (metric twins of the classic faces; matched without regard to case); any other face is
+// Mono (metric twins of the classic faces; matched without regard to case); the symbol faces
+// ("Symbol", "Wingdings", ...) become DejaVu Sans, which has the characters their text is
+// decoded to (and a replacement glyph); any other face is
 // asked for by name with a style hint from its pitch-and-family byte, and Qt picks the closest.
 // Size: a positive height is the cell height (ascent + descent): the pixel size chosen is the
 // largest whose ascent + descent does not exceed it. A negative height is the character height,

@@ -7,11 +7,16 @@
 
 namespace quillet::platform {
 
-std::optional<model::ReadError> MetafilePlayFault(std::span<const std::uint8_t> bytes) {
+std::optional<model::ReadError> MetafilePlayFault(std::span<const std::uint8_t> bytes,
+                                                  std::optional<std::string>* note) {
     QImage pixel(1, 1, QImage::Format_RGB32);
     pixel.fill(Qt::white);
     RasterDc dc(pixel);
-    return PlayMetafile(bytes, dc).stop;
+    PlayResult result = PlayMetafile(bytes, dc);
+    if (note != nullptr) {
+        *note = std::move(result.note);
+    }
+    return result.stop;
 }
 
 } // namespace quillet::platform

@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace quillet::platform {
 
-// Why playing the bytes stops before their end, or none when they play through.
-std::optional<model::ReadError> MetafilePlayFault(std::span<const std::uint8_t> bytes);
+// Why playing the bytes stops before their end, or none when they play through; note, when
+// given, receives what the user should know about a picture that plays but does not show what
+// it holds (PlayResult::note).
+std::optional<model::ReadError> MetafilePlayFault(std::span<const std::uint8_t> bytes,
+                                                  std::optional<std::string>* note = nullptr);
 
 } // namespace quillet::platform

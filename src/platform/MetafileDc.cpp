@@ -1,7 +1,9 @@
 #include "platform/MetafileDc.h"
+#include "platform/TernaryRop.h"
 
 #include "model/ByteWriter.h"
 #include "platform/FontRealiser.h"
+#include "platform/FontText.h"
 #include "platform/Image.h"
 #include "platform/MetafileRecords.h"
 #include "platform/Rasteriser.h"
@@ -36,14 +38,18 @@ std::uint16_t AlignFlags(TextAlign a) {
     return flags;
 }
 
+// Any of the 256 ternary operations is written as its code; a PatBlt takes those without a
+// source.
+bool IsTernaryOp(BlitOp op) {
+    return (static_cast<std::uint32_t>(op) >> 24) == 0;
+}
+
 bool IsPatternOp(BlitOp op) {
-    return op == BlitOp::Blackness || op == BlitOp::Whiteness || op == BlitOp::PatCopy ||
-           op == BlitOp::PatInvert || op == BlitOp::DstInvert;
+    return IsTernaryOp(op) && !ternaryUsesSource(ternaryTable(static_cast<std::uint32_t>(op)));
 }
 
 bool IsSourceOp(BlitOp op) {
-    return op == BlitOp::SrcCopy || op == BlitOp::SrcPaint || op == BlitOp::SrcAnd ||
-           op == BlitOp::SrcInvert || op == BlitOp::NotSrcCopy;
+    return IsTernaryOp(op);
 }
 
 } // namespace
@@ -216,7 +222,9 @@ void MetafileDc::setTextJustification(int breakExtra, int breakCount) {
     const int countBefore = state().breakCount;
     BasicDc::setTextJustification(breakExtra, breakCount);
     if (state().breakExtra != extraBefore || state().breakCount != countBefore) {
-        simple(MetaRecord::SetTextJustification, {state().breakCount, state().breakExtra});
+        // The record's extra space is in logical units; the Dc's is in device pixels.
+        simple(MetaRecord::SetTextJustification,
+               {state().breakCount, mapping().widthToLogical(state().breakExtra)});
     }
 }
 
@@ -253,6 +261,60 @@ void MetafileDc::intersectClipRect(const Rect& rect) {
 
 void MetafileDc::excludeClipRect(const Rect& rect) {
     box(MetaRecord::ExcludeClipRect, rect);
+}
+
+void MetafileDc::selectClipRegion(const std::vector<Rect>* rects) {
+    if (rects == nullptr) {
+        simple(MetaRecord::SelectClipRegion, {-1});
+        return;
+    }
+    // One scan a rectangle: the region's size must fit its 16-bit field.
+    constexpr std::size_t kHeadBytes = 22;
+    constexpr std::size_t kScanBytes = 12;
+    if (rects->size() > (0x7FFF - kHeadBytes) / kScanBytes) {
+        fail("a clip region of more rectangles than a metafile region holds");
+        return;
+    }
+    Rect bounds;
+    bool first = true;
+    for (const Rect& r : *rects) {
+        if (!fits({r.left, r.top, r.right, r.bottom})) {
+            return;
+        }
+        bounds = first ? r
+                       : Rect{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
+                              std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
+        first = false;
+    }
+    if (!recording()) {
+        return;
+    }
+    const int slot = takeSlot();
+    if (slot < 0) {
+        return;
+    }
+    Record r(*this, MetaRecord::CreateRegion);
+    r.out().u16(0);
+    r.out().u16(6); // a region
+    r.out().u32(0);
+    r.out().u16(static_cast<std::uint16_t>(kHeadBytes + kScanBytes * rects->size()));
+    r.out().u16(static_cast<std::uint16_t>(rects->size()));
+    r.out().u16(rects->empty() ? 0 : 1);
+    for (const int v : {bounds.left, bounds.top, bounds.right, bounds.bottom}) {
+        r.i16(v);
+    }
+    for (const Rect& box : *rects) {
+        for (const int v : {2, box.top, box.bottom, box.left, box.right, 2}) {
+            r.i16(v);
+        }
+    }
+    r.end();
+    simple(MetaRecord::SelectClipRegion, {slot});
+    release(slot);
+}
+
+void MetafileDc::offsetClip(Point by) {
+    simple(MetaRecord::OffsetClipRgn, {by.y, by.x});
 }
 
 // Saves keep the objects they hold alive until they are dropped.
@@ -324,7 +386,9 @@ int MetafileDc::createPen(const Pen& pen) {
         return -1;
     }
     Record r(*this, MetaRecord::CreatePenIndirect);
-    r.out().u16(static_cast<std::uint16_t>(pen.style));
+    r.out().u16(static_cast<std::uint16_t>(static_cast<unsigned>(pen.style) |
+                                           static_cast<unsigned>(pen.cap) << 8 |
+                                           static_cast<unsigned>(pen.join) << 12));
     r.i16(pen.width);
     r.i16(0);
     r.out().u32(ColourRef(pen.colour));
@@ -340,12 +404,54 @@ int MetafileDc::createBrush(const Brush& brush) {
     if (slot < 0) {
         return -1;
     }
+    if (brush.style == BrushStyle::Pattern) {
+        writePatternBrush(*brush.pattern);
+        return slot;
+    }
     Record r(*this, MetaRecord::CreateBrushIndirect);
     r.out().u16(static_cast<std::uint16_t>(brush.style));
     r.out().u32(ColourRef(brush.colour));
     r.out().u16(static_cast<std::uint16_t>(brush.hatch));
     r.end();
     return slot;
+}
+
+void MetafileDc::writePatternBrush(const BrushPattern& pattern) {
+    // A packed bitmap, rows bottom up and padded to 4 bytes: one bit a pixel with black and
+    // white for a two-colour pattern (which the player then colours again), else 24 bits.
+    const std::size_t depth = pattern.twoColour ? 1 : 24;
+    const std::size_t stride = (static_cast<std::size_t>(pattern.width) * depth + 31) / 32 * 4;
+    Record r(*this, MetaRecord::DibCreatePatternBrush);
+    r.out().u16(pattern.twoColour ? 3 : 5); // a pattern, or a device-independent pattern
+    r.out().u16(0);                         // colours, not palette indexes
+    r.out().u32(40);
+    r.out().u32(static_cast<std::uint32_t>(pattern.width));
+    r.out().u32(static_cast<std::uint32_t>(pattern.height));
+    r.out().u16(1);
+    r.out().u16(static_cast<std::uint16_t>(depth));
+    for (int i = 0; i < 6; ++i) {
+        r.out().u32(0);
+    }
+    if (pattern.twoColour) {
+        r.out().u32(0);
+        r.out().u32(0xFFFFFF);
+    }
+    for (int y = pattern.height - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> row(stride, 0);
+        for (int x = 0; x < pattern.width; ++x) {
+            const std::uint32_t v = pattern.pixels[static_cast<std::size_t>(y * pattern.width + x)];
+            if (pattern.twoColour) {
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>((v & 1u) << (7 - x % 8));
+            } else {
+                const auto at = static_cast<std::size_t>(x) * 3;
+                row[at] = static_cast<std::uint8_t>(v);
+                row[at + 1] = static_cast<std::uint8_t>(v >> 8);
+                row[at + 2] = static_cast<std::uint8_t>(v >> 16);
+            }
+        }
+        r.out().bytes(row);
+    }
+    r.end();
 }
 
 int MetafileDc::createFont(const Font& font) {
@@ -549,7 +655,10 @@ const RealisedFont& MetafileDc::measuringFont() const {
 
 Size MetafileDc::textExtent(std::string_view text) {
     const RealisedFont& realised = measuringFont();
-    long long width = realised.advance(text);
+    // Measured as the raster Dc draws it: in the font's character set or symbol face.
+    long long width = FontText::decodesAsWindows1252(state().font)
+                          ? realised.advance(text)
+                          : realised.metrics.horizontalAdvance(FontText(text, state().font).text());
     for (const int extra : justificationExtras(text, state().breakExtra, state().breakCount)) {
         width += extra;
     }
@@ -694,6 +803,19 @@ bool MetafileDc::patBlt(const Rect& rect, BlitOp op) {
     r.i16(rect.right - rect.left);
     r.i16(rect.top);
     r.i16(rect.left);
+    r.end();
+    return true;
+}
+
+bool MetafileDc::floodFill(Point p, Rgb colour, bool surface) {
+    syncBrush();
+    if (!recording() || !fits({p.x, p.y})) {
+        return true;
+    }
+    Record r(*this, MetaRecord::ExtFloodFill);
+    r.i16(surface ? 1 : 0);
+    r.out().u32(ColourRef(colour));
+    r.yx(p);
     r.end();
     return true;
 }

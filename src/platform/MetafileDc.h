@@ -61,6 +61,12 @@ public:
     void setViewportExtent(Size extent) override;
     void intersectClipRect(const Rect& rect) override;
     void excludeClipRect(const Rect& rect) override;
+    // The bound belongs to whoever plays the metafile, so fixing it writes nothing. A region is
+    // written as a region object selected and deleted at once; returning to the bound selects
+    // the index no object can hold.
+    void fixClipBound() override {}
+    void selectClipRegion(const std::vector<Rect>* rects) override;
+    void offsetClip(Point by) override;
     int saveState() override;
     bool restoreState(int level) override;
 
@@ -83,6 +89,7 @@ public:
     void fillRect(const Rect& rect, const Brush& brush) override;
     void invertRect(const Rect& rect) override;
     bool patBlt(const Rect& rect, BlitOp op) override;
+    bool floodFill(Point p, Rgb colour, bool surface) override;
     bool stretchBlt(Point destination, Size destinationSize, const Image& source, Point sourceOrigin,
                     Size sourceSize, BlitOp op) override;
 
@@ -112,6 +119,7 @@ private:
     int createPen(const Pen& pen);
     int createBrush(const Brush& brush);
     int createFont(const Font& font);
+    void writePatternBrush(const BrushPattern& pattern);
     int takeSlot();
     // Selects slot for kind, handing it the caller's reference, and releases the one replaced.
     void select(Kind kind, int slot);

@@ -1,6 +1,7 @@
 // The metafile records that draw: figures, text and bitmap transfers.
 
 #include "platform/DeviceBitmapCodec.h"
+#include "platform/FontText.h"
 #include "platform/Image.h"
 #include "platform/MetafilePlayback.h"
 #include "platform/PackedDib.h"
@@ -97,6 +98,36 @@ Outcome Playback::polyPolygon(ByteReader& in) {
     return Outcome::Played;
 }
 
+void Playback::selectDefaultFontOnce() {
+    if (!m_fontChosen) {
+        m_fontChosen = true;
+        if (const Font font = deviceDefaultFont(); m_dc.font() != font) {
+            m_dc.selectFont(font);
+        }
+    }
+}
+
+std::vector<int> Playback::charExtraAdvances(std::string_view text) {
+    std::vector<int> advances;
+    if (m_charExtra == 0 || text.empty()) {
+        return advances;
+    }
+    // Widths are measured without the justification, which the Dc adds to the advances itself.
+    if (m_breakCount != 0) {
+        m_dc.setTextJustification(0, 0);
+    }
+    const FontText characters(text, m_dc.font());
+    advances.assign(text.size(), 0);
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const std::size_t first = characters.firstByte(i);
+        advances[first] = m_dc.textExtent(text.substr(first, characters.byteCount(i))).width + m_charExtra;
+    }
+    if (m_breakCount != 0) {
+        m_dc.setTextJustification(m_breakExtra, m_breakCount);
+    }
+    return advances;
+}
+
 Outcome Playback::textOut(ByteReader& in) {
     const int length = in.i16("the text length");
     if (in.ok() && length < 0) {
@@ -115,7 +146,12 @@ Outcome Playback::textOut(ByteReader& in) {
     in.skip(padded, "the text");
     const Point at = ReadYX(in);
     if (in.ok()) {
-        m_dc.textOut(at, text);
+        selectDefaultFontOnce();
+        if (const std::vector<int> advances = charExtraAdvances(text); !advances.empty()) {
+            m_dc.extTextOut(at, {}, nullptr, text, advances);
+        } else {
+            m_dc.textOut(at, text);
+        }
     }
     return Outcome::Played;
 }
@@ -162,6 +198,10 @@ Outcome Playback::extTextOut(ByteReader& in) {
         }
     }
     const bool useRect = options.opaque || options.clipped;
+    selectDefaultFontOnce();
+    if (advances.empty()) {
+        advances = charExtraAdvances(text); // given advances leave the character extra out
+    }
     m_dc.extTextOut(at, options, useRect ? &rect : nullptr, text, advances);
     return Outcome::Played;
 }
@@ -177,6 +217,49 @@ Outcome Playback::patBlt(ByteReader& in) {
     return m_dc.patBlt(normalisedRect(at, Size{width, height}), static_cast<BlitOp>(operation))
                ? Outcome::Played
                : Outcome::Skipped;
+}
+
+Outcome Playback::setPixel(ByteReader& in) {
+    const Rgb colour = ReadColour(in);
+    const Point at = ReadYX(in);
+    if (in.ok()) {
+        m_dc.fillRect({at.x, at.y, at.x + 1, at.y + 1}, Brush::solid(colour));
+    }
+    return Outcome::Played;
+}
+
+Outcome Playback::floodFill(MetaRecord function, ByteReader& in) {
+    const bool surface = function == MetaRecord::ExtFloodFill && in.u16("the fill mode") == 1;
+    const Rgb colour = ReadColour(in);
+    const Point at = ReadYX(in);
+    if (!in.ok()) {
+        return Outcome::Played;
+    }
+    return m_dc.floodFill(at, colour, surface) ? Outcome::Played : Outcome::Skipped;
+}
+
+Outcome Playback::setDibToDevice(ByteReader& in) {
+    const DibColours colours = in.u16("the colour usage") == 1 ? DibColours::PaletteIndexes : DibColours::Rgb;
+    const int scanCount = in.u16("the scan count");
+    const int startScan = in.u16("the first scan");
+    const Point source = ReadYX(in);
+    const Point size = ReadYX(in);
+    const Point destination = ReadYX(in);
+    if (!in.ok()) {
+        return Outcome::Played;
+    }
+    auto dib = DecodePackedDib(rest(in), colours, in.offset(), paletteColours());
+    // Only bits that hold the whole picture from its first scan are drawn; bands of it are not.
+    if (!dib.ok() || startScan != 0 || scanCount < dib.value().image.height()) {
+        return Outcome::Skipped;
+    }
+    Point from = source;
+    if (dib.value().bottomUp) {
+        // The source's coordinates start at the bottom row of a bottom-up bitmap.
+        from.y = dib.value().image.height() - source.y - size.y;
+    }
+    return drawBitmap(in, dib.value().image, destination, {size.x, size.y}, from, {size.x, size.y},
+                      static_cast<std::uint32_t>(BlitOp::SrcCopy));
 }
 
 Outcome Playback::bitmapTransfer(MetaRecord function, ByteReader& in, std::uint32_t words) {
@@ -240,7 +323,7 @@ Outcome Playback::bitmapTransfer(MetaRecord function, ByteReader& in, std::uint3
         return drawBitmap(in, image, destination, destinationSize, source, sourceSize, operation);
     }
 
-    auto dib = DecodePackedDib(rest(in), colours, in.offset());
+    auto dib = DecodePackedDib(rest(in), colours, in.offset(), paletteColours());
     if (!dib.ok()) {
         return Outcome::Skipped;
     }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace quillet::platform::metafile {
@@ -23,13 +25,19 @@ std::string Number(std::uint64_t v) {
 } // namespace
 
 Outcome Playback::createPen(ByteReader& in) {
-    const unsigned style = in.u16("the pen style") & 0x0Fu; // the low bits; the rest are end caps and joins
+    const unsigned bits = in.u16("the pen style");
+    const unsigned style = bits & 0x0Fu; // then the end cap (bits 8 to 11) and join (12 to 15)
     const int width = in.i16("the pen width");
     in.skip(2, "the pen width");
     const Rgb colour = ReadColour(in);
     // Styles past inside-frame (user-defined dashes, alternate dots) draw solid.
     const PenStyle penStyle = style <= 6 ? static_cast<PenStyle>(style) : PenStyle::Solid;
-    return create(Pen{penStyle, std::abs(width), colour}, in);
+    const unsigned cap = (bits >> 8) & 0x0Fu;
+    const unsigned join = (bits >> 12) & 0x0Fu;
+    Pen pen{penStyle, std::abs(width), colour};
+    pen.cap = cap <= 2 ? static_cast<PenCap>(cap) : PenCap::Round;
+    pen.join = join <= 2 ? static_cast<PenJoin>(join) : PenJoin::Round;
+    return create(pen, in);
 }
 
 Outcome Playback::createBrush(ByteReader& in) {
@@ -73,6 +81,39 @@ Outcome Playback::createFont(ByteReader& in) {
     return create(std::move(font), in);
 }
 
+namespace {
+
+// The depth of a packed bitmap and the colour of its first table entry (0xRRGGBB), from its
+// header; nothing when the header is cut short.
+struct DibHead {
+    int depth = 0;
+    std::uint32_t firstColour = 0;
+};
+
+std::optional<DibHead> ReadDibHead(std::span<const std::uint8_t> dib) {
+    ByteReader in(dib);
+    const std::uint32_t size = in.u32("the bitmap header size");
+    DibHead head;
+    if (size == 12) {
+        in.skip(6, "the bitmap header");
+        head.depth = in.u16("the bitmap depth");
+    } else {
+        in.skip(10, "the bitmap header");
+        head.depth = in.u16("the bitmap depth");
+        in.skip(size >= 16 ? size - 16 : 0, "the bitmap header");
+    }
+    const std::uint8_t blue = in.u8("the colour table");
+    const std::uint8_t green = in.u8("the colour table");
+    const std::uint8_t red = in.u8("the colour table");
+    if (!in.ok()) {
+        return std::nullopt;
+    }
+    head.firstColour = std::uint32_t{red} << 16 | std::uint32_t{green} << 8 | blue;
+    return head;
+}
+
+} // namespace
+
 Outcome Playback::createDibPatternBrush(ByteReader& in) {
     const std::uint16_t style = in.u16("the brush style");
     const std::uint16_t usage = in.u16("the colour usage");
@@ -81,13 +122,17 @@ Outcome Playback::createDibPatternBrush(ByteReader& in) {
     }
     // A pattern (style 3) always holds colours; a device-independent pattern says which.
     const DibColours colours = style != 3 && usage == 1 ? DibColours::PaletteIndexes : DibColours::Rgb;
-    auto pattern = DecodePackedDib(rest(in), colours, in.offset());
+    auto pattern = DecodePackedDib(rest(in), colours, in.offset(), paletteColours());
     Brush brush = Brush::hollow();
     if (pattern.ok()) {
-        const QImage& image = pattern.value().image;
-        if (chargePixels(in, std::int64_t{image.width()} * image.height())) {
-            brush = averageBrush(image);
+        // A one-bit pattern made from a device bitmap (style 3) takes the text and background
+        // colours where it is drawn, as that bitmap would.
+        const auto head = ReadDibHead(rest(in));
+        std::optional<std::uint32_t> zero;
+        if (style == 3 && head && head->depth == 1) {
+            zero = head->firstColour;
         }
+        brush = patternBrush(in, pattern.value().image, zero);
     }
     return create(brush, in);
 }
@@ -110,26 +155,64 @@ Outcome Playback::createPatternBrush(ByteReader& in) {
     bitmap.bits.assign(bits.begin(), bits.end());
     const QImage pattern = DecodeDeviceBitmap(bitmap);
     Brush brush = Brush::hollow();
-    if (!pattern.isNull() && chargePixels(in, std::int64_t{pattern.width()} * pattern.height())) {
-        brush = averageBrush(pattern);
+    if (!pattern.isNull()) {
+        const bool monochrome = bitmap.planes == 1 && bitmap.bitsPerPixel == 1;
+        brush = patternBrush(in, pattern, monochrome ? std::optional<std::uint32_t>(0) : std::nullopt);
     }
     return create(brush, in);
 }
 
-Brush Playback::averageBrush(const QImage& pattern) {
+Brush Playback::patternBrush(ByteReader& in, const QImage& image, std::optional<std::uint32_t> zeroColour) {
+    if (!chargePixels(in, std::int64_t{image.width()} * image.height())) {
+        return Brush::hollow();
+    }
+    auto pattern = std::make_shared<BrushPattern>();
+    pattern->width = image.width();
+    pattern->height = image.height();
+    pattern->twoColour = zeroColour.has_value();
+    pattern->pixels.reserve(static_cast<std::size_t>(image.width()) *
+                            static_cast<std::size_t>(image.height()));
     std::uint64_t sums[3] = {0, 0, 0};
-    for (int y = 0; y < pattern.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(pattern.constScanLine(y));
-        for (int x = 0; x < pattern.width(); ++x) {
-            sums[0] += (row[x] >> 16) & 0xFFu;
-            sums[1] += (row[x] >> 8) & 0xFFu;
-            sums[2] += row[x] & 0xFFu;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const std::uint32_t rgb = row[x] & 0xFFFFFFu;
+            sums[0] += (rgb >> 16) & 0xFFu;
+            sums[1] += (rgb >> 8) & 0xFFu;
+            sums[2] += rgb & 0xFFu;
+            pattern->pixels.push_back(zeroColour ? (rgb == *zeroColour ? 0u : 1u) : rgb);
         }
     }
-    const auto count =
-        static_cast<std::uint64_t>(pattern.width()) * static_cast<std::uint64_t>(pattern.height());
+    const auto count = static_cast<std::uint64_t>(image.width()) * static_cast<std::uint64_t>(image.height());
     auto mean = [count](std::uint64_t sum) { return static_cast<std::uint8_t>((sum + count / 2) / count); };
-    return Brush::solid({mean(sums[0]), mean(sums[1]), mean(sums[2])});
+    return Brush::patterned(std::move(pattern), {mean(sums[0]), mean(sums[1]), mean(sums[2])});
+}
+
+Outcome Playback::createPalette(ByteReader& in) {
+    in.skip(2, "the palette version");
+    const std::size_t count = in.u16("the palette entry count");
+    if (in.ok() && count > in.remaining() / 4) {
+        in.fail(std::to_string(count) + " palette entries do not fit in the record");
+    }
+    PaletteObject palette;
+    for (std::size_t i = 0; i < count && in.ok(); ++i) {
+        const std::uint32_t red = in.u8("a palette entry");
+        const std::uint32_t green = in.u8("a palette entry");
+        const std::uint32_t blue = in.u8("a palette entry");
+        in.skip(1, "a palette entry's flags");
+        palette.colours.push_back(red << 16 | green << 8 | blue);
+    }
+    return create(std::move(palette), in);
+}
+
+Outcome Playback::selectPalette(ByteReader& in) {
+    const TableEntry* entry = entryAt(in);
+    const auto* palette = entry != nullptr ? std::get_if<PaletteObject>(entry) : nullptr;
+    if (palette == nullptr) {
+        return Outcome::Skipped;
+    }
+    m_palette = palette->colours;
+    return Outcome::Played;
 }
 
 Outcome Playback::create(TableEntry entry, ByteReader& in) {
@@ -173,8 +256,13 @@ Outcome Playback::selectObject(ByteReader& in) {
         m_dc.selectPen(*pen);
     } else if (const auto* brush = std::get_if<Brush>(entry)) {
         m_dc.selectBrush(*brush);
+    } else if (const auto* region = std::get_if<RegionObject>(entry)) {
+        if (chargeRegion(in, *region)) {
+            m_dc.selectClipRegion(&region->rects); // selecting a region clips to it
+        }
     } else if (const auto* font = std::get_if<Font>(entry)) {
         m_dc.selectFont(*font);
+        m_fontChosen = true;
     } else {
         return Outcome::Skipped;
     }

@@ -59,11 +59,77 @@ Playback::Playback(Dc& dc, const PlayLimits& limits, std::size_t objectCount)
     std::iota(m_freeSlots.begin(), m_freeSlots.end(), std::uint32_t{0});
 }
 
+namespace {
+
+// The records that put pixels on the device.
+bool Draws(MetaRecord kind) {
+    switch (kind) {
+    case MetaRecord::LineTo:
+    case MetaRecord::Rectangle:
+    case MetaRecord::RoundRect:
+    case MetaRecord::Ellipse:
+    case MetaRecord::Arc:
+    case MetaRecord::Pie:
+    case MetaRecord::Chord:
+    case MetaRecord::Polygon:
+    case MetaRecord::Polyline:
+    case MetaRecord::PolyPolygon:
+    case MetaRecord::TextOut:
+    case MetaRecord::ExtTextOut:
+    case MetaRecord::PatBlt:
+    case MetaRecord::BitBlt:
+    case MetaRecord::StretchBlt:
+    case MetaRecord::DibBitBlt:
+    case MetaRecord::DibStretchBlt:
+    case MetaRecord::StretchDib:
+    case MetaRecord::SetDibToDev:
+    case MetaRecord::SetPixel:
+    case MetaRecord::FloodFill:
+    case MetaRecord::ExtFloodFill:
+    case MetaRecord::FillRegion:
+    case MetaRecord::PaintRegion:
+    case MetaRecord::InvertRegion:
+    case MetaRecord::FrameRegion:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 Outcome Playback::play(std::uint16_t function, std::span<const std::uint8_t> record, ByteReader& in,
                        std::uint32_t words) {
+    const Outcome outcome = dispatch(function, record, in, words);
+    if (outcome == Outcome::Played && in.ok() && Draws(static_cast<MetaRecord>(function))) {
+        m_drew = true;
+    }
+    return outcome;
+}
+
+Outcome Playback::escape(ByteReader& in) {
+    // A comment whose data starts with the signature and type of a piece of an enhanced
+    // metafile; any other escape means nothing on this device.
+    const std::uint16_t function = in.u16("the escape function");
+    const std::uint16_t count = in.u16("the escape's byte count");
+    if (!in.ok() || function != kEscapeComment || count < 8 || in.remaining() < 8) {
+        return Outcome::Skipped;
+    }
+    const std::uint32_t signature = in.u32("the comment signature");
+    const std::uint32_t type = in.u32("the comment type");
+    if (in.ok() && signature == kEnhancedCommentSignature && type == kEnhancedCommentType) {
+        m_carriesEnhanced = true;
+    }
+    return Outcome::Skipped;
+}
+
+Outcome Playback::dispatch(std::uint16_t function, std::span<const std::uint8_t> record, ByteReader& in,
+                           std::uint32_t words) {
     m_record = record;
     const auto kind = static_cast<MetaRecord>(function);
     switch (kind) {
+    case MetaRecord::Escape:
+        return escape(in);
     case MetaRecord::SetBkMode:
         return setBackgroundMode(in);
     case MetaRecord::SetMapMode:
@@ -91,7 +157,18 @@ Outcome Playback::play(std::uint16_t function, std::span<const std::uint8_t> rec
         const int count = in.u16("the break count");
         const int extra = in.i16("the break extra");
         if (in.ok()) {
-            m_dc.setTextJustification(extra, count);
+            // The extra space is in logical units; the Dc spreads device pixels.
+            m_breakCount = count;
+            m_breakExtra =
+                ClampToInt(std::int64_t{m_dc.logicalToDevice({extra, 0}).x} - m_dc.logicalToDevice({0, 0}).x);
+            m_dc.setTextJustification(m_breakExtra, m_breakCount);
+        }
+        return Outcome::Played;
+    }
+    case MetaRecord::SetTextCharExtra: {
+        const int extra = in.i16("the character extra");
+        if (in.ok()) {
+            m_charExtra = extra;
         }
         return Outcome::Played;
     }
@@ -141,8 +218,29 @@ Outcome Playback::play(std::uint16_t function, std::span<const std::uint8_t> rec
     case MetaRecord::CreatePatternBrush:
         return createPatternBrush(in);
     case MetaRecord::CreatePalette:
+        return createPalette(in);
+    case MetaRecord::SelectPalette:
+        return selectPalette(in);
+    case MetaRecord::RealizePalette:
+        return Outcome::Played; // the selected palette's colours are used as they are
+    case MetaRecord::SetPixel:
+        return setPixel(in);
+    case MetaRecord::SetDibToDev:
+        return setDibToDevice(in);
+    case MetaRecord::FloodFill:
+    case MetaRecord::ExtFloodFill:
+        return floodFill(kind, in);
     case MetaRecord::CreateRegion:
-        return create(OtherObject{}, in);
+        return createRegion(in);
+    case MetaRecord::SelectClipRegion:
+        return selectClipRegion(in);
+    case MetaRecord::OffsetClipRgn:
+        return offsetClipRegion(in);
+    case MetaRecord::FillRegion:
+    case MetaRecord::PaintRegion:
+    case MetaRecord::InvertRegion:
+    case MetaRecord::FrameRegion:
+        return drawRegion(kind, in);
     case MetaRecord::SelectObject:
         return selectObject(in);
     case MetaRecord::DeleteObject:
@@ -414,6 +512,10 @@ PlayResult PlayMetafile(std::span<const std::uint8_t> bytes, Dc& dc, const PlayL
                                                   " bytes the header gives"};
     }
     playback.finish();
+    if (playback.carriesEnhanced() && !playback.drew()) {
+        result.note = "This picture is held as an enhanced metafile, which is not drawn here; its own "
+                      "records draw nothing.";
+    }
     return result;
 }
 

@@ -10,12 +10,22 @@
 // Ellipse, Arc, Pie, Chord, Polygon, PolyPolygon, Polyline, TextOut, ExtTextOut, PatBlt; the
 // bitmap transfers with a device-independent bitmap (DibBitBlt, DibStretchBlt, StretchDib) or a
 // device-dependent one (BitBlt, StretchBlt), and their source-less forms as PatBlt; SaveDC,
-// RestoreDC, IntersectClipRect, ExcludeClipRect; end of file.
+// RestoreDC, IntersectClipRect, ExcludeClipRect; regions (CreateRegion) selected as the clip
+// (SelectClipRegion, or SelectObject; an index that holds no region returns to the clip the Dc
+// had fixed as its bound), OffsetClipRgn, FillRegion, PaintRegion, InvertRegion, FrameRegion;
+// CreatePalette, SelectPalette and RealizePalette (bitmaps of palette indexes take the selected
+// palette's colours), SetDIBitsToDevice, SetPixel, FloodFill and ExtFloodFill; every ternary
+// raster operation of the block transfers; SetTextCharExtra; end of file. Text is in the
+// selected font's character set; before the metafile selects a font, in the device's default
+// font.
 //
-// Approximated: pattern brushes become solid brushes of the pattern's average colour; palettes
-// and regions take their slot in the object table but selecting them changes nothing. Skipped
-// (counted in recordsSkipped): every other record, and bitmap transfers whose bitmap cannot be
-// decoded or whose operation the Dc refuses.
+// Comments that carry an enhanced metafile are not played: when the records themselves draw
+// nothing, the result's note says so.
+//
+// Pattern brushes (CreatePatternBrush, DibCreatePatternBrush) are tiled; pens keep their end
+// caps and joins. Skipped (counted in recordsSkipped): every other record (SetStretchBltMode
+// among them: stretched bitmaps always take the nearest pixel), and bitmap transfers whose
+// bitmap cannot be decoded or whose operation the Dc refuses.
 //
 // Saves: a RestoreDC never reaches past the saves the metafile itself made, and the saves it
 // leaves open are closed when playing ends, so the caller's own SaveDC / RestoreDC stay paired.
@@ -27,6 +37,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace quillet::platform {
 
@@ -64,6 +75,9 @@ struct PlayResult {
     std::optional<model::ReadError> stop;
     std::size_t recordsPlayed = 0;  // framed records handled, the end record included
     std::size_t recordsSkipped = 0; // of those, the ones that drew or changed nothing
+    // What the user should know about a picture that played but does not show what it holds:
+    // one carried as an enhanced metafile in comments, whose own records draw nothing.
+    std::optional<std::string> note;
     bool ok() const { return !stop.has_value(); }
 };
 

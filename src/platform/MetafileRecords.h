@@ -12,12 +12,17 @@ namespace quillet::platform {
 enum class MetaRecord : std::uint16_t {
     Eof = 0x0000,
     SaveDc = 0x001E,
+    RealizePalette = 0x0035,
     CreatePalette = 0x00F7,
     SetBkMode = 0x0102,
     SetMapMode = 0x0103,
     SetRop2 = 0x0104,
     SetPolyFillMode = 0x0106,
+    SetStretchBltMode = 0x0107,
+    SetTextCharExtra = 0x0108,
     RestoreDc = 0x0127,
+    InvertRegion = 0x012A,
+    PaintRegion = 0x012B,
     SelectClipRegion = 0x012C,
     SelectObject = 0x012D,
     SetTextAlign = 0x012E,
@@ -35,6 +40,8 @@ enum class MetaRecord : std::uint16_t {
     OffsetViewportOrg = 0x0211,
     LineTo = 0x0213,
     MoveTo = 0x0214,
+    OffsetClipRgn = 0x0220,
+    FillRegion = 0x0228,
     SelectPalette = 0x0234,
     CreatePenIndirect = 0x02FA,
     CreateFontIndirect = 0x02FB,
@@ -46,11 +53,16 @@ enum class MetaRecord : std::uint16_t {
     ExcludeClipRect = 0x0415,
     IntersectClipRect = 0x0416,
     Ellipse = 0x0418,
+    FloodFill = 0x0419,
     Rectangle = 0x041B,
+    SetPixel = 0x041F,
+    FrameRegion = 0x0429,
     TextOut = 0x0521,
     PolyPolygon = 0x0538,
+    ExtFloodFill = 0x0548,
     RoundRect = 0x061C,
     PatBlt = 0x061D,
+    Escape = 0x0626,
     CreateRegion = 0x06FF,
     Arc = 0x0817,
     Pie = 0x081A,
@@ -60,6 +72,7 @@ enum class MetaRecord : std::uint16_t {
     ExtTextOut = 0x0A32,
     StretchBlt = 0x0B23,
     DibStretchBlt = 0x0B41,
+    SetDibToDev = 0x0D33,
     StretchDib = 0x0F43,
 };
 
@@ -77,6 +90,12 @@ inline constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 
 // The smallest record: its size and function alone.
 inline constexpr std::uint32_t kMinRecordWords = 3;
+
+// The escape that carries a comment, and the signature and type of a comment that carries a
+// piece of an enhanced metafile.
+inline constexpr std::uint16_t kEscapeComment = 0x000F;
+inline constexpr std::uint32_t kEnhancedCommentSignature = 0x43464D57; // "WMFC"
+inline constexpr std::uint32_t kEnhancedCommentType = 1;
 
 // Text output options.
 inline constexpr std::uint16_t kEtoOpaque = 0x0002;

@@ -89,7 +89,7 @@ void DecodeRows(std::span<const std::uint8_t> rows, std::size_t stride, const La
 } // namespace
 
 model::Expected<PackedDib> DecodePackedDib(std::span<const std::uint8_t> bytes, DibColours colours,
-                                           std::size_t baseOffset) {
+                                           std::size_t baseOffset, std::span<const std::uint32_t> palette) {
     ByteReader in(bytes, baseOffset);
     const std::uint32_t headerSize = in.u32("the bitmap header size");
     Layout layout;
@@ -177,7 +177,12 @@ model::Expected<PackedDib> DecodePackedDib(std::span<const std::uint8_t> bytes, 
     for (std::size_t i = 0; i < entries; ++i) {
         std::uint32_t colour = 0;
         if (colours == DibColours::PaletteIndexes) {
-            colour = SystemPaletteColour(in.u16("the bitmap colour table"));
+            const std::uint16_t index = in.u16("the bitmap colour table");
+            if (palette.empty()) {
+                colour = SystemPaletteColour(index);
+            } else {
+                colour = 0xFF000000u | (index < palette.size() ? palette[index] & 0xFFFFFFu : 0u);
+            }
         } else {
             const std::uint32_t blue = in.u8("the bitmap colour table");
             const std::uint32_t green = in.u8("the bitmap colour table");

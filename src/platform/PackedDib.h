@@ -36,7 +36,9 @@ struct PackedDib {
 // Fails, reading nothing outside bytes, with the offset (from baseOffset) and what was wrong:
 // a truncated header, table or rows, an unknown header size, planes other than 1, an unsupported
 // depth or compression, or a size that is zero or over the caps.
+// palette: the colours (0xRRGGBB) that palette indexes pick; empty for the default palette.
 model::Expected<PackedDib> DecodePackedDib(std::span<const std::uint8_t> bytes, DibColours colours,
-                                           std::size_t baseOffset = 0);
+                                           std::size_t baseOffset = 0,
+                                           std::span<const std::uint32_t> palette = {});
 
 } // namespace quillet::platform

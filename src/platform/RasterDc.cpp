@@ -1,11 +1,13 @@
 #include "platform/RasterDc.h"
 
-#include "model/Windows1252.h"
 #include "platform/FontRealiser.h"
+#include "platform/FontText.h"
 #include "platform/Image.h"
 #include "platform/OutlinePath.h"
+#include "platform/PenStroke.h"
 #include "platform/Rasteriser.h"
 #include "platform/SpanUnion.h"
+#include "platform/TernaryRop.h"
 #include "platform/TextJustification.h"
 
 #include <QFontMetrics>
@@ -190,8 +192,11 @@ void RasterDc::updateClip() {
     if (m_limit) {
         visible &= *m_limit;
     }
-    if (m_clip) {
-        visible &= *m_clip;
+    if (m_clip.bound) {
+        visible &= *m_clip.bound;
+    }
+    if (m_clip.clip) {
+        visible &= *m_clip.clip;
     }
     std::vector<Rect> rects;
     for (const QRect& q : visible) {
@@ -211,15 +216,58 @@ void RasterDc::setClipLimit(std::optional<QRegion> region) {
 void RasterDc::intersectClipRect(const Rect& rect) {
     flushLines();
     const QRegion r(toQRect(deviceRect(rect)));
-    m_clip = m_clip ? (*m_clip & r) : r;
+    m_clip.clip = m_clip.clip ? (*m_clip.clip & r) : r;
     updateClip();
 }
 
 void RasterDc::excludeClipRect(const Rect& rect) {
     flushLines();
     const QRegion r(toQRect(deviceRect(rect)));
-    m_clip = (m_clip ? *m_clip : QRegion(0, 0, m_surface.width(), m_surface.height())) - r;
+    m_clip.clip = (m_clip.clip ? *m_clip.clip : QRegion(0, 0, m_surface.width(), m_surface.height())) - r;
     updateClip();
+}
+
+void RasterDc::fixClipBound() {
+    flushLines();
+    if (m_clip.clip) {
+        m_clip.bound = m_clip.bound ? (*m_clip.bound & *m_clip.clip) : *m_clip.clip;
+        m_clip.clip.reset();
+    }
+}
+
+void RasterDc::selectClipRegion(const std::vector<Rect>* rects) {
+    flushLines();
+    if (rects == nullptr) {
+        m_clip.clip.reset();
+    } else {
+        // Merged in pairs, so that a region of many rectangles costs n log n, not n squared.
+        std::vector<QRegion> parts;
+        parts.reserve(rects->size());
+        for (const Rect& r : *rects) {
+            parts.emplace_back(toQRect(deviceRect(r)));
+        }
+        while (parts.size() > 1) {
+            for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+                parts[i / 2] = parts[i] | parts[i + 1];
+            }
+            if (parts.size() % 2 != 0) {
+                parts[parts.size() / 2] = parts.back();
+            }
+            parts.resize((parts.size() + 1) / 2);
+        }
+        m_clip.clip = parts.empty() ? QRegion() : std::move(parts.front());
+    }
+    updateClip();
+}
+
+void RasterDc::offsetClip(Point by) {
+    flushLines();
+    if (m_clip.clip) {
+        const Point a = device({0, 0});
+        const Point b = device(by);
+        m_clip.clip->translate(b.x - a.x, b.y - a.y);
+        updateClip();
+    }
 }
 
 void RasterDc::onSave() {
@@ -280,6 +328,13 @@ std::optional<Paint> RasterDc::brushPaint(const Brush& brush, RasterOp op, bool 
         p.opaque = opaque;
         p.origin = state().brushOrigin;
         p.scale = m_hatchScale;
+        return p;
+    }
+    case BrushStyle::Pattern: {
+        Paint p = Paint::solid(packRgb(state().textColour), op);
+        p.pattern = brush.pattern.get();
+        p.background = packRgb(state().backgroundColour);
+        p.origin = state().brushOrigin;
         return p;
     }
     }
@@ -344,6 +399,23 @@ void RasterDc::drawSegments(std::span<const Point> device, bool closed) {
         }
         return;
     }
+    if (!penIsRound()) {
+        // Square or flat ends and bevelled or mitred corners belong to the line as a whole.
+        Rect extent{device[0].x, device[0].y, device[0].x + 1, device[0].y + 1};
+        for (const Point p : device) {
+            extent = {std::min(extent.left, p.x), std::min(extent.top, p.y), std::max(extent.right, p.x + 1),
+                      std::max(extent.bottom, p.y + 1)};
+        }
+        const int reach = kMiterReach * w;
+        SpanUnion band(intersected(
+            {extent.left - reach, extent.top - reach, extent.right + reach, extent.bottom + reach}, bounds));
+        if (!band.bounds().isEmpty()) {
+            fillStroke(device, closed, w, state().pen.cap, state().pen.join, band.bounds(), band);
+            const Paint paint = penPaint();
+            band.forEachRun([&](int y, int x0, int x1) { m_spans.fill(y, x0, x1, paint); });
+        }
+        return;
+    }
     std::vector<WideSegment> wide;
     wide.reserve(segments);
     for (std::size_t i = 0; i < segments; ++i) {
@@ -393,8 +465,10 @@ PixelMask RasterDc::outlineMask(std::span<const Point> device, std::span<const i
         extent = {std::min(extent.left, p.x), std::min(extent.top, p.y), std::max(extent.right, p.x + 1),
                   std::max(extent.bottom, p.y + 1)};
     }
-    PixelMask mask(intersected({extent.left - w, extent.top - w, extent.right + w, extent.bottom + w},
-                               m_spans.clipBounds()));
+    const int reach = penIsRound() ? w : kMiterReach * w;
+    PixelMask mask(
+        intersected({extent.left - reach, extent.top - reach, extent.right + reach, extent.bottom + reach},
+                    m_spans.clipBounds()));
     const LineStyle style = lineStyle();
     // Wide outlines overlap themselves; their union is gathered first and set in the mask once.
     std::optional<SpanUnion> band;
@@ -407,6 +481,11 @@ PixelMask RasterDc::outlineMask(std::span<const Point> device, std::span<const i
             break;
         }
         const auto polygon = device.subspan(at, static_cast<std::size_t>(count));
+        if (band && !penIsRound()) {
+            fillStroke(polygon, true, w, state().pen.cap, state().pen.join, band->bounds(), *band);
+            at += polygon.size();
+            continue;
+        }
         long long step = 0;
         for (std::size_t i = 0; polygon.size() >= 2 && i < polygon.size(); ++i) {
             const Point a = polygon[i];
@@ -440,7 +519,7 @@ void RasterDc::lineTo(Point p) {
     const Point ends[] = {device(currentPosition()), device(p)};
     BasicDc::moveTo(p);
     const int w = penWidth();
-    if (penIsNull() || w == 1 || !idempotent(state().rasterOp)) {
+    if (penIsNull() || w == 1 || !idempotent(state().rasterOp) || !penIsRound()) {
         flushLines();
         drawSegments(ends, false);
         return;
@@ -960,10 +1039,97 @@ bool RasterDc::patBlt(const Rect& rect, BlitOp op) {
         paint = brushPaint(state().brush, RasterOp::XorPen, true);
         break;
     default:
-        return false;
+        // Any other operation that needs no source, by its truth table.
+        if ((static_cast<std::uint32_t>(op) >> 24) != 0 ||
+            ternaryUsesSource(ternaryTable(static_cast<std::uint32_t>(op)))) {
+            return false;
+        }
+        ternaryBlt(deviceRect(rect), nullptr, {}, false, false, ternaryTable(static_cast<std::uint32_t>(op)));
+        return true;
     }
     if (paint) {
         fillDeviceRect(deviceRect(rect), *paint);
+    }
+    return true;
+}
+
+bool RasterDc::floodFill(Point p, Rgb colour, bool surface) {
+    flushLines();
+    const Point start = device(p);
+    const Rect bounds = m_spans.clipBounds();
+    if (!m_spans.visible(start.x, start.y)) {
+        return false;
+    }
+    const std::uint32_t target = packRgb(colour);
+    const auto pixel = [&](int x, int y) {
+        return reinterpret_cast<const std::uint32_t*>(m_surface.constScanLine(y))[x] & 0xFFFFFFu;
+    };
+    // A pixel joins the fill when it is visible, not yet taken, and of the colour asked for (or
+    // not of the border's colour).
+    const auto w = static_cast<std::size_t>(bounds.right - bounds.left);
+    const auto index = [&](int x, int y) {
+        return static_cast<std::size_t>(y - bounds.top) * w + static_cast<std::size_t>(x - bounds.left);
+    };
+    // What the clip hides counts as taken from the start.
+    std::vector<std::uint8_t> taken(w * static_cast<std::size_t>(bounds.bottom - bounds.top), 1);
+    for (const QRect& q : m_visible) {
+        const Rect r = intersected({q.left(), q.top(), q.right() + 1, q.bottom() + 1}, bounds);
+        for (int y = r.top; y < r.bottom; ++y) {
+            std::fill_n(taken.begin() + static_cast<std::ptrdiff_t>(index(r.left, y)), r.right - r.left,
+                        std::uint8_t{0});
+        }
+    }
+    const auto joins = [&](int x, int y) {
+        if (x < bounds.left || x >= bounds.right || y < bounds.top || y >= bounds.bottom) {
+            return false;
+        }
+        return taken[index(x, y)] == 0 && ((pixel(x, y) == target) == surface);
+    };
+    const auto take = [&](int y, int x0, int x1) {
+        std::fill_n(taken.begin() + static_cast<std::ptrdiff_t>(index(x0, y)), x1 - x0, std::uint8_t{1});
+    };
+    // Scan lines: each run is found whole, then the rows above and below it are searched. Every
+    // pixel is taken once, so the work is bounded by the visible area.
+    struct Run {
+        int y, x0, x1;
+    };
+    std::vector<Run> runs;
+    std::vector<Point> pending;
+    if (joins(start.x, start.y)) {
+        pending.push_back(start);
+    }
+    while (!pending.empty()) {
+        const Point seed = pending.back();
+        pending.pop_back();
+        if (!joins(seed.x, seed.y)) {
+            continue;
+        }
+        int x0 = seed.x;
+        int x1 = seed.x + 1;
+        while (joins(x0 - 1, seed.y)) {
+            --x0;
+        }
+        while (joins(x1, seed.y)) {
+            ++x1;
+        }
+        take(seed.y, x0, x1);
+        runs.push_back({seed.y, x0, x1});
+        for (const int y : {seed.y - 1, seed.y + 1}) {
+            bool inside = false;
+            for (int x = x0; x < x1; ++x) {
+                const bool j = joins(x, y);
+                if (j && !inside) {
+                    pending.push_back({x, y});
+                }
+                inside = j;
+            }
+        }
+    }
+    if (const auto paint =
+            brushPaint(state().brush, RasterOp::CopyPen, state().backgroundMode == BackgroundMode::Opaque)) {
+        for (const Run& r : runs) {
+            m_spans.fill(r.y, r.x0, r.x1, *paint);
+        }
     }
     return true;
 }
@@ -972,6 +1138,7 @@ bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& 
                           Size sourceSize, BlitOp op) {
     flushLines();
     QPainter::CompositionMode mode = QPainter::CompositionMode_Source;
+    bool ternary = false;
     switch (op) {
     case BlitOp::SrcCopy:
         mode = QPainter::CompositionMode_Source;
@@ -989,7 +1156,11 @@ bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& 
         mode = QPainter::RasterOp_NotSource;
         break;
     default:
-        return false;
+        if ((static_cast<std::uint32_t>(op) >> 24) != 0) {
+            return false;
+        }
+        ternary = true; // any other of the 256, by its truth table
+        break;
     }
     if (source.isNull() || sourceSize.width == 0 || sourceSize.height == 0) {
         return false;
@@ -1005,6 +1176,10 @@ bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& 
     // Opposite signs of the two extents on an axis mirror the picture along it.
     const bool mirrorX = (d1.x < d0.x) != (sourceSize.width < 0);
     const bool mirrorY = (d1.y < d0.y) != (sourceSize.height < 0);
+    if (ternary) {
+        ternaryBlt(target, &source, from, mirrorX, mirrorY, ternaryTable(static_cast<std::uint32_t>(op)));
+        return true;
+    }
     QPainter& p = painter();
     p.save();
     p.setCompositionMode(mode);
@@ -1016,7 +1191,83 @@ bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& 
     return true;
 }
 
+void RasterDc::ternaryBlt(const Rect& target, const Image* source, const Rect& from, bool mirrorX,
+                          bool mirrorY, std::uint8_t table) {
+    const std::optional<Paint> brush = brushPaint(state().brush, RasterOp::CopyPen, true);
+    const bool usesPattern = ternaryUsesPattern(table) && brush.has_value();
+    const QImage* image = source != nullptr ? &source->qimage() : nullptr;
+    QImage converted;
+    if (image != nullptr && image->format() != QImage::Format_RGB32 &&
+        image->format() != QImage::Format_ARGB32) {
+        converted = image->convertToFormat(QImage::Format_RGB32);
+        image = &converted;
+    }
+    const long long tw = static_cast<long long>(target.right) - target.left;
+    const long long th = static_cast<long long>(target.bottom) - target.top;
+    const long long fw = static_cast<long long>(from.right) - from.left;
+    const long long fh = static_cast<long long>(from.bottom) - from.top;
+    std::vector<std::uint32_t> pattern;
+    for (const QRect& q : m_visible) {
+        const Rect r = intersected({q.left(), q.top(), q.right() + 1, q.bottom() + 1}, target);
+        if (r.isEmpty()) {
+            continue;
+        }
+        const auto runLength = static_cast<std::size_t>(r.right - r.left);
+        pattern.assign(runLength, 0);
+        for (int y = r.top; y < r.bottom; ++y) {
+            if (usesPattern) {
+                // The brush's pixels of this run, painted into a row of their own.
+                Paint paint = *brush;
+                paint.origin = {paint.origin.x - r.left, paint.origin.y - y};
+                SpanPainter row(pattern.data(), static_cast<int>(runLength), static_cast<int>(runLength), 1);
+                row.fill(0, 0, static_cast<int>(runLength), paint);
+            }
+            auto* out = reinterpret_cast<std::uint32_t*>(m_surface.scanLine(y));
+            const std::uint32_t* in = nullptr;
+            if (image != nullptr) {
+                // The source pixel nearest the destination pixel's place in the stretched copy.
+                const long long oy = mirrorY ? th - 1 - (y - target.top) : y - target.top;
+                const long long sy = from.top + oy * fh / th;
+                if (sy < 0 || sy >= image->height()) {
+                    continue;
+                }
+                in = reinterpret_cast<const std::uint32_t*>(image->constScanLine(static_cast<int>(sy)));
+            }
+            for (int x = r.left; x < r.right; ++x) {
+                std::uint32_t s = 0;
+                if (in != nullptr) {
+                    const long long ox = mirrorX ? tw - 1 - (x - target.left) : x - target.left;
+                    const long long sx = from.left + ox * fw / tw;
+                    if (sx < 0 || sx >= image->width()) {
+                        continue;
+                    }
+                    s = in[sx];
+                }
+                const std::uint32_t p = pattern[static_cast<std::size_t>(x - r.left)];
+                out[x] = (ternaryApply(table, p, s, out[x]) & 0xFFFFFFu) | 0xFF000000u;
+            }
+        }
+    }
+}
+
 // ---- text ----
+
+namespace {
+
+// The width of character i of characters, whose bytes are text. Windows-1252 widths are kept per
+// byte by the realised font; other characters are measured as they come.
+int characterAdvance(const RealisedFont& realised, const FontText& characters, std::string_view text,
+                     std::size_t i) {
+    return characters.isWindows1252() ? realised.advance(text.substr(i, 1))
+                                      : realised.metrics.horizontalAdvance(characters.character(i));
+}
+
+int textAdvance(const RealisedFont& realised, const FontText& characters, std::string_view text) {
+    return characters.isWindows1252() ? realised.advance(text)
+                                      : realised.metrics.horizontalAdvance(characters.text());
+}
+
+} // namespace
 
 const RealisedFont& RasterDc::deviceFont() const {
     const Font& font = state().font;
@@ -1030,21 +1281,34 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
     flushLines();
     const Font& font = state().font;
     const RealisedFont& realised = deviceFont();
-    const QString string = QString::fromStdU16String(model::Windows1252ToUtf16(text));
+    const FontText characters(text, font);
+    const QString& string = characters.text();
     bool uniform = advances.empty() && state().breakCount == 0;
 
     // Device offsets of each character from the start, when they are not the font's own. Given
-    // advances pass through a mapping that may scale them past the int range: they are summed
-    // wide and kept within the coordinate limit, like every device coordinate here.
+    // advances (one a byte, so a double-byte character moves by the sum of its two) pass through
+    // a mapping that may scale them past the int range: they are summed wide and kept within the
+    // coordinate limit, like every device coordinate here.
     std::vector<int> offsets;
     const auto measureEach = [&] {
-        offsets.assign(text.size() + 1, 0);
+        offsets.assign(characters.size() + 1, 0);
         const std::vector<int> extras = justificationExtras(text, state().breakExtra, state().breakCount);
         long long at = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const long long advance = i < advances.size() ? mapping().widthToDevice(advances[i])
-                                                          : realised.advance(text.substr(i, 1));
-            at = std::clamp<long long>(at + advance + extras[i], -kCoordinateLimit, kCoordinateLimit);
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            const std::size_t first = characters.firstByte(i);
+            const std::size_t count = characters.byteCount(i);
+            long long advance = 0;
+            if (first + count <= advances.size()) {
+                for (std::size_t b = first; b < first + count; ++b) {
+                    advance += mapping().widthToDevice(advances[b]);
+                }
+            } else {
+                advance = characterAdvance(realised, characters, text, i);
+            }
+            for (std::size_t b = first; b < first + count; ++b) {
+                advance += extras[b];
+            }
+            at = std::clamp<long long>(at + advance, -kCoordinateLimit, kCoordinateLimit);
             offsets[i + 1] = static_cast<int>(at);
         }
     };
@@ -1054,7 +1318,7 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
                             state().textAlign.horizontal != TextHAlign::Left ||
                             state().textAlign.updateCurrentPosition;
     if (uniform) {
-        width = needsWidth ? realised.advance(text) : 0;
+        width = needsWidth ? textAdvance(realised, characters, text) : 0;
     } else {
         measureEach();
         width = offsets.back();
@@ -1159,9 +1423,9 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
     if (uniform) {
         qp.drawText(QPoint(x0, baseline), string);
     } else {
-        for (std::size_t i = 0; i < text.size(); ++i) {
+        for (std::size_t i = 0; i < characters.size(); ++i) {
             if (inReach(offsets[i])) {
-                qp.drawText(QPoint(x0 + offsets[i], baseline), QString(string.at(static_cast<qsizetype>(i))));
+                qp.drawText(QPoint(x0 + offsets[i], baseline), characters.character(i));
             }
         }
     }
@@ -1181,7 +1445,9 @@ void RasterDc::extTextOut(Point p, TextOptions options, const Rect* rect, std::s
 
 Size RasterDc::textExtent(std::string_view text) {
     const RealisedFont& realised = deviceFont();
-    long long width = realised.advance(text);
+    long long width = FontText::decodesAsWindows1252(state().font)
+                          ? realised.advance(text)
+                          : textAdvance(realised, FontText(text, state().font), text);
     for (const int extra : justificationExtras(text, state().breakExtra, state().breakCount)) {
         width += extra;
     }

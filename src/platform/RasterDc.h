@@ -21,7 +21,8 @@
 // - arcs, pies and chords run counterclockwise on the device from the start radial to the end
 //   radial; equal radials give the whole ellipse;
 // - text is aliased, in the text colour, never affected by the raster operation, over its cell
-//   in the background colour only in opaque mode; bytes are Windows-1252.
+//   in the background colour only in opaque mode; bytes are characters of the font's character
+//   set or symbol face (FontText.h), Windows-1252 for the fonts that objects store.
 // Everything but text and block transfers is scan-converted here and written straight into the
 // surface; text and images go through a QPainter held on the surface. Lines from LineTo with a
 // pen wider than one pixel, under an operation that gives the same pixels however often it is
@@ -68,6 +69,9 @@ public:
 
     void intersectClipRect(const Rect& rect) override;
     void excludeClipRect(const Rect& rect) override;
+    void fixClipBound() override;
+    void selectClipRegion(const std::vector<Rect>* rects) override;
+    void offsetClip(Point by) override;
 
     void moveTo(Point p) override;
     void lineTo(Point p) override;
@@ -88,6 +92,7 @@ public:
     void fillRect(const Rect& rect, const Brush& brush) override;
     void invertRect(const Rect& rect) override;
     bool patBlt(const Rect& rect, BlitOp op) override;
+    bool floodFill(Point p, Rgb colour, bool surface) override;
     bool stretchBlt(Point destination, Size destinationSize, const Image& source, Point sourceOrigin,
                     Size sourceSize, BlitOp op) override;
 
@@ -104,6 +109,10 @@ private:
     int penWidth() const;
     bool penIsNull() const { return state().pen.style == PenStyle::Null; }
     bool penIsStyled() const;
+    // Round ends and corners, which every wide line has unless its pen asks otherwise.
+    bool penIsRound() const { return state().pen.cap == PenCap::Round && state().pen.join == PenJoin::Round; }
+    // How far past its points, in widths, a line with mitred corners may reach.
+    static constexpr int kMiterReach = 6;
     Paint penPaint() const;
     Paint backgroundPaint() const;
     std::optional<Paint> brushPaint(const Brush& brush, RasterOp op, bool opaque) const;
@@ -145,6 +154,11 @@ private:
     void drawRectangle(const Rect& box);
     // Paints the visible part of a device rectangle.
     void fillDeviceRect(const Rect& device, const Paint& paint);
+    // A block transfer by the truth table of a ternary operation, onto the visible part of the
+    // device rectangle target: the selected brush as the pattern, the nearest pixel of source's
+    // from (mirrored as asked) as the source, when there is one.
+    void ternaryBlt(const Rect& target, const Image* source, const Rect& from, bool mirrorX, bool mirrorY,
+                    std::uint8_t table);
     void drawText(Point p, std::string_view text, const TextOptions* options, const Rect* rect,
                   std::span<const int> advances);
 
@@ -156,9 +170,13 @@ private:
     QImage& m_surface;
     SpanPainter m_spans;
     std::optional<QRegion> m_limit;
-    std::optional<QRegion> m_clip; // none: unclipped
-    QRegion m_visible;             // surface, limit and clip together
-    std::vector<std::optional<QRegion>> m_savedClips;
+    struct Clip {
+        std::optional<QRegion> bound; // none: unbounded
+        std::optional<QRegion> clip;  // none: unclipped
+    };
+    Clip m_clip;
+    QRegion m_visible; // surface, limit, bound and clip together
+    std::vector<Clip> m_savedClips;
     std::unique_ptr<QPainter> m_painter;
     bool m_painterClipStale = true;
     std::uint64_t m_painterFont = 0; // the realised font the painter holds

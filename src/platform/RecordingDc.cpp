@@ -153,7 +153,14 @@ const char* name(TextAlign a) {
 } // namespace
 
 std::string describe(const Pen& pen) {
-    return std::string(name(pen.style)) + " " + str(pen.width) + " " + str(pen.colour);
+    std::string out = std::string(name(pen.style)) + " " + str(pen.width) + " " + str(pen.colour);
+    if (pen.cap != PenCap::Round) {
+        out += pen.cap == PenCap::Square ? " square" : " flat";
+    }
+    if (pen.join != PenJoin::Round) {
+        out += pen.join == PenJoin::Bevel ? " bevel" : " miter";
+    }
+    return out;
 }
 
 std::string describe(const Brush& brush) {
@@ -164,6 +171,9 @@ std::string describe(const Brush& brush) {
         return "Hollow";
     case BrushStyle::Hatched:
         return std::string("Hatched ") + name(brush.hatch) + " " + str(brush.colour);
+    case BrushStyle::Pattern:
+        return "Pattern " + str(brush.pattern->width) + "x" + str(brush.pattern->height) +
+               (brush.pattern->twoColour ? " two-colour " : " ") + str(brush.colour);
     }
     return "?";
 }
@@ -262,6 +272,23 @@ void RecordingDc::intersectClipRect(const Rect& rect) {
 }
 void RecordingDc::excludeClipRect(const Rect& rect) {
     record("ExcludeClipRect " + str(rect));
+}
+void RecordingDc::fixClipBound() {
+    record("FixClipBound");
+}
+void RecordingDc::selectClipRegion(const std::vector<Rect>* rects) {
+    std::string line = "SelectClipRegion";
+    if (rects == nullptr) {
+        line += " null";
+    } else {
+        for (const Rect& r : *rects) {
+            line += " " + str(r);
+        }
+    }
+    record(line);
+}
+void RecordingDc::offsetClip(Point by) {
+    record("OffsetClip " + std::to_string(by.x) + " " + std::to_string(by.y));
 }
 int RecordingDc::saveState() {
     record("SaveDC");
@@ -370,6 +397,11 @@ void RecordingDc::invertRect(const Rect& rect) {
 
 bool RecordingDc::patBlt(const Rect& rect, BlitOp op) {
     record("PatBlt " + str(rect) + " " + name(op));
+    return true;
+}
+
+bool RecordingDc::floodFill(Point p, Rgb colour, bool surface) {
+    record("FloodFill " + str(p.x) + " " + str(p.y) + " " + str(colour) + (surface ? " surface" : " border"));
     return true;
 }
 

@@ -42,6 +42,9 @@ public:
     void setViewportExtent(Size extent) override;
     void intersectClipRect(const Rect& rect) override;
     void excludeClipRect(const Rect& rect) override;
+    void fixClipBound() override;
+    void selectClipRegion(const std::vector<Rect>* rects) override;
+    void offsetClip(Point by) override;
     int saveState() override;
     bool restoreState(int level) override;
 
@@ -64,6 +67,7 @@ public:
     void fillRect(const Rect& rect, const Brush& brush) override;
     void invertRect(const Rect& rect) override;
     bool patBlt(const Rect& rect, BlitOp op) override;
+    bool floodFill(Point p, Rgb colour, bool surface) override;
     bool stretchBlt(Point destination, Size destinationSize, const Image& source, Point sourceOrigin,
                     Size sourceSize, BlitOp op) override;
 

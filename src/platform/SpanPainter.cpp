@@ -149,6 +149,10 @@ void SpanPainter::fill(int y, int x0, int x1, const Paint& paint) {
 
 void SpanPainter::paintRun(int y, int x0, int x1, const Paint& paint) {
     std::uint32_t* const row = m_bits + static_cast<std::ptrdiff_t>(y) * m_stride;
+    if (paint.pattern != nullptr) {
+        paintPatternRun(row, y, x0, x1, paint);
+        return;
+    }
     if (!paint.hatched) {
         withRasterOp(paint.op, [&](auto op) {
             const std::uint32_t s = paint.colour;
@@ -195,6 +199,28 @@ void SpanPainter::paintRun(int y, int x0, int x1, const Paint& paint) {
                 row[x] = (op(fg, row[x]) & kRgbMask) | kOpaque;
             }
             if (++fx == period) {
+                fx = 0;
+            }
+        }
+    });
+}
+
+void SpanPainter::paintPatternRun(std::uint32_t* row, int y, int x0, int x1, const Paint& paint) {
+    const BrushPattern& pattern = *paint.pattern;
+    if (pattern.width <= 0 || pattern.height <= 0) {
+        return;
+    }
+    const std::uint32_t* const line =
+        pattern.pixels.data() +
+        static_cast<std::ptrdiff_t>(floorMod(static_cast<long long>(y) - paint.origin.y, pattern.height)) *
+            pattern.width;
+    const std::uint32_t colours[2] = {paint.colour, paint.background};
+    withRasterOp(paint.op, [&](auto op) {
+        int fx = floorMod(static_cast<long long>(x0) - paint.origin.x, pattern.width);
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t source = pattern.twoColour ? colours[line[fx] & 1u] : line[fx];
+            row[x] = (op(source, row[x]) & kRgbMask) | kOpaque;
+            if (++fx == pattern.width) {
                 fx = 0;
             }
         }

@@ -20,6 +20,9 @@ struct Paint {
     bool opaque = true; // hatch gaps take the background colour; else they are left alone
     Point origin;       // hatch origin, device pixels
     int scale = 1;      // hatch cell 8 × scale pixels, lines scale pixels thick
+    // A pattern tiled from origin instead of the colour or hatch; a two-colour one draws its 0
+    // pixels in colour and its 1 pixels in background. Must outlive the painting.
+    const BrushPattern* pattern = nullptr;
 
     static Paint solid(std::uint32_t colour, RasterOp op) {
         Paint p;
@@ -56,6 +59,7 @@ public:
 
 private:
     void paintRun(int y, int x0, int x1, const Paint& paint);
+    void paintPatternRun(std::uint32_t* row, int y, int x0, int x1, const Paint& paint);
 
     std::uint32_t* m_bits;
     int m_stride;

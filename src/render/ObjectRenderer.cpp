@@ -313,6 +313,7 @@ void RenderMetafile(const RenderContext& c, platform::Dc& dc, const DrawObject& 
     }
     dc.setViewportOrigin(a);
     dc.intersectClipRect(platform::Rect{0, 0, b.x - a.x, b.y - a.y});
+    dc.fixClipBound(); // the picture's own clipping stays inside its box
     platform::PlayMetafile(g.picture.bits, dc);
     dc.restoreState(level);
     BoxHandles(c, dc, o, dx, dy, mode);

@@ -543,6 +543,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "The text on the clipboard is too long to paste"}),
     [](const ::testing::TestParamInfo<BadInput>& row) { return std::string(row.param.name); });
 
+TEST_F(ClipboardTest, AMetafileThatOnlyCarriesAnEnhancedOneIsPastedWithANote) {
+    // The header, a comment escape holding the start of an enhanced metafile piece, the end.
+    std::vector<std::uint8_t> wmf = {1,   0,   9,   0,   0, 3, 21, 0, 0,    0,    0,  0, 9, 0,
+                                     0,   0,   0,   0,   9, 0, 0,  0, 0x26, 0x06, 15, 0, 8, 0,
+                                     'W', 'M', 'F', 'C', 1, 0, 0,  0, 3,    0,    0,  0, 0, 0};
+    clipboard.put("image/x-wmf", wmf);
+    prompter.answer(PromptAnswer::Ok);
+    PasteClipboard(target.view, target.state(), clipboard);
+    EXPECT_EQ(target.doc->objects.size(), 1u);
+    ASSERT_EQ(prompter.questions().size(), 1u);
+    EXPECT_EQ(prompter.questions()[0].text,
+              "This picture is held as an enhanced metafile, which is not drawn "
+              "here; its own records draw nothing.");
+}
+
 TEST_F(ClipboardTest, TextOfTheLongestLengthIsPasted) {
     clipboard.putText(std::string(kMaxTextLength, 'x'));
     PasteClipboard(target.view, target.state(), clipboard);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 using namespace quillet::testing;
 
@@ -115,5 +116,84 @@ int main(int argc, char** argv) {
     const auto inner = MetafileBuilder().add(kRectangle, P({400, 300, 200, 100})).bytes();
     placeable.bytes.insert(placeable.bytes.end(), inner.begin(), inner.end());
     Save(dir / "placeable.wmf", placeable.bytes);
+
+    // Regions, palettes, pattern brushes, ternary operations, pen ends and joins, character sets.
+    Params region;
+    region.w(0).w(6).d(0).w(46).w(2).w(1).words({0, 0, 40, 40});
+    region.words({2, 0, 10, 0, 20, 2, 2, 10, 40, 20, 40, 2});
+    Save(dir / "regions.wmf", MetafileBuilder(3)
+                                  .add(kCreateBrushIndirect, Params().w(0).d(ColorRef(0, 0, 0)).w(0))
+                                  .add(0x06FF, region)
+                                  .add(0x012C, P({1}))
+                                  .add(0x0220, P({3, 4}))
+                                  .add(kIntersectClipRect, P({30, 30, 0, 0}))
+                                  .add(kPatBlt, Params().d(0x00F00021).words({40, 40, 0, 0}))
+                                  .add(0x0228, P({1, 0}))
+                                  .add(0x0429, P({1, 0, 2, 2}))
+                                  .add(0x012A, P({1}))
+                                  .add(0x012C, P({2}))
+                                  .bytes());
+    Params palette;
+    palette.w(0x0300).w(2).d(0x000000FF).d(0x00FF0000);
+    Params indexed;
+    indexed.d(kSrcCopy).w(1).words({1, 2, 0, 0, 1, 2, 0, 0});
+    indexed.d(40).d(2).d(1).w(1).w(8).d(0).d(0).d(0).d(0).d(2).d(0).w(1).w(0).b(0).b(1).w(0);
+    Params pattern;
+    pattern.w(3).w(0).d(40).d(2).d(2).w(1).w(1).d(0).d(0).d(0).d(0).d(0).d(0).d(0).d(0xFFFFFF);
+    pattern.d(0x40).d(0x80);
+    Save(dir / "palette.wmf", MetafileBuilder(2)
+                                  .add(0x00F7, palette)
+                                  .add(0x0234, P({0}))
+                                  .add(0x0035)
+                                  .add(kStretchDib, indexed)
+                                  .add(0x0142, pattern)
+                                  .add(kSelectObject, P({1}))
+                                  .add(kPatBlt, Params().d(0x00B8074A).words({8, 8, 0, 0}))
+                                  .add(0x041F, Params().d(ColorRef(255, 0, 0)).words({3, 3}))
+                                  .bytes());
+    Params kanji;
+    kanji.words({-20, 0, 0, 0, 400})
+        .b(0)
+        .b(0)
+        .b(0)
+        .b(128)
+        .b(0)
+        .b(0)
+        .b(0)
+        .b(0)
+        .text(std::string("MS Mincho") + '\0');
+    Params symbol;
+    symbol.words({-20, 0, 0, 0, 400})
+        .b(0)
+        .b(0)
+        .b(0)
+        .b(2)
+        .b(0)
+        .b(0)
+        .b(0)
+        .b(0)
+        .text(std::string("Symbol") + '\0');
+    Save(dir / "charsets.wmf",
+         MetafileBuilder(2)
+             .add(kTextOut, Params().w(2).text("Hi").words({2, 2}))
+             .add(kCreateFontIndirect, kanji)
+             .add(kSelectObject, P({0}))
+             .add(0x0108, P({3}))
+             .add(kExtTextOut,
+                  Params().words({4, 4, 5, 0}).text("\x93\xFA\x96\x7B\x93").words({20, 0, 20, 0, 9}))
+             .add(kCreateFontIndirect, symbol)
+             .add(kSelectObject, P({1}))
+             .add(0x020A, P({1, 6}))
+             .add(kTextOut, Params().w(5).text("a b\xE5\xF2").words({30, 2}))
+             .bytes());
+    Save(dir / "caps.wmf", MetafileBuilder(1)
+                               .add(kCreatePenIndirect, Params().w(0x2100).w(12).w(0).d(ColorRef(0, 0, 0)))
+                               .add(kSelectObject, P({0}))
+                               .add(kPolyline, P({3, 10, 30, 30, 30, 12, 10}))
+                               .add(kPolygon, P({3, 40, 40, 60, 40, 50, 60}))
+                               .bytes());
+    Params comment;
+    comment.w(15).w(8).d(0x43464D57).d(1);
+    Save(dir / "escape.wmf", MetafileBuilder().add(0x0626, comment).bytes());
     return 0;
 }

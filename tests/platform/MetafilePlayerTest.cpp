@@ -201,7 +201,7 @@ TEST(MetafilePlayer, UnknownRecordsAreSkippedAndPlayingGoesOn) {
     PlayResult result;
     const auto calls = Play(MetafileBuilder()
                                 .add(0x0999, P({1, 2, 3}))
-                                .add(0x041F, Params().d(0).words({5, 5})) // a pixel: not a verb here
+                                .add(0x0037, P({0, 1, 0, 0})) // palette entries: not played
                                 .add(kRectangle, P({4, 3, 2, 1}))
                                 .bytes(),
                             &result);
@@ -436,6 +436,28 @@ TEST(MetafilePlayer, EveryTruncationOfAMetafileStopsCleanlyAfterAPrefixOfItsCall
         ASSERT_LE(calls.size(), all.size()) << n;
         EXPECT_TRUE(std::equal(calls.begin(), calls.end(), all.begin())) << n;
     }
+}
+
+} // namespace
+} // namespace quillet::platform
+
+namespace quillet::platform {
+namespace {
+
+TEST(MetafilePlayer, AnEnhancedPictureInCommentsIsNotedOnlyWhenTheRecordsDrawNothing) {
+    using namespace quillet::testing;
+    Params comment;
+    comment.w(15).w(8).d(0x43464D57).d(1);
+    PlayResult alone;
+    Play(MetafileBuilder().add(0x0626, comment).bytes(), &alone);
+    EXPECT_TRUE(alone.ok());
+    EXPECT_TRUE(alone.note.has_value());
+    PlayResult drawn;
+    Play(MetafileBuilder().add(0x0626, comment).add(kRectangle, P({4, 3, 2, 1})).bytes(), &drawn);
+    EXPECT_FALSE(drawn.note.has_value());
+    PlayResult otherComment;
+    Play(MetafileBuilder().add(0x0626, Params().w(15).w(8).d(0x12345678).d(1)).bytes(), &otherComment);
+    EXPECT_FALSE(otherComment.note.has_value());
 }
 
 } // namespace

@@ -76,7 +76,8 @@ TEST(RasterDcState, PatBltOperations) {
     }
     QImage image = greySurface(16, 16);
     RasterDc dc(image);
-    EXPECT_FALSE(dc.patBlt({2, 2, 6, 6}, static_cast<BlitOp>(0x00AA0029))); // not a pattern operation
+    EXPECT_FALSE(dc.patBlt({2, 2, 6, 6}, BlitOp::SrcCopy));                 // needs a source
+    EXPECT_FALSE(dc.patBlt({2, 2, 6, 6}, static_cast<BlitOp>(0x01F00021))); // not an operation code
     EXPECT_EQ(paintedExtent(image), Extent{});
 }
 
@@ -104,7 +105,7 @@ TEST(RasterDcState, StretchBltStretchesAndMirrorsOnNegativeExtents) {
     QImage image = greySurface(8, 2);
     RasterDc dc(image);
     EXPECT_FALSE(dc.stretchBlt({0, 0}, {4, 1}, Image(), {0, 0}, {2, 1}, BlitOp::SrcCopy));
-    EXPECT_FALSE(dc.stretchBlt({0, 0}, {4, 1}, picture, {0, 0}, {2, 1}, BlitOp::PatCopy));
+    EXPECT_FALSE(dc.stretchBlt({0, 0}, {4, 1}, picture, {0, 0}, {2, 1}, static_cast<BlitOp>(0x01CC0020)));
 }
 
 TEST(RasterDcState, InvertRectTwiceRestores) {
