@@ -136,6 +136,29 @@ void FlatteningDc::excludeClipRect(const Rect& rect) {
     m_target.excludeClipRect(mappedRect(rect));
 }
 
+void FlatteningDc::fixClipBound() {
+    m_target.fixClipBound();
+}
+
+void FlatteningDc::selectClipRegion(const std::vector<Rect>* rects) {
+    if (rects == nullptr) {
+        m_target.selectClipRegion(nullptr);
+        return;
+    }
+    std::vector<Rect> mappedRects;
+    mappedRects.reserve(rects->size());
+    for (const Rect& r : *rects) {
+        mappedRects.push_back(mappedRect(r));
+    }
+    m_target.selectClipRegion(&mappedRects);
+}
+
+void FlatteningDc::offsetClip(Point by) {
+    const Point a = mapped({0, 0});
+    const Point b = mapped(by);
+    m_target.offsetClip({b.x - a.x, b.y - a.y});
+}
+
 void FlatteningDc::moveTo(Point p) {
     BasicDc::moveTo(p);
     m_target.moveTo(mapped(p));
@@ -236,6 +259,11 @@ void FlatteningDc::fillRect(const Rect& rect, const Brush& brush) {
 
 void FlatteningDc::invertRect(const Rect& rect) {
     m_target.invertRect(mappedRect(rect));
+}
+
+bool FlatteningDc::floodFill(Point p, Rgb colour, bool surface) {
+    syncFigure();
+    return m_target.floodFill(mapped(p), colour, surface);
 }
 
 bool FlatteningDc::patBlt(const Rect& rect, BlitOp op) {

@@ -39,6 +39,9 @@ public:
 
     void intersectClipRect(const Rect& rect) override;
     void excludeClipRect(const Rect& rect) override;
+    void fixClipBound() override;
+    void selectClipRegion(const std::vector<Rect>* rects) override;
+    void offsetClip(Point by) override;
 
     void moveTo(Point p) override;
     void lineTo(Point p) override;
@@ -59,6 +62,7 @@ public:
     void fillRect(const Rect& rect, const Brush& brush) override;
     void invertRect(const Rect& rect) override;
     bool patBlt(const Rect& rect, BlitOp op) override;
+    bool floodFill(Point p, Rgb colour, bool surface) override;
     bool stretchBlt(Point destination, Size destinationSize, const Image& source, Point sourceOrigin,
                     Size sourceSize, BlitOp op) override;
 

@@ -1,5 +1,7 @@
 #include "platform/PainterDc.h"
 
+#include "platform/RegionUnion.h"
+
 #include "model/Windows1252.h"
 #include "platform/FontRealiser.h"
 #include "platform/Image.h"
@@ -221,10 +223,17 @@ void PainterDc::setRasterOp(RasterOp op) {
     BasicDc::setRasterOp(op);
 }
 
+std::optional<QRegion> PainterDc::effectiveClip() const {
+    if (m_clip.clip && m_clip.bound) {
+        return *m_clip.clip & *m_clip.bound;
+    }
+    return m_clip.clip ? m_clip.clip : m_clip.bound;
+}
+
 void PainterDc::applyClip() {
-    if (m_clip) {
+    if (const std::optional<QRegion> clip = effectiveClip()) {
         m_painter.setWorldTransform(m_base);
-        m_painter.setClipRegion(*m_clip);
+        m_painter.setClipRegion(*clip);
     } else {
         m_painter.setClipping(false);
     }
@@ -233,7 +242,7 @@ void PainterDc::applyClip() {
 void PainterDc::intersectClipRect(const Rect& rect) {
     flushLines();
     const QRegion r(toQRect(deviceRect(rect)));
-    m_clip = m_clip ? (*m_clip & r) : r;
+    m_clip.clip = m_clip.clip ? (*m_clip.clip & r) : r;
     applyClip();
 }
 
@@ -241,8 +250,41 @@ void PainterDc::excludeClipRect(const Rect& rect) {
     flushLines();
     const QRegion r(toQRect(deviceRect(rect)));
     constexpr int kAll = kCoordinateLimit;
-    m_clip = (m_clip ? *m_clip : QRegion(-kAll, -kAll, 2 * kAll, 2 * kAll)) - r;
+    m_clip.clip = (m_clip.clip ? *m_clip.clip : QRegion(-kAll, -kAll, 2 * kAll, 2 * kAll)) - r;
     applyClip();
+}
+
+void PainterDc::fixClipBound() {
+    flushLines();
+    if (m_clip.clip) {
+        m_clip.bound = m_clip.bound ? (*m_clip.bound & *m_clip.clip) : *m_clip.clip;
+        m_clip.clip.reset();
+    }
+}
+
+void PainterDc::selectClipRegion(const std::vector<Rect>* rects) {
+    flushLines();
+    if (rects == nullptr) {
+        m_clip.clip.reset();
+    } else {
+        std::vector<QRegion> parts;
+        parts.reserve(rects->size());
+        for (const Rect& r : *rects) {
+            parts.emplace_back(toQRect(deviceRect(r)));
+        }
+        m_clip.clip = UnionOfRegions(std::move(parts));
+    }
+    applyClip();
+}
+
+void PainterDc::offsetClip(Point by) {
+    flushLines();
+    if (m_clip.clip) {
+        const Point a = device({0, 0});
+        const Point b = device(by);
+        m_clip.clip->translate(b.x - a.x, b.y - a.y);
+        applyClip();
+    }
 }
 
 void PainterDc::onSave() {
@@ -262,8 +304,8 @@ void PainterDc::onRestore(std::size_t depth) {
 QRectF PainterDc::visibleBounds() const {
     QRectF bounds =
         m_base.inverted().mapRect(QRectF(0, 0, m_painter.device()->width(), m_painter.device()->height()));
-    if (m_clip) {
-        bounds &= QRectF(m_clip->boundingRect());
+    if (const std::optional<QRegion> clip = effectiveClip()) {
+        bounds &= QRectF(clip->boundingRect());
     }
     return bounds;
 }
@@ -666,6 +708,10 @@ void PainterDc::invertRect(const Rect& rect) {
         return;
     }
     m_painter.fillRect(toQRect(d), Qt::black);
+}
+
+bool PainterDc::floodFill(Point, Rgb, bool) {
+    return false;
 }
 
 bool PainterDc::patBlt(const Rect& rect, BlitOp op) {

@@ -66,6 +66,9 @@ public:
 
     void intersectClipRect(const Rect& rect) override;
     void excludeClipRect(const Rect& rect) override;
+    void fixClipBound() override;
+    void selectClipRegion(const std::vector<Rect>* rects) override;
+    void offsetClip(Point by) override;
 
     void moveTo(Point p) override;
     void lineTo(Point p) override;
@@ -86,6 +89,8 @@ public:
     void fillRect(const Rect& rect, const Brush& brush) override;
     void invertRect(const Rect& rect) override;
     bool patBlt(const Rect& rect, BlitOp op) override;
+    // A painter's pixels cannot be read back: nothing is filled.
+    bool floodFill(Point p, Rgb colour, bool surface) override;
     bool stretchBlt(Point destination, Size destinationSize, const Image& source, Point sourceOrigin,
                     Size sourceSize, BlitOp op) override;
 
@@ -127,8 +132,14 @@ private:
     QPainter& m_painter;
     QTransform m_base;
     bool m_mixesPixels = false;
-    std::optional<QRegion> m_clip; // device pixels; none: unclipped
-    std::vector<std::optional<QRegion>> m_savedClips;
+    // The clip in device pixels (none: unclipped) and the bound it stays within (none: none).
+    struct Clip {
+        std::optional<QRegion> clip;
+        std::optional<QRegion> bound;
+    };
+    std::optional<QRegion> effectiveClip() const;
+    Clip m_clip;
+    std::vector<Clip> m_savedClips;
     // LineTo calls since the last other verb, stroked together so that joins and dash patterns
     // run on along the chain.
     QPainterPath m_lines;

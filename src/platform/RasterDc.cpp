@@ -1,5 +1,7 @@
 #include "platform/RasterDc.h"
 
+#include "platform/RegionUnion.h"
+
 #include "platform/FontRealiser.h"
 #include "platform/FontText.h"
 #include "platform/Image.h"
@@ -240,22 +242,12 @@ void RasterDc::selectClipRegion(const std::vector<Rect>* rects) {
     if (rects == nullptr) {
         m_clip.clip.reset();
     } else {
-        // Merged in pairs, so that a region of many rectangles costs n log n, not n squared.
         std::vector<QRegion> parts;
         parts.reserve(rects->size());
         for (const Rect& r : *rects) {
             parts.emplace_back(toQRect(deviceRect(r)));
         }
-        while (parts.size() > 1) {
-            for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-                parts[i / 2] = parts[i] | parts[i + 1];
-            }
-            if (parts.size() % 2 != 0) {
-                parts[parts.size() / 2] = parts.back();
-            }
-            parts.resize((parts.size() + 1) / 2);
-        }
-        m_clip.clip = parts.empty() ? QRegion() : std::move(parts.front());
+        m_clip.clip = UnionOfRegions(std::move(parts));
     }
     updateClip();
 }

@@ -126,16 +126,23 @@ const char* GenericFamily(std::uint8_t pitchAndFamily) {
     }
 }
 
-std::optional<Rect> Intersected(const std::optional<Rect>& a, const Rect& b) {
-    if (!a) {
-        return b;
+// The part of each rectangle of a that lies within b; a when b is none, and the reverse.
+std::optional<std::vector<Rect>> Intersected(const std::optional<std::vector<Rect>>& a,
+                                             const std::optional<std::vector<Rect>>& b) {
+    if (!a || !b) {
+        return a ? a : b;
     }
-    Rect r{std::max(a->left, b.left), std::max(a->top, b.top), std::min(a->right, b.right),
-           std::min(a->bottom, b.bottom)};
-    if (r.isEmpty()) {
-        r = {0, 0, 0, 0};
+    std::vector<Rect> out;
+    for (const Rect& p : *a) {
+        for (const Rect& q : *b) {
+            const Rect r{std::max(p.left, q.left), std::max(p.top, q.top), std::min(p.right, q.right),
+                         std::min(p.bottom, q.bottom)};
+            if (!r.isEmpty()) {
+                out.push_back(r);
+            }
+        }
     }
-    return r;
+    return out;
 }
 
 // The point where the radial from the centre through p meets the ellipse of the box.
@@ -189,24 +196,60 @@ void SvgDc::onRestore(std::size_t depth) {
 }
 
 void SvgDc::intersectClipRect(const Rect& rect) {
-    m_clip = Intersected(m_clip, deviceRect(rect));
+    m_clip.clip = Intersected(m_clip.clip, std::vector<Rect>{deviceRect(rect)});
 }
 
 void SvgDc::excludeClipRect(const Rect&) {}
 
+void SvgDc::fixClipBound() {
+    if (m_clip.clip) {
+        m_clip.bound = Intersected(m_clip.bound, m_clip.clip);
+        m_clip.clip.reset();
+    }
+}
+
+void SvgDc::selectClipRegion(const std::vector<Rect>* rects) {
+    if (rects == nullptr) {
+        m_clip.clip.reset();
+        return;
+    }
+    std::vector<Rect> device;
+    device.reserve(rects->size());
+    for (const Rect& r : *rects) {
+        if (const Rect d = deviceRect(r); !d.isEmpty()) {
+            device.push_back(d);
+        }
+    }
+    m_clip.clip = std::move(device);
+}
+
+void SvgDc::offsetClip(Point by) {
+    if (m_clip.clip) {
+        const Point a = device({0, 0});
+        const Point b = device(by);
+        for (Rect& r : *m_clip.clip) {
+            r = {r.left + b.x - a.x, r.top + b.y - a.y, r.right + b.x - a.x, r.bottom + b.y - a.y};
+        }
+    }
+}
+
 std::string SvgDc::clipAttribute() {
-    if (!m_clip) {
+    const std::optional<std::vector<Rect>> clip = Intersected(m_clip.clip, m_clip.bound);
+    if (!clip) {
         return {};
     }
-    const Rect& c = *m_clip;
-    const auto key = std::make_tuple(c.left, c.top, c.right, c.bottom);
-    auto it = m_clipPaths.find(key);
+    // A clip path is the union of its rectangles; one without any hides everything.
+    std::string rects;
+    for (const Rect& c : *clip) {
+        rects += "<rect x=\"" + std::to_string(c.left) + "\" y=\"" + std::to_string(c.top) + "\" width=\"" +
+                 std::to_string(c.right - c.left) + "\" height=\"" + std::to_string(c.bottom - c.top) +
+                 "\"/>";
+    }
+    auto it = m_clipPaths.find(rects);
     if (it == m_clipPaths.end()) {
         const int id = static_cast<int>(m_clipPaths.size());
-        it = m_clipPaths.emplace(key, id).first;
-        m_defs += "<clipPath id=\"c" + std::to_string(id) + "\"><rect x=\"" + std::to_string(c.left) +
-                  "\" y=\"" + std::to_string(c.top) + "\" width=\"" + std::to_string(c.right - c.left) +
-                  "\" height=\"" + std::to_string(c.bottom - c.top) + "\"/></clipPath>\n";
+        it = m_clipPaths.emplace(rects, id).first;
+        m_defs += "<clipPath id=\"c" + std::to_string(id) + "\">" + rects + "</clipPath>\n";
     }
     return " clip-path=\"url(#c" + std::to_string(it->second) + ")\"";
 }
@@ -580,7 +623,7 @@ void SvgDc::drawText(Point p, std::string_view text, const TextOptions* options,
         BasicDc::moveTo(mapping().toLogical({static_cast<int>(d.x + moved), d.y}));
     }
 
-    const std::optional<Rect> savedClip = m_clip;
+    const Clip savedClip = m_clip;
     const Rect box = rect ? deviceRect(*rect) : Rect{};
     if (options && options->opaque && rect && !box.isEmpty()) {
         element("<rect x=\"" + std::to_string(box.left) + "\" y=\"" + std::to_string(box.top) +
@@ -589,7 +632,7 @@ void SvgDc::drawText(Point p, std::string_view text, const TextOptions* options,
                 "\"" + clipAttribute() + "/>");
     }
     if (options && options->clipped && rect) {
-        m_clip = Intersected(m_clip, box);
+        m_clip.clip = Intersected(m_clip.clip, std::vector<Rect>{box});
     }
     if (!text.empty()) {
         const std::string rotation = font.escapement != 0
@@ -649,6 +692,10 @@ void SvgDc::fillRect(const Rect& rect, const Brush& brush) {
 }
 
 void SvgDc::invertRect(const Rect&) {}
+
+bool SvgDc::floodFill(Point, Rgb, bool) {
+    return false;
+}
 
 bool SvgDc::patBlt(const Rect& rect, BlitOp op) {
     switch (op) {

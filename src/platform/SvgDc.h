@@ -23,7 +23,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace quillet::platform {
@@ -41,6 +40,9 @@ public:
 
     void intersectClipRect(const Rect& rect) override;
     void excludeClipRect(const Rect& rect) override;
+    void fixClipBound() override;
+    void selectClipRegion(const std::vector<Rect>* rects) override;
+    void offsetClip(Point by) override;
 
     void lineTo(Point p) override;
     void polyline(std::span<const Point> points) override;
@@ -60,6 +62,8 @@ public:
     void fillRect(const Rect& rect, const Brush& brush) override;
     void invertRect(const Rect& rect) override;
     bool patBlt(const Rect& rect, BlitOp op) override;
+    // A picture being written has no pixels to read: nothing is filled.
+    bool floodFill(Point p, Rgb colour, bool surface) override;
     bool stretchBlt(Point destination, Size destinationSize, const Image& source, Point sourceOrigin,
                     Size sourceSize, BlitOp op) override;
 
@@ -98,9 +102,16 @@ private:
     // Hatch patterns made so far, by hatch, colour and the background behind them (none in
     // transparent mode).
     std::map<std::tuple<int, std::uint32_t, std::int64_t>, int> m_patterns;
-    std::optional<Rect> m_clip; // device pixels
-    std::vector<std::optional<Rect>> m_savedClips;
-    std::map<std::tuple<int, int, int, int>, int> m_clipPaths;
+    // A clip is a union of rectangles in device pixels (none: unclipped; none in the list:
+    // nothing shows), within the bound that selected regions stay inside.
+    using ClipRects = std::optional<std::vector<Rect>>;
+    struct Clip {
+        ClipRects clip;
+        ClipRects bound;
+    };
+    Clip m_clip;
+    std::vector<Clip> m_savedClips;
+    std::map<std::string, int> m_clipPaths; // each clip path written, by its rectangles
 };
 
 } // namespace quillet::platform

@@ -45,6 +45,48 @@ std::vector<PaintedItem> recorded(const Draw& draw, int ppi, int width = 2000, i
     return device.items();
 }
 
+// A region selected within the bound fixed from the clip shows only where both hold; none
+// returns to the bound; an offset moves the region, not the bound.
+TEST(PainterDc, RegionsClipWithinTheFixedBound) {
+    const std::vector<Rect> region = {{2, 2, 6, 6}, {20, 20, 30, 30}};
+    const std::vector<Rect> none;
+    struct Case {
+        const char* name;
+        Draw clip;
+        std::vector<std::pair<Point, bool>> probes; // pixel, painted
+    };
+    const std::vector<Case> cases = {
+        {"region within the bound",
+         [&](Dc& dc) { dc.selectClipRegion(&region); },
+         {{{3, 3}, true}, {{8, 8}, false}, {{25, 25}, false}}},
+        {"no region: the bound",
+         [&](Dc& dc) {
+             dc.selectClipRegion(&region);
+             dc.selectClipRegion(nullptr);
+         },
+         {{{3, 3}, true}, {{8, 8}, true}, {{25, 25}, false}}},
+        {"an empty region hides all", [&](Dc& dc) { dc.selectClipRegion(&none); }, {{{3, 3}, false}}},
+        {"offset moves the region",
+         [&](Dc& dc) {
+             dc.selectClipRegion(&region);
+             dc.offsetClip({4, 4});
+         },
+         {{{3, 3}, false}, {{7, 7}, true}, {{11, 11}, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = drawn([&](Dc& dc) {
+            dc.intersectClipRect({0, 0, 10, 10});
+            dc.fixClipBound();
+            c.clip(dc);
+            dc.fillRect({0, 0, 64, 64}, Brush::solid(kWhite));
+        });
+        for (const auto& [p, painted] : c.probes) {
+            EXPECT_EQ(rgb(image, p.x, p.y), painted ? 0xFFFFFFu : kGrey) << p.x << "," << p.y;
+        }
+    }
+}
+
 TEST(PainterDc, FiguresCoverTheBoxesTheRasterDcCovers) {
     struct Case {
         const char* name;

@@ -116,6 +116,29 @@ TEST(SvgDc, ClipsBecomeClipPathsUntilRestored) {
     EXPECT_EQ(Count(svg, "clip-path="), 1u);
 }
 
+// A selected region is a clip path of its rectangles within the bound; none returns to the bound.
+TEST(SvgDc, RegionsAreClipPathsOfTheirRectanglesWithinTheBound) {
+    SvgDc dc({40, 40});
+    dc.intersectClipRect({0, 0, 20, 20});
+    dc.fixClipBound();
+    const std::vector<Rect> region = {{2, 2, 6, 6}, {15, 15, 30, 30}};
+    dc.selectClipRegion(&region);
+    dc.rectangle({0, 0, 30, 30});
+    dc.offsetClip({1, 0});
+    dc.rectangle({0, 0, 30, 30});
+    dc.selectClipRegion(nullptr);
+    dc.rectangle({0, 0, 30, 30});
+    const std::string svg = dc.finish();
+    EXPECT_TRUE(Has(svg, "<clipPath id=\"c0\"><rect x=\"2\" y=\"2\" width=\"4\" height=\"4\"/><rect x=\"15\" "
+                         "y=\"15\" width=\"5\" height=\"5\"/></clipPath>"))
+        << svg;
+    EXPECT_TRUE(Has(svg, "<clipPath id=\"c1\"><rect x=\"3\" y=\"2\" width=\"4\" height=\"4\"/><rect x=\"16\" "
+                         "y=\"15\" width=\"4\" height=\"5\"/></clipPath>"))
+        << svg;
+    EXPECT_TRUE(Has(svg, "<clipPath id=\"c2\"><rect x=\"0\" y=\"0\" width=\"20\" height=\"20\"/></clipPath>"))
+        << svg;
+}
+
 TEST(SvgDc, ImagesAreEmbeddedAsPngOfTheSourceRectangle) {
     QImage picture(4, 2, QImage::Format_RGB32);
     picture.fill(Qt::white);
