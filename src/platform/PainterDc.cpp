@@ -1,7 +1,5 @@
 #include "platform/PainterDc.h"
 
-#include "platform/RegionUnion.h"
-
 #include "model/Windows1252.h"
 #include "platform/FontRealiser.h"
 #include "platform/Image.h"
@@ -223,15 +221,8 @@ void PainterDc::setRasterOp(RasterOp op) {
     BasicDc::setRasterOp(op);
 }
 
-std::optional<QRegion> PainterDc::effectiveClip() const {
-    if (m_clip.clip && m_clip.bound) {
-        return *m_clip.clip & *m_clip.bound;
-    }
-    return m_clip.clip ? m_clip.clip : m_clip.bound;
-}
-
 void PainterDc::applyClip() {
-    if (const std::optional<QRegion> clip = effectiveClip()) {
+    if (const std::optional<QRegion> clip = m_clip.effective()) {
         m_painter.setWorldTransform(m_base);
         m_painter.setClipRegion(*clip);
     } else {
@@ -241,50 +232,43 @@ void PainterDc::applyClip() {
 
 void PainterDc::intersectClipRect(const Rect& rect) {
     flushLines();
-    const QRegion r(toQRect(deviceRect(rect)));
-    m_clip.clip = m_clip.clip ? (*m_clip.clip & r) : r;
+    m_clip.intersect(toQRect(deviceRect(rect)));
     applyClip();
 }
 
 void PainterDc::excludeClipRect(const Rect& rect) {
     flushLines();
-    const QRegion r(toQRect(deviceRect(rect)));
     constexpr int kAll = kCoordinateLimit;
-    m_clip.clip = (m_clip.clip ? *m_clip.clip : QRegion(-kAll, -kAll, 2 * kAll, 2 * kAll)) - r;
+    m_clip.exclude(toQRect(deviceRect(rect)), QRegion(-kAll, -kAll, 2 * kAll, 2 * kAll));
     applyClip();
 }
 
 void PainterDc::fixClipBound() {
     flushLines();
-    if (m_clip.clip) {
-        m_clip.bound = m_clip.bound ? (*m_clip.bound & *m_clip.clip) : *m_clip.clip;
-        m_clip.clip.reset();
-    }
+    m_clip.fixBound();
 }
 
 void PainterDc::selectClipRegion(const std::vector<Rect>* rects) {
     flushLines();
     if (rects == nullptr) {
-        m_clip.clip.reset();
+        m_clip.select(nullptr);
     } else {
-        std::vector<QRegion> parts;
-        parts.reserve(rects->size());
+        std::vector<Rect> device;
+        device.reserve(rects->size());
         for (const Rect& r : *rects) {
-            parts.emplace_back(toQRect(deviceRect(r)));
+            device.push_back(deviceRect(r));
         }
-        m_clip.clip = UnionOfRegions(std::move(parts));
+        m_clip.select(&device);
     }
     applyClip();
 }
 
 void PainterDc::offsetClip(Point by) {
     flushLines();
-    if (m_clip.clip) {
-        const Point a = device({0, 0});
-        const Point b = device(by);
-        m_clip.clip->translate(b.x - a.x, b.y - a.y);
-        applyClip();
-    }
+    const Point a = device({0, 0});
+    const Point b = device(by);
+    m_clip.offset(b.x - a.x, b.y - a.y);
+    applyClip();
 }
 
 void PainterDc::onSave() {
@@ -304,7 +288,7 @@ void PainterDc::onRestore(std::size_t depth) {
 QRectF PainterDc::visibleBounds() const {
     QRectF bounds =
         m_base.inverted().mapRect(QRectF(0, 0, m_painter.device()->width(), m_painter.device()->height()));
-    if (const std::optional<QRegion> clip = effectiveClip()) {
+    if (const std::optional<QRegion> clip = m_clip.effective()) {
         bounds &= QRectF(clip->boundingRect());
     }
     return bounds;

@@ -36,6 +36,7 @@
 // QGuiApplication.
 
 #include "platform/BasicDc.h"
+#include "platform/DeviceClip.h"
 
 #include <QPainterPath>
 #include <QRegion>
@@ -132,14 +133,8 @@ private:
     QPainter& m_painter;
     QTransform m_base;
     bool m_mixesPixels = false;
-    // The clip in device pixels (none: unclipped) and the bound it stays within (none: none).
-    struct Clip {
-        std::optional<QRegion> clip;
-        std::optional<QRegion> bound;
-    };
-    std::optional<QRegion> effectiveClip() const;
-    Clip m_clip;
-    std::vector<Clip> m_savedClips;
+    DeviceClip m_clip;
+    std::vector<DeviceClip> m_savedClips;
     // LineTo calls since the last other verb, stroked together so that joins and dash patterns
     // run on along the chain.
     QPainterPath m_lines;

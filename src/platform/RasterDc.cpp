@@ -1,7 +1,5 @@
 #include "platform/RasterDc.h"
 
-#include "platform/RegionUnion.h"
-
 #include "platform/FontRealiser.h"
 #include "platform/FontText.h"
 #include "platform/Image.h"
@@ -194,11 +192,8 @@ void RasterDc::updateClip() {
     if (m_limit) {
         visible &= *m_limit;
     }
-    if (m_clip.bound) {
-        visible &= *m_clip.bound;
-    }
-    if (m_clip.clip) {
-        visible &= *m_clip.clip;
+    if (const std::optional<QRegion> clip = m_clip.effective()) {
+        visible &= *clip;
     }
     std::vector<Rect> rects;
     for (const QRect& q : visible) {
@@ -217,49 +212,42 @@ void RasterDc::setClipLimit(std::optional<QRegion> region) {
 
 void RasterDc::intersectClipRect(const Rect& rect) {
     flushLines();
-    const QRegion r(toQRect(deviceRect(rect)));
-    m_clip.clip = m_clip.clip ? (*m_clip.clip & r) : r;
+    m_clip.intersect(toQRect(deviceRect(rect)));
     updateClip();
 }
 
 void RasterDc::excludeClipRect(const Rect& rect) {
     flushLines();
-    const QRegion r(toQRect(deviceRect(rect)));
-    m_clip.clip = (m_clip.clip ? *m_clip.clip : QRegion(0, 0, m_surface.width(), m_surface.height())) - r;
+    m_clip.exclude(toQRect(deviceRect(rect)), QRegion(0, 0, m_surface.width(), m_surface.height()));
     updateClip();
 }
 
 void RasterDc::fixClipBound() {
     flushLines();
-    if (m_clip.clip) {
-        m_clip.bound = m_clip.bound ? (*m_clip.bound & *m_clip.clip) : *m_clip.clip;
-        m_clip.clip.reset();
-    }
+    m_clip.fixBound();
 }
 
 void RasterDc::selectClipRegion(const std::vector<Rect>* rects) {
     flushLines();
     if (rects == nullptr) {
-        m_clip.clip.reset();
+        m_clip.select(nullptr);
     } else {
-        std::vector<QRegion> parts;
-        parts.reserve(rects->size());
+        std::vector<Rect> device;
+        device.reserve(rects->size());
         for (const Rect& r : *rects) {
-            parts.emplace_back(toQRect(deviceRect(r)));
+            device.push_back(deviceRect(r));
         }
-        m_clip.clip = UnionOfRegions(std::move(parts));
+        m_clip.select(&device);
     }
     updateClip();
 }
 
 void RasterDc::offsetClip(Point by) {
     flushLines();
-    if (m_clip.clip) {
-        const Point a = device({0, 0});
-        const Point b = device(by);
-        m_clip.clip->translate(b.x - a.x, b.y - a.y);
-        updateClip();
-    }
+    const Point a = device({0, 0});
+    const Point b = device(by);
+    m_clip.offset(b.x - a.x, b.y - a.y);
+    updateClip();
 }
 
 void RasterDc::onSave() {

@@ -34,6 +34,7 @@
 // needs a QGuiApplication.
 
 #include "platform/BasicDc.h"
+#include "platform/DeviceClip.h"
 #include "platform/SpanPainter.h"
 
 #include <QImage>
@@ -170,13 +171,9 @@ private:
     QImage& m_surface;
     SpanPainter m_spans;
     std::optional<QRegion> m_limit;
-    struct Clip {
-        std::optional<QRegion> bound; // none: unbounded
-        std::optional<QRegion> clip;  // none: unclipped
-    };
-    Clip m_clip;
+    DeviceClip m_clip;
     QRegion m_visible; // surface, limit, bound and clip together
-    std::vector<Clip> m_savedClips;
+    std::vector<DeviceClip> m_savedClips;
     std::unique_ptr<QPainter> m_painter;
     bool m_painterClipStale = true;
     std::uint64_t m_painterFont = 0; // the realised font the painter holds
