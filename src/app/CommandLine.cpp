@@ -55,12 +55,15 @@ std::string UsageText() {
            "       quillet --dump FILE\n"
            "       quillet --export OUT IN [--dpi N]\n"
            "\n"
-           "  FILE                 a drawing (.qlp) to open in the window program\n"
-           "  --dump FILE          print the drawing as JSON on standard output\n"
-           "  --export OUT IN      read drawing IN and write OUT by its extension:\n"
+           "  FILE                 a drawing (.qlp) or a symbol library (.qlb) to open in the\n"
+           "                       window program\n"
+           "  --dump FILE          print the drawing or library as JSON on standard output\n"
+           "  --export OUT IN      read drawing or library IN and write OUT by its extension:\n"
            "                         .qlp  the drawing rewritten in the drawing file format\n"
+           "                         .qlb  the library rewritten in the library file format\n"
            "                         .png  the page as it would print, white, at N pixels per\n"
-           "                               inch (--dpi N, 1 to 1200, 96 when not given)\n"
+           "                               inch (--dpi N, 1 to 1200, 96 when not given); of a\n"
+           "                               library, its first symbol\n"
            "  --help               show this text\n";
 }
 
