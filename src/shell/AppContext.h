@@ -11,6 +11,10 @@
 #include "shell/InPlaceTextEdit.h"
 #include "view/ViewEnvironment.h"
 
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
 namespace quillet::shell {
 
 struct PageSize {
@@ -46,6 +50,8 @@ struct AppContext {
     bool nextChildMaximized = true;        // only the first document window of a run starts maximized
     int newFileKind = kNewDrawing;         // the New dialog's last choice, for the rest of the run
     int pasteSpecialMethod = kPasteNoLink; // the Paste Special dialog's last choice, for the run
+    QPointer<QWidget> librarySearch;       // the one library search dialog while it is open
+    QString lastLibrarySearch;             // the text of the last library search, for the run
 };
 
 } // namespace quillet::shell

@@ -4,6 +4,7 @@
 #include "shell/FileDialogs.h"
 #include "shell/NewDialog.h"
 #include "shell/PasteSpecialDialog.h"
+#include "shell/SymbolPropertiesDialog.h"
 
 namespace quillet::shell {
 
@@ -34,6 +35,10 @@ void ModalDialogs::about(QWidget* owner) {
 
 int ModalDialogs::pasteSpecial(QWidget* owner, int& lastMethod) {
     return RunPasteSpecialDialog(owner, lastMethod);
+}
+
+bool ModalDialogs::symbolProperties(QWidget* owner, SymbolProperties& properties) {
+    return RunSymbolPropertiesDialog(owner, properties);
 }
 
 } // namespace quillet::shell

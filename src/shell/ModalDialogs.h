@@ -16,6 +16,7 @@ public:
     NewFileChoice newFile(QWidget* owner, int& lastKind) override;
     void about(QWidget* owner) override;
     int pasteSpecial(QWidget* owner, int& lastMethod) override;
+    bool symbolProperties(QWidget* owner, SymbolProperties& properties) override;
 
 private:
     platform::Prompter& m_prompter;
