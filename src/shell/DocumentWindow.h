@@ -61,6 +61,8 @@ public:
     QMdiSubWindow* subWindow() const;
     // Closes and destroys the window; the save question has been asked already.
     void closeWithoutAsking();
+    // True once the window is on its way out (its close was accepted): links no longer reach it.
+    bool isClosing() const { return m_closing; }
 
     // Three quarters of the frame's client area: the size of a new window that is not maximized
     // and of each window that Cascade lays out.

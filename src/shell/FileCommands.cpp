@@ -14,6 +14,7 @@
 #include "shell/FileDialogPrompts.h"
 #include "shell/FrameWindow.h"
 #include "shell/LibraryWindow.h"
+#include "shell/LinkedSymbols.h"
 #include "shell/PathBytes.h"
 #include "shell/Strings.h"
 #include "shell/WaitCursor.h"
@@ -250,7 +251,19 @@ int SaveAsCommand(FrameWindow& frame, DocumentWindow& window) {
     // leaves the window with the name its document is really stored under, and takes away the
     // empty file the dialog made.
     const std::string path = AbsolutePath(chosen->path);
+    const std::string oldName = window.documentName();
+    // The links that name the document follow it to its new name before it is saved (a library's
+    // own symbols may name it too), and go back when the save fails.
+    const auto renameLinks = [&frame, &window](const std::string& from, const std::string& to) {
+        if (auto* library = qobject_cast<LibraryWindow*>(&window)) {
+            RenameLibraryReferences(frame, from, to, *library);
+        } else {
+            UpdateDependentNames(frame, from, to);
+        }
+    };
+    renameLinks(oldName, path);
     if (SaveDocumentTo(frame, window, path) == 0) {
+        renameLinks(path, oldName);
         if (chosen->created) {
             RemoveMadeEmptyFile(path);
         }

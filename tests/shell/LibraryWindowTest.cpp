@@ -20,6 +20,8 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStyle>
@@ -325,6 +327,54 @@ TEST_F(LibraryWindowTest, SavedAndReopenedALibraryComesBackAndAsksOnlyWhenChange
     EXPECT_EQ(window->viewDocument()->objects.size(), 1u);
     EXPECT_TRUE(library().symbols[1]->drawing->objects.empty());
     Run(CommandId::Close); // unchanged: no question
+}
+
+TEST_F(LibraryWindowTest, ALinkedCopyOfASymbolIsRefusedInItselfAndRecordedElsewhere) {
+    DrawRectangle();
+    Click(SymbolButton::Copy);
+    prompter.answer(PromptAnswer::Ok);
+    Run(CommandId::Paste);
+    EXPECT_EQ(prompter.questions().back().text, "Circular Symbol Reference");
+    EXPECT_EQ(window->viewDocument()->objects.size(), 1u);
+    EXPECT_TRUE(library().dependents.empty());
+    Click(SymbolButton::New);
+    Run(CommandId::Paste);
+    ASSERT_EQ(window->viewDocument()->objects.size(), 1u);
+    EXPECT_EQ(window->viewDocument()->objects.front().type, model::ObjectType::Symbol);
+    ASSERT_EQ(library().dependents.size(), 1u);
+    EXPECT_EQ(model::FixedTextString(library().dependents[0].name), "Library1");
+    EXPECT_EQ(library().dependents[0].entry, 2);
+    EXPECT_EQ(library().symbols[0]->dependentIndexes, (std::vector<std::uint16_t>{0}));
+    EXPECT_TRUE(library().symbols[1]->dependentIndexes.empty());
+}
+
+// Saving under a new name carries the links along: a drawing's record in the library, and a
+// library's name in the symbols placed in the drawing.
+TEST_F(LibraryWindowTest, SavingUnderANewNameRenamesTheLinks) {
+    DrawRectangle();
+    Click(SymbolButton::Copy);
+    dialogs.newAnswer = NewFileChoice::Drawing;
+    Run(CommandId::New);
+    auto* drawing = qobject_cast<DrawingWindow*>(frame->activeChild());
+    ASSERT_NE(drawing, nullptr);
+    Run(CommandId::Paste);
+    ASSERT_EQ(library().dependents.size(), 1u);
+    EXPECT_EQ(model::FixedTextString(library().dependents[0].name), "Drawing2");
+    const std::string drawingPath = Path("Plan.qlp");
+    dialogs.saveAnswers.push_back(drawingPath);
+    Run(CommandId::SaveAs);
+    EXPECT_EQ(model::FixedTextString(library().dependents[0].name), drawingPath);
+
+    frame->mdiArea()->setActiveSubWindow(window->subWindow());
+    QApplication::processEvents();
+    ASSERT_EQ(frame->activeChild(), window);
+    const std::string libraryPath = Path("parts.qlb");
+    dialogs.saveAnswers.push_back(libraryPath);
+    Run(CommandId::SaveAs);
+    const auto& placed = drawing->viewDocument()->objects.front().as<model::SymbolGeometry>();
+    EXPECT_EQ(model::FixedTextString(placed.libraryPath), libraryPath);
+    EXPECT_TRUE(drawing->isChanged());
+    EXPECT_FALSE(window->isChanged());
 }
 
 TEST_F(LibraryWindowTest, ADamagedLibraryOpensNoWindow) {
