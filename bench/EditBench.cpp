@@ -1,14 +1,17 @@
 // Editing benchmarks at 10,000 and 100,000 mixed objects: a marquee that takes every object, a
 // group move of the whole selection, one Shift-click, Clear of everything and the Undo of that,
-// Copy of everything (the objects' block) and a Paste of it that replaces everything.
+// Copy of everything (the objects' block) and a Paste of it that replaces everything, Bring To
+// Front and Send To Back of half the objects, and Rotate Right of everything.
 // After the run the program prints, for each, the ratio of its 100,000-object time to its
 // 10,000-object time (linear = 10; the bound is 15).
 
 #include "EditFixture.h"
 #include "RatioReporter.h"
+#include "edit/ArrangeOrder.h"
 #include "edit/Clipboard.h"
 #include "edit/ObjectInsertion.h"
 #include "edit/Selection.h"
+#include "edit/TransformSelection.h"
 #include "edit/Undo.h"
 
 #include <benchmark/benchmark.h>
@@ -131,6 +134,31 @@ void BM_PasteAll(benchmark::State& state) {
     }
 }
 
+// Bring To Front of every other object (half the drawing), then Send To Back of the same ones.
+void BM_BringHalfToFront(benchmark::State& state) {
+    EditFixture f(Count(state));
+    DeselectAll(f.view);
+    SelectionBatch batch(f.view);
+    bool take = true;
+    for (DrawObject& o : f.doc->objects) {
+        batch.set(o, take);
+        take = !take;
+    }
+    batch.finish();
+    for (auto _ : state) {
+        BringToFront(f.view);
+        SendToBack(f.view);
+    }
+}
+
+// Rotate Right of every object with its undo snapshot (four turns bring them back).
+void BM_RotateAll(benchmark::State& state) {
+    EditFixture f(Count(state));
+    for (auto _ : state) {
+        RotateRight(f.view);
+    }
+}
+
 #define QUILLET_SIZES ->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_MarqueeSelectAll) QUILLET_SIZES;
 BENCHMARK(BM_GroupMoveAll) QUILLET_SIZES;
@@ -139,6 +167,8 @@ BENCHMARK(BM_ClearAll) QUILLET_SIZES;
 BENCHMARK(BM_UndoClearAll) QUILLET_SIZES;
 BENCHMARK(BM_CopyAll) QUILLET_SIZES;
 BENCHMARK(BM_PasteAll) QUILLET_SIZES;
+BENCHMARK(BM_BringHalfToFront) QUILLET_SIZES;
+BENCHMARK(BM_RotateAll) QUILLET_SIZES;
 
 } // namespace
 

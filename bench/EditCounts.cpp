@@ -1,9 +1,11 @@
 // One editing operation at a given size, for counting instructions under callgrind
 // (bench/edit_instruction_ratios.sh): edit_counts OP N RUN, where RUN 0 only builds the drawing.
-// OP: marquee, move, click, clear, undo.
+// OP: marquee, move, click, clear, undo, front (Bring To Front of half the objects), rotate.
 
 #include "EditFixture.h"
+#include "edit/ArrangeOrder.h"
 #include "edit/ObjectInsertion.h"
+#include "edit/TransformSelection.h"
 #include "edit/Undo.h"
 
 #include <cstdio>
@@ -12,7 +14,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: edit_counts marquee|move|click|clear|undo N RUN\n");
+        std::fprintf(stderr, "usage: edit_counts marquee|move|click|clear|undo|front|rotate N RUN\n");
         return 2;
     }
     const std::string op = argv[1];
@@ -21,6 +23,14 @@ int main(int argc, char** argv) {
     quillet::bench::EditFixture f(n);
     if (op == "undo") {
         quillet::edit::ClearSelection(f.view); // part of the setup
+    } else if (op == "front") {
+        quillet::edit::DeselectAll(f.view); // the setup: every other object selected
+        quillet::edit::SelectionBatch batch(f.view);
+        bool take = true;
+        for (quillet::model::DrawObject& o : f.doc->objects) {
+            batch.set(o, take);
+            take = !take;
+        }
     }
     if (!run) {
         return 0;
@@ -38,6 +48,10 @@ int main(int argc, char** argv) {
         quillet::edit::ClearSelection(f.view);
     } else if (op == "undo") {
         quillet::edit::UndoCommand(f.view);
+    } else if (op == "front") {
+        quillet::edit::BringToFront(f.view);
+    } else if (op == "rotate") {
+        quillet::edit::RotateRight(f.view);
     } else {
         std::fprintf(stderr, "unknown operation %s\n", op.c_str());
         return 2;

@@ -4,10 +4,10 @@
 #include "edit/Undo.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
+#include "model/ObjectOffset.h"
 #include "model/ObjectOperations.h"
 
 #include <algorithm>
-#include <type_traits>
 
 namespace quillet::edit {
 
@@ -40,20 +40,6 @@ SelectionCount CountWithBounds(DrawingDocument& document) {
         ++result.count;
     }
     return result;
-}
-
-// 16-bit wrapping, as the stored words behave.
-std::int16_t Offset(std::int16_t v, int d) {
-    return static_cast<std::int16_t>(
-        static_cast<std::uint16_t>(static_cast<std::uint16_t>(v) + static_cast<std::uint16_t>(d)));
-}
-
-model::Point Offset(model::Point p, int dx, int dy) {
-    return {Offset(p.x, dx), Offset(p.y, dy)};
-}
-
-Rect Offset(Rect r, int dx, int dy) {
-    return {Offset(r.left, dx), Offset(r.top, dy), Offset(r.right, dx), Offset(r.bottom, dy)};
 }
 
 } // namespace
@@ -99,23 +85,7 @@ void MoveObjectBy(EditView& view, DrawObject& object, int dx, int dy) {
         return;
     }
     view.invalidateObjectArea(object);
-    model::VisitGeometry(object, [&](auto& g) {
-        using G = std::decay_t<decltype(g)>;
-        if constexpr (std::is_same_v<G, model::LineGeometry>) {
-            g.p1 = Offset(g.p1, dx, dy);
-            g.p2 = Offset(g.p2, dx, dy);
-        } else {
-            g.box = Offset(g.box, dx, dy);
-        }
-        if constexpr (std::is_same_v<G, model::ArcGeometry>) {
-            g.start = Offset(g.start, dx, dy);
-            g.end = Offset(g.end, dx, dy);
-        } else if constexpr (std::is_same_v<G, model::PointListGeometry>) {
-            for (model::Point& p : g.points) {
-                p = Offset(p, dx, dy);
-            }
-        }
-    });
+    model::OffsetObject(object, dx, dy);
     view.invalidateObjectArea(object);
     model::MarkChanged(view);
 }

@@ -32,6 +32,16 @@ void ObjectList::spliceBack(ObjectList&& other) {
     other.m_objects.clear();
 }
 
+void ObjectList::moveToFront(const std::function<bool(const DrawObject&)>& pred) {
+    std::stable_partition(m_objects.begin(), m_objects.end(),
+                          [&](const std::unique_ptr<DrawObject>& o) { return pred(*o); });
+}
+
+void ObjectList::moveToBack(const std::function<bool(const DrawObject&)>& pred) {
+    std::stable_partition(m_objects.begin(), m_objects.end(),
+                          [&](const std::unique_ptr<DrawObject>& o) { return !pred(*o); });
+}
+
 std::size_t ObjectList::indexOf(const DrawObject& object) const {
     const auto it = std::find_if(m_objects.begin(), m_objects.end(),
                                  [&](const std::unique_ptr<DrawObject>& o) { return o.get() == &object; });

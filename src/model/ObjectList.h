@@ -82,6 +82,11 @@ public:
     void spliceFront(ObjectList&& other);
     void spliceBack(ObjectList&& other);
 
+    // Moves every object for which pred holds in front of the others (or behind them), keeping
+    // the order within both parts. One pass.
+    void moveToFront(const std::function<bool(const DrawObject&)>& pred);
+    void moveToBack(const std::function<bool(const DrawObject&)>& pred);
+
     // Position from the front, or size() when the object is not in this list. O(n).
     std::size_t indexOf(const DrawObject& object) const;
     // Takes the object out of the list; null when it is not in it. O(n).

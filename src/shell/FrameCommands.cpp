@@ -33,6 +33,7 @@ void FrameWindow::addCommandHandlers() {
     addFileCommands();
     addEditCommands();
     addViewCommands();
+    addArrangeCommands();
     addWindowCommands();
     addHelpCommands();
 }

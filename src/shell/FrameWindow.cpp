@@ -304,8 +304,8 @@ int FrameWindow::dispatchCommand(CommandId id) {
         m_app.prompter.beep();
         return 0;
     }
-    // Printing, export, the clipboard on objects, arrange, style and font commands have no
-    // handler here and do nothing.
+    // Printing, export, the clipboard on objects, style and font commands have no handler here
+    // and do nothing.
     if (!m_commands.run(id, *this, activeChild())) {
         activateListedWindow(id);
     }

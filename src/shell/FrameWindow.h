@@ -69,6 +69,7 @@ private:
     void addFileCommands();
     void addEditCommands();
     void addViewCommands();
+    void addArrangeCommands(); // ArrangeCommands.cpp
     void addWindowCommands();
     void addHelpCommands();
     void activateListedWindow(CommandId id);

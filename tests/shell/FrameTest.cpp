@@ -610,6 +610,7 @@ TEST_F(FrameTest, HelpPagesCoverTheToolsSelectingAndUndoAndTheirLinksHold) {
           "Segment", "Bezier", "Open Curve", "Closed Curve", "Arrow Handle"}},
         {"selecting.html", "Selecting Objects", {"Shift", "Ctrl", "rectangle", "group"}},
         {"undo.html", "Undo and Redo", {"Ctrl+Z", "Alt+Backspace", "redo"}},
+        {"arrange.html", "Arranging Objects", {"Bring To Front", "Rotate", "Flip", "Group"}},
     };
     for (const auto& p : pages) {
         SCOPED_TRACE(p.page);
