@@ -69,13 +69,14 @@ bool AddDependentRecord(LibraryDocument& library, SymbolEntry& symbol, std::stri
             return false; // the table's count is a 16-bit word
         }
         library.dependents.push_back({0, 0, name, userEntry});
+        library.modified = 1;
     }
     const auto i = static_cast<std::uint16_t>(index);
     if (std::find(symbol.dependentIndexes.begin(), symbol.dependentIndexes.end(), i) ==
         symbol.dependentIndexes.end()) {
         symbol.dependentIndexes.push_back(i);
+        library.modified = 1;
     }
-    library.modified = 1;
     return true;
 }
 

@@ -29,9 +29,9 @@ SymbolEntry* FindEntry(LibraryDocument& library, long number);
 
 // Records that the document named user (a drawing when userEntry is 0, else the symbol with that
 // number in the library named user) uses the symbol: the first record with that name and entry,
-// or a new one at the end, and its index in the symbol's indexes, once. The library is modified
-// even when nothing was added. False, with nothing changed, when the name does not fit the
-// record's 128-byte field with its NUL.
+// or a new one at the end, and its index in the symbol's indexes, once; the library is modified
+// when either was added. False, with nothing changed, when the name does not fit the record's
+// 128-byte field with its NUL.
 bool AddDependentRecord(LibraryDocument& library, SymbolEntry& symbol, std::string_view user,
                         std::uint16_t userEntry);
 

@@ -66,7 +66,7 @@ std::optional<SymbolLinkHooks> LinksFor(view::DrawingView& view, model::PasteMet
     if (!window) {
         return std::nullopt;
     }
-    return SymbolLinkHooks(window->frame(), LinkTargetOf(*window), method, true);
+    return SymbolLinkHooks(window->frame(), view.document(), LinkTargetOf(*window), method, true);
 }
 
 void Paste(view::DrawingView& view, model::PasteMethod method) {

@@ -177,6 +177,7 @@ int OpenCommand(FrameWindow& frame, const std::optional<std::string>& given) {
         if (LibraryWindow* window = NewLibraryWindow(frame, std::move(library))) {
             SetDocumentTitle(*window, AbsolutePath(path));
             window->documentLoaded();
+            LinkOpenedLibrary(frame, *window);
         }
         return 1;
     }
@@ -189,6 +190,8 @@ int OpenCommand(FrameWindow& frame, const std::optional<std::string>& given) {
         // Kept absolute: the file dialogs change the current directory, and a relative path
         // would then save somewhere else.
         SetDocumentTitle(*window, AbsolutePath(path));
+        // Its symbols take what the open libraries hold now.
+        RelinkDocument(frame, window->view(), *window->viewDocument(), window->documentName(), 0);
         window->documentLoaded();
     }
     return 1;

@@ -8,6 +8,7 @@
 #include "model/Windows1252.h"
 #include "shell/FrameWindow.h"
 #include "shell/LibrarySearchDialog.h"
+#include "shell/LinkedSymbols.h"
 #include "shell/QtClipboard.h"
 #include "shell/Strings.h"
 #include "shell/SymbolButtonBar.h"
@@ -132,6 +133,7 @@ void LibraryWindow::cancelToolDrag() {
 
 void LibraryWindow::documentChanged() {
     updateButtonStates();
+    PropagateSymbolChange(frame(), *this, m_library->currentSymbol());
 }
 
 void LibraryWindow::showSymbol(std::size_t index) {

@@ -54,17 +54,43 @@ void UpdateDependentNames(FrameWindow& frame, std::string_view oldName, std::str
 void RenameLibraryReferences(FrameWindow& frame, std::string_view oldName, std::string_view newName,
                              LibraryWindow& library);
 
+// Replaces the placed symbol's children with the library symbol's content and lays it out anew
+// (its orientation applied; a symbol never resized takes the content's size, a resized one keeps
+// its rectangle with the content scaled into it). An empty library symbol leaves it empty. user
+// and userEntry name the document that holds it, so that the content never brings in a linked
+// copy of that document's own symbol. Invalidates the old and new areas in the view when given.
+void RefreshSymbolObject(FrameWindow& frame, view::DrawingView* view, model::DrawingDocument& document,
+                         std::string_view user, std::uint16_t userEntry, model::DrawObject& object,
+                         model::SymbolEntry& source);
+
+// After a document was opened: every top-level symbol whose library is open and whose number is
+// there is recorded with the library and refreshed from it (linked or not).
+void RelinkDocument(FrameWindow& frame, view::DrawingView* view, model::DrawingDocument& document,
+                    std::string_view user, std::uint16_t userEntry);
+
+// The symbol of the library window changed: the linked copies in the documents it records are
+// refreshed, through symbols of other libraries on along their chains. A chain that comes back
+// to a symbol already being propagated stops there.
+void PropagateSymbolChange(FrameWindow& frame, LibraryWindow& library, model::SymbolEntry& symbol);
+
+// After a library was read into its window: each symbol propagated, and the symbols inside each
+// symbol relinked.
+void LinkOpenedLibrary(FrameWindow& frame, LibraryWindow& library);
+
 // The steps a read of objects into a document runs for each symbol: a linked copy of the very
 // symbol read into is refused; a linked symbol of the read's own list is recorded with its library
 // when links are added; and every symbol whose library is open is refreshed from it.
 class SymbolLinkHooks final : public model::SymbolStreamHooks {
 public:
-    SymbolLinkHooks(FrameWindow& frame, LinkTarget target, model::PasteMethod method, bool addLinks);
+    // document is the one read into, whose tables the refreshed content's styles join.
+    SymbolLinkHooks(FrameWindow& frame, model::DrawingDocument& document, LinkTarget target,
+                    model::PasteMethod method, bool addLinks);
     bool acceptSymbol(const model::DrawObject& symbol) override;
     void symbolRead(model::DrawObject& symbol, bool inList) override;
 
 private:
     FrameWindow& m_frame;
+    model::DrawingDocument& m_document;
     LinkTarget m_target;
     model::PasteMethod m_method;
     bool m_addLinks;

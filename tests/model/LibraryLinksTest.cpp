@@ -48,6 +48,9 @@ TEST(LibraryLinksTest, DependentsAreFoundOrAddedOnceAndRenamed) {
     ASSERT_TRUE(AddDependentRecord(*library, two, "/d/plan.qlp", 0)); // no repeat
     ASSERT_TRUE(AddDependentRecord(*library, two, "/d/plan.qlp", 3)); // another user entry
     EXPECT_EQ(library->modified, 1);
+    library->modified = 0;
+    ASSERT_TRUE(AddDependentRecord(*library, two, "/d/plan.qlp", 3)); // known: nothing changes
+    EXPECT_EQ(library->modified, 0);
     ASSERT_EQ(library->dependents.size(), 2u);
     EXPECT_EQ(FixedTextString(library->dependents[0].name), "/d/plan.qlp");
     EXPECT_EQ(library->dependents[1].entry, 3);
