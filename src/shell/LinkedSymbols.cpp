@@ -81,18 +81,32 @@ Source SourceOf(FrameWindow& frame, const model::SymbolGeometry& g) {
     return s;
 }
 
-// The top-level symbols of the drawing linked to the library symbol, refreshed from it.
+// Unused styles go: once for all the refreshes of a document, since each reclaim counts over
+// every open document.
+void ReclaimStyles(model::DrawingDocument& document) {
+    model::ReclaimBrushes(document);
+    model::ReclaimFonts(document);
+    model::ReclaimPens(document);
+}
+
+// The top-level symbols of the drawing linked to the library symbol, refreshed from it; the
+// styles the old children used go from the drawing.
 void UpdateLinkedObjects(FrameWindow& frame, model::DrawingDocument& drawing, view::DrawingView* view,
                          std::string_view user, std::uint16_t userEntry, std::string_view libraryName,
                          model::SymbolEntry& source) {
     const std::string number = std::to_string(source.entryNumber);
+    bool refreshed = false;
     for (model::DrawObject& object : drawing.objects) {
         auto* g = object.tryAs<model::SymbolGeometry>();
         if (g && g->linked == 1 &&
             model::SameDocumentName(model::FixedTextString(g->libraryPath), libraryName) &&
             model::SameDocumentName(model::FixedTextString(g->symbolNumber), number)) {
             RefreshSymbolObject(frame, view, drawing, user, userEntry, object, source);
+            refreshed = true;
         }
+    }
+    if (refreshed) {
+        ReclaimStyles(drawing);
     }
 }
 
@@ -201,13 +215,6 @@ void RefreshSymbolObject(FrameWindow& frame, view::DrawingView* view, model::Dra
                             model::Word(g.box.top + (box.bottom - box.top))};
         }
     }
-    model::ReclaimBrushes(content);
-    model::ReclaimFonts(content);
-    model::ReclaimPens(content);
-    // The styles the old children used go from the document that held them too.
-    model::ReclaimBrushes(document);
-    model::ReclaimFonts(document);
-    model::ReclaimPens(document);
     edit::LayoutSymbol(object);
     if (view) {
         view->invalidateObject(object);
@@ -216,6 +223,7 @@ void RefreshSymbolObject(FrameWindow& frame, view::DrawingView* view, model::Dra
 
 void RelinkDocument(FrameWindow& frame, view::DrawingView* view, model::DrawingDocument& document,
                     std::string_view user, std::uint16_t userEntry) {
+    bool refreshed = false;
     for (model::DrawObject& object : document.objects) {
         auto* g = object.tryAs<model::SymbolGeometry>();
         if (!g) {
@@ -225,7 +233,11 @@ void RelinkDocument(FrameWindow& frame, view::DrawingView* view, model::DrawingD
         const Source source = SourceOf(frame, *g);
         if (source.entry) {
             RefreshSymbolObject(frame, view, document, user, userEntry, object, *source.entry);
+            refreshed = true;
         }
+    }
+    if (refreshed) {
+        ReclaimStyles(document);
     }
 }
 

@@ -59,6 +59,8 @@ void RenameLibraryReferences(FrameWindow& frame, std::string_view oldName, std::
 // its rectangle with the content scaled into it). An empty library symbol leaves it empty. user
 // and userEntry name the document that holds it, so that the content never brings in a linked
 // copy of that document's own symbol. Invalidates the old and new areas in the view when given.
+// The styles the old children used stay until the caller reclaims the document's styles (once for
+// all its refreshes).
 void RefreshSymbolObject(FrameWindow& frame, view::DrawingView* view, model::DrawingDocument& document,
                          std::string_view user, std::uint16_t userEntry, model::DrawObject& object,
                          model::SymbolEntry& source);

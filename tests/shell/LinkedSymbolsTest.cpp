@@ -194,6 +194,22 @@ TEST_F(LinkedSymbolsTest, LibrariesThatLinkToEachOtherOpenAndPropagateWithoutEnd
     EXPECT_EQ(frame->documentWindows().size(), 3u);
 }
 
+// A name that the record's 128-byte field cannot hold is refused, never cut into another name.
+TEST_F(LinkedSymbolsTest, ALinkFromADocumentWithTooLongANameIsRefusedWithAMessage) {
+    Draw(window, {100, 100}, {180, 150});
+    CopyFrom(window);
+    DocumentWindow* drawing = NewWindow(NewFileChoice::Drawing);
+    const std::string path = Path(std::string(130, 'p') + ".qlp");
+    dialogs.saveAnswers.push_back(path);
+    Run(CommandId::SaveAs);
+    ASSERT_EQ(drawing->documentName(), path);
+    prompter.answer(PromptAnswer::Ok);
+    PasteLinkedInto(drawing);
+    EXPECT_NE(prompter.questions().back().text.find("longer than the 127 bytes"), std::string::npos);
+    EXPECT_TRUE(library().dependents.empty());
+    EXPECT_EQ(drawing->viewDocument()->objects.size(), 1u); // pasted, only not recorded
+}
+
 TEST_F(LinkedSymbolsTest, ATurnedLinkedCopyKeepsItsOrientationThroughARefresh) {
     Draw(window, {100, 100}, {260, 150}); // wider than high
     CopyFrom(window);
