@@ -133,6 +133,31 @@ TEST_F(LinkedSymbolsTest, AClosedDrawingIsRefreshedWhenOpenedWhileItsLibraryIsOp
     EXPECT_EQ(Symbol(drawing, 1).children.size(), 2u);
 }
 
+TEST_F(LinkedSymbolsTest, OpeningALibraryRefreshesTheOpenDrawingsThatUseIt) {
+    // Saved first, so that the copies name the library by the path it is opened from later.
+    const std::string libraryPath = Path("parts.qlb");
+    dialogs.saveAnswers.push_back(libraryPath);
+    Run(CommandId::SaveAs);
+    Draw(window, {100, 100}, {180, 150});
+    CopyFrom(window);
+    DocumentWindow* drawing = NewWindow(NewFileChoice::Drawing);
+    PasteLinkedInto(drawing);
+    const std::string drawingPath = Path("plan.qlp");
+    dialogs.saveAnswers.push_back(drawingPath);
+    Run(CommandId::SaveAs);
+    Run(CommandId::Close);
+    Draw(window, {200, 200}, {300, 260}); // the drawing is closed: nothing to refresh
+    Run(CommandId::Save);
+    Run(CommandId::Close);
+    dialogs.openAnswers = {drawingPath, libraryPath};
+    Run(CommandId::Open);
+    drawing = frame->activeChild();
+    ASSERT_EQ(Symbol(drawing).children.size(), 1u); // its library is not open
+    Run(CommandId::Open);
+    EXPECT_EQ(Symbol(drawing).children.size(), 2u);
+    EXPECT_TRUE(drawing->isChanged());
+}
+
 TEST_F(LinkedSymbolsTest, AnEditTravelsAlongAChainOfLibrariesToADrawing) {
     LibraryWindow* a = window;
     auto* b = qobject_cast<LibraryWindow*>(NewWindow(NewFileChoice::Library));
