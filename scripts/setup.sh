@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   xvfb xauth xdotool x11-utils xclip
   libwmf-bin
-  cups printer-driver-cups-pdf poppler-utils
+  cups cups-bsd cups-filters poppler-utils
 )
 
 missing=()

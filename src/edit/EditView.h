@@ -30,6 +30,9 @@ public:
     // Called first by the Undo command: while a Text object is edited in place the command belongs
     // to its edit box, which takes its own undo; returns true then. False when no text is edited.
     virtual bool undoTextEdit() { return false; }
+    // Called by the font commands: a Text of this view's document edited in place takes the
+    // document's current font, in the object and in its edit box. Nothing when no text is edited.
+    virtual void applyFontToEditedText() {}
 };
 
 } // namespace quillet::edit

@@ -3,6 +3,7 @@
 
 #include "model/StyleEntries.h"
 #include "model/StyleRealiser.h"
+#include "model/StyleRequests.h"
 
 #include <cstddef>
 #include <string_view>
@@ -29,10 +30,9 @@ inline std::string_view FaceKey(const FaceName& face) {
     return FaceKey(std::string_view(face.data(), face.size()));
 }
 
-// The platform objects that realise an entry on a device of the given vertical resolution.
-FontRequest MakeFontRequest(const FontEntry& entry, int pixelsPerInch, bool draftQuality);
-PenRequest MakePenRequest(const PenEntry& entry, int pixelsPerInch);
-BrushRequest MakeBrushRequest(const BrushEntry& entry);
+using model::MakeBrushRequest;
+using model::MakeFontRequest;
+using model::MakePenRequest;
 
 // Destroy a realised object if there is one and clear its handle.
 inline void DestroyFont(StyleRealiser& realiser, RealisedHandle& handle) {

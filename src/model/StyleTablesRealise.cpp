@@ -12,11 +12,9 @@
 
 namespace quillet::model {
 
-namespace detail {
-
 FontRequest MakeFontRequest(const FontEntry& e, int pixelsPerInch, bool draftQuality) {
     FontRequest r;
-    r.faceName = std::string(FaceKey(e.faceName));
+    r.faceName = std::string(detail::FaceKey(e.faceName));
     r.height = FontPixelHeight(e.pointSize, pixelsPerInch);
     r.weight = (e.styleBits & kFontBold) != 0 ? 700 : 400;
     r.italic = (e.styleBits & kFontItalic) != 0;
@@ -46,8 +44,6 @@ BrushRequest MakeBrushRequest(const BrushEntry& e) {
     const BrushKind kind = e.hatch < std::size(kHatchKinds) ? kHatchKinds[e.hatch] : BrushKind::Solid;
     return BrushRequest{kind, e.red, e.green, e.blue};
 }
-
-} // namespace detail
 
 // Making the variants again replaces the old ones, so repeated calls leak nothing.
 void CreateOutputFonts(DrawingDocument& document) {

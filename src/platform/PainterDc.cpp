@@ -109,54 +109,65 @@ double radialAngle(const QRectF& rect, Point p) {
 // is kept, as text is usually drawn many times in a row in one font.
 class PainterDc::Fonts {
     static constexpr int kReferencePixels = 1000;
+    // Fonts larger than the font cache makes them are drawn from a smaller size scaled up (outlines
+    // scale exactly), up to this many times.
+    static constexpr int kMaxScale = 64;
 
 public:
+    // Metrics are in device pixels, the scale applied.
     struct Realised {
-        QFont font;
+        QFont font; // drawn scaled by scale
         QFontMetricsF metrics{QFont()};
+        double scale = 1;
         double ascent = 0;
         double descent = 0;
         int height() const { return static_cast<int>(std::lround(ascent + descent)); }
-        double advance(const QString& text) const { return metrics.horizontalAdvance(text); }
+        double advance(const QString& text) const { return metrics.horizontalAdvance(text) * scale; }
     };
 
     const Realised& at(const Font& font, const Mapping& mapping, QPaintDevice* device) {
         const int magnitude =
             std::max(1, mapping.heightToDevice(font.height < 0 ? -font.height : font.height));
         const int height = font.height == 0 ? 0 : font.height < 0 ? -magnitude : magnitude;
-        const RealisedFont& base = realiseFont(font, height, mapping.widthToDevice(font.width));
+        const int width = mapping.widthToDevice(font.width);
+        const int scale =
+            std::clamp((std::max(magnitude, width) + kMaxFontPixels - 1) / kMaxFontPixels, 1, kMaxScale);
+        const RealisedFont& base = realiseFont(font, height / scale, width / scale);
         const bool draft = font.quality == FontQuality::Draft;
-        if (m_current && m_id == base.id && m_draft == draft) {
+        if (m_current && m_id == base.id && m_draft == draft && m_height == height) {
             return *m_current;
         }
         Realised r;
         r.font = base.font;
+        r.scale = scale;
         r.font.setHintingPreference(draft ? QFont::PreferFullHinting : QFont::PreferNoHinting);
         if (!draft && height > 0 && device) {
             // Unhinted outlines have other heights than hinted ones: the size is chosen again, the
             // largest whose cell does not exceed the height asked for.
+            const int cell = height / scale;
             const auto cellAt = [&](int pixels) {
                 QFont f = r.font;
                 f.setPixelSize(pixels);
                 const QFontMetricsF m(f, device);
                 return std::lround(m.ascent() + m.descent());
             };
-            int pixels = std::max(1, static_cast<int>(static_cast<long long>(height) * kReferencePixels /
+            int pixels = std::max(1, static_cast<int>(static_cast<long long>(cell) * kReferencePixels /
                                                       std::max(1L, cellAt(kReferencePixels))));
-            while (pixels > 1 && cellAt(pixels) > height) {
+            while (pixels > 1 && cellAt(pixels) > cell) {
                 --pixels;
             }
-            while (pixels < kMaxFontPixels && cellAt(pixels + 1) <= height) {
+            while (pixels < kMaxFontPixels && cellAt(pixels + 1) <= cell) {
                 ++pixels;
             }
             r.font.setPixelSize(pixels);
         }
         r.metrics = device ? QFontMetricsF(r.font, device) : QFontMetricsF(r.font);
-        r.ascent = r.metrics.ascent();
-        r.descent = r.metrics.descent();
+        r.ascent = r.metrics.ascent() * scale;
+        r.descent = r.metrics.descent() * scale;
         m_current = std::move(r);
         m_id = base.id;
         m_draft = draft;
+        m_height = height;
         return *m_current;
     }
 
@@ -164,6 +175,7 @@ private:
     std::optional<Realised> m_current;
     std::uint64_t m_id = 0;
     bool m_draft = false;
+    int m_height = 0;
 };
 
 PainterDc::PainterDc(QPainter& painter, Size pixelsPerInch)
@@ -837,12 +849,13 @@ void PainterDc::drawText(Point p, std::string_view text, const TextOptions* opti
     }
     m_painter.setFont(realised.font);
     m_painter.setPen(toQColor(state().textColour));
-    const double baseline = top + realised.ascent;
+    m_painter.scale(realised.scale, realised.scale);
+    const double baseline = (top + realised.ascent) / realised.scale;
     if (uniform) {
-        m_painter.drawText(QPointF(left, baseline), string);
+        m_painter.drawText(QPointF(left / realised.scale, baseline), string);
     } else {
         for (std::size_t i = 0; i < text.size(); ++i) {
-            m_painter.drawText(QPointF(left + offsets[i], baseline),
+            m_painter.drawText(QPointF((left + offsets[i]) / realised.scale, baseline),
                                string.mid(static_cast<qsizetype>(i), 1));
         }
     }
@@ -874,13 +887,14 @@ TextMetrics PainterDc::textMetrics() {
     const Mapping& m = mapping();
     const int ascent = static_cast<int>(std::lround(r.ascent));
     const int descent = r.height() - ascent;
-    const int internalLeading = std::max(0, r.height() - r.font.pixelSize());
+    const int em = static_cast<int>(std::lround(r.font.pixelSize() * r.scale));
+    const int internalLeading = std::max(0, r.height() - em);
     return {m.heightToLogical(r.height()),
             m.heightToLogical(ascent),
             m.heightToLogical(descent),
             m.heightToLogical(internalLeading),
-            m.widthToLogical(static_cast<int>(std::lround(r.metrics.averageCharWidth()))),
-            m.widthToLogical(static_cast<int>(std::lround(r.metrics.maxWidth())))};
+            m.widthToLogical(static_cast<int>(std::lround(r.metrics.averageCharWidth() * r.scale))),
+            m.widthToLogical(static_cast<int>(std::lround(r.metrics.maxWidth() * r.scale)))};
 }
 
 } // namespace quillet::platform

@@ -12,7 +12,8 @@
 //   and shorter;
 // - dash and dot styles exist only one device pixel wide; their dashes are as long on the
 //   device as on a 96-pixels-per-inch screen (18 screen pixels are 18/96 inch), the gaps in the
-//   background colour in opaque mode. The pattern runs on along a chain of LineTo calls;
+//   background colour in opaque mode. The pattern runs on along a chain of LineTo calls and
+//   starts afresh at a MoveTo;
 // - hatch brushes draw their lines 1/12 inch apart (the screen's 8-pixel cell at 96 pixels per
 //   inch) and 1/96 inch thick whatever the resolution, anchored at the brush origin, over the
 //   background colour in opaque mode; FillRect and PatBlt always fill the gaps;
@@ -20,8 +21,10 @@
 //   radial; equal radials give the whole ellipse;
 // - text is drawn in the text colour, never affected by the raster operation, over its cell in
 //   the background colour only in opaque mode; bytes are Windows-1252. Fonts are those of the
-//   raster Dc at the device size; proof quality keeps their outlines unhinted, so text measures
-//   and scales exactly; draft quality fits them to the device's pixels.
+//   raster Dc at the device size (one larger than fonts are made at is drawn from a smaller size
+//   scaled up); proof quality keeps their outlines unhinted, so text measures and scales exactly;
+//   draft quality fits them to the device's pixels.
+// Edges are smoothed (antialiased) where the device can; those through pixel centres stay sharp.
 // Raster operations: a device that mixes with its pixels (a QImage) gets them all; on any other
 // (printers, PDF) Nop draws nothing, Black and White draw in that colour, NotCopyPen in the
 // inverse of the colour, and the others as CopyPen; InvertRect and the inverting PatBlt and

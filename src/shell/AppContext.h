@@ -9,6 +9,7 @@
 #include "platform/QtStyleRealiser.h"
 #include "shell/DialogRunner.h"
 #include "shell/InPlaceTextEdit.h"
+#include "shell/PrinterChoice.h"
 #include "view/ViewEnvironment.h"
 
 #include <QPointer>
@@ -46,12 +47,19 @@ struct AppContext {
     // The in-place text edit; it outlives every window, which may close a box in its view.
     InPlaceTextEdit textEdit;
     bool printerAvailable = false;
+    // The printer of the run, and the "Print Job Settings" dialog's copies for the rest of it.
+    PrinterChoice printer;
+    int printCopies = 1;
+    // Set while a print draws its pages: the program's events are handled meanwhile, but no
+    // command runs and no window closes, since the print works on the document and the printer.
+    bool printing = false;
     int untitledCounter = 0;               // one counter for drawings and libraries
     bool nextChildMaximized = true;        // only the first document window of a run starts maximized
     int newFileKind = kNewDrawing;         // the New dialog's last choice, for the rest of the run
     int pasteSpecialMethod = kPasteNoLink; // the Paste Special dialog's last choice, for the run
     QPointer<QWidget> librarySearch;       // the one library search dialog while it is open
     QString lastLibrarySearch;             // the text of the last library search, for the run
+    int lineEndingsRadio = 0;              // the Line Endings dialog's last choice, for the run
 };
 
 } // namespace quillet::shell

@@ -176,7 +176,7 @@ int RunApplication(int& argc, char** argv, const std::optional<std::string>& fil
     QtPrompter prompter;
     ModalDialogs dialogs(prompter);
     AppContext app(prompter, dialogs, ppiX, ppiY);
-    app.printerAvailable = ProbePrinter(app.page);
+    app.printerAvailable = ProbePrinter(app.page, app.printer.current());
 
     FrameWindow frame(app);
     prompter.setFrame(&frame);

@@ -2,6 +2,8 @@
 // The modal dialogs that the file commands run, behind one interface so that tests can answer
 // them from a script; real runs use ModalDialogs.
 
+#include "edit/StyleCommands.h"
+#include "model/StyleEntries.h"
 #include "shell/FileDialogs.h"
 
 #include <QString>
@@ -53,6 +55,34 @@ public:
         static_cast<void>(owner);
         static_cast<void>(properties);
         return false;
+    }
+    // The style dialogs edit the values in place; true for OK. Samples are drawn at the screen
+    // resolution pixelsPerInch. A runner that does not show them (a test's) cancels them.
+    virtual bool fillColor(QWidget* owner, edit::FillChoice& choice, int pixelsPerInch) {
+        static_cast<void>(owner), static_cast<void>(choice), static_cast<void>(pixelsPerInch);
+        return false;
+    }
+    virtual bool penStyle(QWidget* owner, edit::LineChoice& choice, int pixelsPerInch) {
+        static_cast<void>(owner), static_cast<void>(choice), static_cast<void>(pixelsPerInch);
+        return false;
+    }
+    // The radio button chosen for a line-ending code (lastRadio keeps the choice for the run), or
+    // 0 for Cancel.
+    virtual int lineEndings(QWidget* owner, int startCode, int& lastRadio, int pixelsPerInch) {
+        static_cast<void>(owner), static_cast<void>(startCode), static_cast<void>(lastRadio),
+            static_cast<void>(pixelsPerInch);
+        return 0;
+    }
+    // The font dialog sets the face name, point size, pitch and family and character set of the
+    // font on OK (true).
+    virtual bool fontsSelect(QWidget* owner, model::CurrentFont& font, int pixelsPerInch) {
+        static_cast<void>(owner), static_cast<void>(font), static_cast<void>(pixelsPerInch);
+        return false;
+    }
+    // The polygon type chosen (8, 9 or 10), or 0 for Cancel.
+    virtual int polygonType(QWidget* owner, model::ObjectType type) {
+        static_cast<void>(owner), static_cast<void>(type);
+        return 0;
     }
 };
 

@@ -118,6 +118,10 @@ void DocumentWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {
+    if (m_frame.app().printing) {
+        event->ignore();
+        return;
+    }
     m_frame.cancelToolDrags();
     if (!m_closing && SaveChangesPrompt(m_frame, *this) == platform::PromptAnswer::Cancel) {
         event->ignore();

@@ -10,6 +10,7 @@
 #include "shell/DrawingWindow.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameWindow.h"
+#include "shell/PrintCommands.h"
 #include "view/DrawingView.h"
 
 #include <QMdiArea>
@@ -36,6 +37,7 @@ void FrameWindow::addCommandHandlers() {
     addArrangeCommands();
     addWindowCommands();
     addHelpCommands();
+    addStyleCommands();
 }
 
 void FrameWindow::addFileCommands() {
@@ -54,6 +56,17 @@ void FrameWindow::addFileCommands() {
     m_commands.add(C::Close, [](FrameWindow& frame, DocumentWindow* child) {
         if (child) {
             CloseDocumentWindow(frame, *child);
+        }
+    });
+    m_commands.add(C::Print, [](FrameWindow& frame, DocumentWindow* child) {
+        if (child) {
+            PrintCommand(frame, *child);
+        }
+    });
+    m_commands.add(C::PrinterSetup, [](FrameWindow& frame, DocumentWindow*) { PrinterSetupCommand(frame); });
+    m_commands.add(C::PrintPreview, [](FrameWindow& frame, DocumentWindow* child) {
+        if (child) {
+            PreviewCommand(frame, *child);
         }
     });
     m_commands.add(C::About, [](FrameWindow& frame, DocumentWindow*) { frame.app().dialogs.about(&frame); });

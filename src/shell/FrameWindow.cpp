@@ -300,12 +300,11 @@ void FrameWindow::updateMenuState() {
 }
 
 int FrameWindow::dispatchCommand(CommandId id) {
-    if (m_app.environment.toolDrag.active() && !RunsDuringToolDrag(id)) {
+    if (m_app.printing || (m_app.environment.toolDrag.active() && !RunsDuringToolDrag(id))) {
         m_app.prompter.beep();
         return 0;
     }
-    // Printing, export, the clipboard on objects, style and font commands have no handler here
-    // and do nothing.
+    // Export has no handler here and does nothing.
     if (!m_commands.run(id, *this, activeChild())) {
         activateListedWindow(id);
     }
@@ -386,8 +385,11 @@ void FrameWindow::showHelp(const char* page) {
 }
 
 void FrameWindow::printerSettingsChanged() {
+    if (m_app.printing) {
+        return; // the printer in use stays as it is until the print ends
+    }
     const PageSize before = m_app.page;
-    m_app.printerAvailable = ProbePrinter(m_app.page);
+    m_app.printerAvailable = ProbePrinter(m_app.page, m_app.printer.current());
     if (m_app.page.width == before.width && m_app.page.height == before.height) {
         return;
     }
@@ -405,6 +407,10 @@ bool FrameWindow::quitPrompt() {
 }
 
 void FrameWindow::closeEvent(QCloseEvent* event) {
+    if (m_app.printing) {
+        event->ignore();
+        return;
+    }
     cancelToolDrags(); // the question holds the mouse, and the windows may go
     if (quitPrompt() && CloseAll(*this)) {
         event->accept();

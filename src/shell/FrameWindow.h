@@ -72,6 +72,7 @@ private:
     void addArrangeCommands(); // ArrangeCommands.cpp
     void addWindowCommands();
     void addHelpCommands();
+    void addStyleCommands(); // StyleMenuCommands.cpp
     void activateListedWindow(CommandId id);
     void buildMenus();
     void addShortcut(const QKeySequence& keys, CommandId id);

@@ -38,7 +38,7 @@ public:
     TextEditFrame* box() const { return m_box.data(); }
     // While a text of the document is edited: the object takes the document's current font (found
     // or added in its table) and the control shows it; unused fonts are reclaimed.
-    void applyFont(model::DrawingDocument& document);
+    void applyFont(model::DrawingDocument& document) override;
 
     // The Edit menu while a text is edited. Each does nothing (and answers false) without a box.
     bool canUndo() const;

@@ -2,9 +2,14 @@
 
 #include "shell/AboutDialog.h"
 #include "shell/FileDialogs.h"
+#include "shell/FillColorDialog.h"
+#include "shell/FontsSelectDialog.h"
+#include "shell/LineEndingsDialog.h"
 #include "shell/NewDialog.h"
 #include "shell/PasteSpecialDialog.h"
 #include "shell/SymbolPropertiesDialog.h"
+#include "shell/PenSelDialog.h"
+#include "shell/PolygonTypeDialog.h"
 
 namespace quillet::shell {
 
@@ -39,6 +44,26 @@ int ModalDialogs::pasteSpecial(QWidget* owner, int& lastMethod) {
 
 bool ModalDialogs::symbolProperties(QWidget* owner, SymbolProperties& properties) {
     return RunSymbolPropertiesDialog(owner, properties);
+}
+
+bool ModalDialogs::fillColor(QWidget* owner, edit::FillChoice& choice, int pixelsPerInch) {
+    return RunFillColorDialog(owner, choice, pixelsPerInch);
+}
+
+bool ModalDialogs::penStyle(QWidget* owner, edit::LineChoice& choice, int pixelsPerInch) {
+    return RunPenSelDialog(owner, choice, pixelsPerInch);
+}
+
+int ModalDialogs::lineEndings(QWidget* owner, int startCode, int& lastRadio, int pixelsPerInch) {
+    return RunLineEndingsDialog(owner, startCode, lastRadio, pixelsPerInch);
+}
+
+int ModalDialogs::polygonType(QWidget* owner, model::ObjectType type) {
+    return RunPolygonTypeDialog(owner, type);
+}
+
+bool ModalDialogs::fontsSelect(QWidget* owner, model::CurrentFont& font, int pixelsPerInch) {
+    return RunFontsSelectDialog(owner, font, pixelsPerInch);
 }
 
 } // namespace quillet::shell

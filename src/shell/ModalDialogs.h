@@ -17,6 +17,11 @@ public:
     void about(QWidget* owner) override;
     int pasteSpecial(QWidget* owner, int& lastMethod) override;
     bool symbolProperties(QWidget* owner, SymbolProperties& properties) override;
+    bool fillColor(QWidget* owner, edit::FillChoice& choice, int pixelsPerInch) override;
+    bool penStyle(QWidget* owner, edit::LineChoice& choice, int pixelsPerInch) override;
+    int lineEndings(QWidget* owner, int startCode, int& lastRadio, int pixelsPerInch) override;
+    int polygonType(QWidget* owner, model::ObjectType type) override;
+    bool fontsSelect(QWidget* owner, model::CurrentFont& font, int pixelsPerInch) override;
 
 private:
     platform::Prompter& m_prompter;

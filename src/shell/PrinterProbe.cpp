@@ -2,26 +2,31 @@
 
 #include <QPageLayout>
 #include <QPrinter>
-#include <QPrinterInfo>
+
+#include <algorithm>
 
 namespace quillet::shell {
 
-bool ProbePrinter(PageSize& page) {
+PageSize PageOfPrintableArea(int width, int height, int pixelsPerInchX, int pixelsPerInchY) {
+    if (width <= 0 || height <= 0 || pixelsPerInchX <= 0 || pixelsPerInchY <= 0) {
+        return PageSize{};
+    }
+    const long long w = static_cast<long long>(width) * 1440 / pixelsPerInchX;
+    const long long h = static_cast<long long>(height) * 1440 / pixelsPerInchY;
+    return {static_cast<int>(std::min<long long>(w, 32767)), static_cast<int>(std::min<long long>(h, 32767))};
+}
+
+bool ProbePrinter(PageSize& page, const QPrinter* printer) {
     page = PageSize{};
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
+    if (!printer) {
         return false;
     }
-    QPrinter printer(info, QPrinter::PrinterResolution);
-    const int resolution = printer.resolution();
-    const QRect area = printer.pageLayout().paintRectPixels(resolution);
+    const int resolution = printer->resolution();
+    const QRect area = printer->pageLayout().paintRectPixels(resolution);
     if (resolution <= 0 || area.width() <= 0 || area.height() <= 0) {
         return false;
     }
-    const long long w = static_cast<long long>(area.width()) * 1440 / resolution;
-    const long long h = static_cast<long long>(area.height()) * 1440 / resolution;
-    page.width = static_cast<int>(std::min<long long>(w, 32767));
-    page.height = static_cast<int>(std::min<long long>(h, 32767));
+    page = PageOfPrintableArea(area.width(), area.height(), resolution, resolution);
     return true;
 }
 

@@ -104,6 +104,7 @@ public:
     platform::Prompter& prompter() override;
     // While a text is edited in place, anywhere in the program, Undo goes to its edit box.
     bool undoTextEdit() override;
+    void applyFontToEditedText() override;
 
     // tools::ToolView, beyond what is below.
     platform::Rect clientRect() const override;

@@ -96,6 +96,10 @@ bool DrawingView::undoTextEdit() {
     return m_tools.textEdit.undo();
 }
 
+void DrawingView::applyFontToEditedText() {
+    m_tools.textEdit.applyFont(document());
+}
+
 platform::Rect DrawingView::clientRect() const {
     const QSize size = clientSize();
     return {0, 0, size.width(), size.height()};

@@ -8,8 +8,9 @@
 #include <optional>
 
 namespace quillet::model {
+class DrawingDocument;
 class DrawObject;
-}
+} // namespace quillet::model
 
 namespace quillet::view {
 
@@ -30,6 +31,9 @@ public:
     virtual bool undo() = 0;
     // The object being edited, or null.
     virtual const model::DrawObject* editedObject() const = 0;
+    // A Text of the document being edited takes the document's current font, in the object and
+    // in the box; nothing when no text of that document is edited.
+    virtual void applyFont(model::DrawingDocument& document) { static_cast<void>(document); }
     // The view is going away: a box that lies in it is closed without storing anything.
     virtual void abandonIn(const DrawingView& view) = 0;
 };

@@ -69,12 +69,18 @@ sleep 0.3
 xdotool key Delete
 sleep 0.3
 xdotool key --clearmodifiers ctrl+s
-sleep 0.5
-after=\$(stat -c %s "\$kept")
+for _ in \$(seq 1 100); do
+  after=\$(stat -c %s "\$kept")
+  [ "\$after" -lt "\$before" ] && break
+  sleep 0.1
+done
 [ "\$after" -lt "\$before" ] || fail "Ctrl+S did not write the opened file (\$before, then \$after bytes)"
 [ "\$(ls -A "\$(dirname "\$kept")" | wc -l)" -eq 1 ] || fail "saving left other files: \$(ls -A "\$(dirname "\$kept")")"
 xdotool key --clearmodifiers ctrl+w
-sleep 0.5
+for _ in \$(seq 1 50); do
+  title | grep -q "qlp" || break
+  sleep 0.1
+done
 title | grep -q "qlp" && fail "a drawing was open twice: \$(title)"
 kill \$pid
 wait \$pid

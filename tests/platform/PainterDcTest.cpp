@@ -341,6 +341,30 @@ TEST(PainterDc, TextReachesAVectorDeviceAsTextMeasuredAsDrawn) {
     EXPECT_EQ(items[1].at.x(), 300 + extent.width);
 }
 
+TEST(PainterDc, TextLargerThanFontsAreMadeIsDrawnAtItsFullSize) {
+    // 3 inches at 1200 pixels per inch: beyond the size fonts are made at, so drawn scaled up.
+    for (const FontQuality quality : {FontQuality::Proof, FontQuality::Draft}) {
+        SCOPED_TRACE(static_cast<int>(quality));
+        Size extent;
+        const auto items = recorded(
+            [&](Dc& dc) {
+                Font font{"Helv", 3600};
+                font.quality = quality;
+                dc.selectFont(font);
+                dc.setBackgroundMode(BackgroundMode::Transparent);
+                extent = dc.textExtent("Q");
+                dc.textOut({0, 0}, "Q");
+            },
+            1200, 8000, 8000);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_LE(extent.height, 3600);
+        EXPECT_GE(extent.height, 3500);
+        EXPECT_GT(extent.width, 1800);
+        EXPECT_GT(items[0].font.pixelSize() * items[0].scale, 2800); // the em of a 3600-pixel cell
+        EXPECT_GT(items[0].at.y(), 2500);                            // the baseline, below the ascent
+    }
+}
+
 TEST(PainterDc, ImagesReachAVectorDeviceAsImages) {
     QImage picture(4, 2, QImage::Format_RGB32);
     picture.fill(Qt::blue);

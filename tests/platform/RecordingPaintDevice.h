@@ -23,6 +23,7 @@ struct PaintedItem {
     QPointF at;    // text baseline start, device coordinates
     QRectF target; // image target, device coordinates
     bool clipped = false;
+    double scale = 1; // text: how much the transform enlarges it
 };
 
 class RecordingPaintEngine final : public QPaintEngine {
@@ -79,7 +80,8 @@ public:
                          item.font(),
                          m_transform.map(p),
                          {},
-                         m_clipped});
+                         m_clipped,
+                         m_transform.m22()});
     }
 
     std::vector<PaintedItem> items;

@@ -611,6 +611,7 @@ TEST_F(FrameTest, HelpPagesCoverTheToolsSelectingAndUndoAndTheirLinksHold) {
         {"selecting.html", "Selecting Objects", {"Shift", "Ctrl", "rectangle", "group"}},
         {"undo.html", "Undo and Redo", {"Ctrl+Z", "Alt+Backspace", "redo"}},
         {"arrange.html", "Arranging Objects", {"Bring To Front", "Rotate", "Flip", "Group"}},
+        {"styles.html", "Styles and Fonts", {"Fill", "Lines", "Endings", "Font", "Bold", "Double clicks"}},
     };
     for (const auto& p : pages) {
         SCOPED_TRACE(p.page);

@@ -37,6 +37,8 @@ public:
         return textEditActive;
     }
 
+    void applyFontToEditedText() override { ++editedTextFonts; }
+
     // Forgets what was recorded so far (not the undo record).
     void clearLog() {
         objectAreas.clear();
@@ -56,6 +58,7 @@ public:
     TestAllocator memory;
     bool textEditActive = false; // while set, Undo belongs to the text edit
     int textUndos = 0;
+    int editedTextFonts = 0; // calls of applyFontToEditedText
 
 private:
     model::DrawingDocument& m_document;

@@ -1,0 +1,53 @@
+#include "output/PagePreview.h"
+
+#include "model/DrawingDocument.h"
+#include "model/SharedStyles.h"
+#include "model/StyleTables.h"
+#include "platform/RasterDc.h"
+#include "render/ObjectRenderer.h"
+#include "render/RealiserStyleValues.h"
+
+namespace quillet::output {
+
+QImage RenderPagePreview(model::DrawingDocument& document, const platform::QtStyleRealiser& realiser,
+                         int width, int height, int pageWidth, int pageHeight) {
+    if (width <= 0 || height <= 0 || pageWidth <= 0 || pageHeight <= 0) {
+        return {};
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) {
+        return image;
+    }
+    image.fill(Qt::white);
+    // 32-bit products, truncating: the page fills the box.
+    const int ppiX = static_cast<int>(static_cast<long long>(width) * render::kUnitsPerInch / pageWidth);
+    const int ppiY = static_cast<int>(static_cast<long long>(height) * render::kUnitsPerInch / pageHeight);
+    platform::RasterDc dc(image, {std::max(1, ppiX), std::max(1, ppiY)});
+    dc.selectPen({});
+    dc.selectBrush(platform::Brush::solid(platform::kWhite));
+    dc.rectangle({0, 0, width, height});
+
+    const std::int16_t savedMode = document.outputMode;
+    const std::int16_t savedX = document.outputPixelsPerInchX;
+    const std::int16_t savedY = document.outputPixelsPerInchY;
+    document.outputPixelsPerInchX = static_cast<std::int16_t>(std::min(ppiX, 32767));
+    document.outputPixelsPerInchY = static_cast<std::int16_t>(std::min(ppiY, 32767));
+    model::CreateOutputFonts(document);
+    model::CreateOutputPens(document);
+    document.outputMode = 1;
+    {
+        const int level = dc.saveState();
+        const render::RealiserStyleValues values(realiser);
+        const render::RenderContext context(document, render::ViewMapping::of(document, 96, 96), values);
+        render::PrintObjectList(context, dc, 0, 0, document.objects);
+        dc.restoreState(level);
+    }
+    document.outputMode = savedMode;
+    model::DeleteOutputFonts(document.shared());
+    model::DeleteOutputPens(document.shared());
+    document.outputPixelsPerInchX = savedX;
+    document.outputPixelsPerInchY = savedY;
+    return image;
+}
+
+} // namespace quillet::output
