@@ -6,6 +6,7 @@
 #include "model/ObjectOperations.h"
 #include "model/StyleTables.h"
 #include "shell/FrameWindow.h"
+#include "shell/PointerDoubleClick.h"
 #include "shell/StyleMenuCommands.h"
 #include "shell/ToolPalette.h"
 #include "shell/WindowIcons.h"
@@ -17,31 +18,8 @@
 
 namespace quillet::shell {
 
-namespace {
-
-// A double click on a Text with the Pointer opens it for editing, the caret where it was clicked;
-// on a shape or a line, the style dialog that suits it.
-tools::PointerTool::DoubleClickActions PointerActions(DrawingWindow& window) {
-    tools::PointerTool::DoubleClickActions actions;
-    actions.fill = [&window](tools::ToolView&, model::DrawObject&) {
-        FillFromDialog(window.app(), *window.view());
-    };
-    actions.lineEndings = [&window](tools::ToolView&, model::DrawObject&) {
-        EndingsFromDialog(window.app(), *window.view());
-    };
-    actions.polygonType = [&window](tools::ToolView&, model::DrawObject& object) {
-        PolygonTypeFromDialog(window.app(), *window.view(), object);
-    };
-    actions.editText = [](tools::ToolView& view, model::DrawObject& object, render::DevicePoint click) {
-        view.beginTextEdit(object, click);
-    };
-    return actions;
-}
-
-} // namespace
-
 DrawingWindow::DrawingWindow(FrameWindow& frame, std::unique_ptr<model::DrawingDocument> document)
-    : DocumentWindow(frame), m_document(std::move(document)), m_tools(PointerActions(*this)) {
+    : DocumentWindow(frame), m_document(std::move(document)), m_tools(DocumentPointerActions(*this)) {
     setObjectName("Quillet.FrameClass");
     setWindowIcon(DrawingIcon());
     frame.app().shared.openDocuments.add(*m_document);

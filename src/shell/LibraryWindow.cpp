@@ -9,6 +9,7 @@
 #include "shell/FrameWindow.h"
 #include "shell/LibrarySearchDialog.h"
 #include "shell/LinkedSymbols.h"
+#include "shell/PointerDoubleClick.h"
 #include "shell/QtClipboard.h"
 #include "shell/Strings.h"
 #include "shell/SymbolButtonBar.h"
@@ -35,14 +36,6 @@ using platform::PromptIcon;
 // The longest description the file's 16-bit length holds with its NUL.
 constexpr std::size_t kMaxDescriptionBytes = 0xFFFE;
 
-tools::PointerTool::DoubleClickActions PointerActions() {
-    tools::PointerTool::DoubleClickActions actions;
-    actions.editText = [](tools::ToolView& view, model::DrawObject& object, render::DevicePoint click) {
-        view.beginTextEdit(object, click);
-    };
-    return actions;
-}
-
 // A stored description as the edit shows it: Windows-1252 bytes, lines ended by CR LF.
 QString DescriptionForEdit(std::string_view stored) {
     const std::u16string text = model::Windows1252ToUtf16(stored);
@@ -65,7 +58,7 @@ void ShowMessage(platform::Prompter& prompter, const std::string& text) {
 } // namespace
 
 LibraryWindow::LibraryWindow(FrameWindow& frame, std::unique_ptr<model::LibraryDocument> library)
-    : DocumentWindow(frame), m_library(std::move(library)), m_tools(PointerActions()) {
+    : DocumentWindow(frame), m_library(std::move(library)), m_tools(DocumentPointerActions(*this)) {
     setObjectName("Quillet.SymbolFrameClass");
     setWindowIcon(LibraryIcon());
     for (const auto& entry : m_library->symbols) {
