@@ -65,6 +65,11 @@ public:
         return pasteSpecialAnswer;
     }
     int pasteSpecialAnswer = 0;
+    bool fillColor(QWidget*, edit::FillChoice&, int) override {
+        ++fillDialogs;
+        return false;
+    }
+    int fillDialogs = 0;
     bool symbolProperties(QWidget*, SymbolProperties& properties) override {
         propertiesShown.push_back(properties);
         if (propertiesAnswers.empty()) {

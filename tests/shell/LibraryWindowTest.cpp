@@ -101,6 +101,19 @@ TEST_F(LibraryWindowTest, AReadOnlySymbolLocksTheViewAndGreysItsEditing) {
     EXPECT_TRUE(Enabled(CommandId::Undo));
 }
 
+TEST_F(LibraryWindowTest, ADoubleClickOnAShapeOpensItsStyleDialogAsInADrawing) {
+    DrawRectangle();
+    window->palette().selectTool(tools::ToolId::Pointer);
+    view::DrawingView& v = *window->view();
+    QTest::mouseEvent(QTest::MouseMove, &v, Qt::NoButton, {}, QPoint(100, 120));
+    QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(100, 120));
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(100, 120));
+    QTest::mouseDClick(&v, Qt::LeftButton, {}, QPoint(100, 120));
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(100, 120));
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.fillDialogs, 1);
+}
+
 // The undo record of one symbol is not given back into another.
 TEST_F(LibraryWindowTest, ShowingAnotherSymbolTakesTheUndoRecordAway) {
     DrawRectangle();
