@@ -81,8 +81,9 @@ Source SourceOf(FrameWindow& frame, const model::SymbolGeometry& g) {
     return s;
 }
 
-// Unused styles go: once for all the refreshes of a document, since each reclaim counts over
-// every open document.
+// Unused styles go, from the library symbol's drawing and from the document that took new
+// children: once for all the refreshes of an operation, since each reclaim counts over every open
+// document.
 void ReclaimStyles(model::DrawingDocument& document) {
     model::ReclaimBrushes(document);
     model::ReclaimFonts(document);
@@ -223,7 +224,7 @@ void RefreshSymbolObject(FrameWindow& frame, view::DrawingView* view, model::Dra
 
 void RelinkDocument(FrameWindow& frame, view::DrawingView* view, model::DrawingDocument& document,
                     std::string_view user, std::uint16_t userEntry) {
-    bool refreshed = false;
+    std::vector<model::DrawingDocument*> sources; // the library symbols' drawings, each once
     for (model::DrawObject& object : document.objects) {
         auto* g = object.tryAs<model::SymbolGeometry>();
         if (!g) {
@@ -233,10 +234,15 @@ void RelinkDocument(FrameWindow& frame, view::DrawingView* view, model::DrawingD
         const Source source = SourceOf(frame, *g);
         if (source.entry) {
             RefreshSymbolObject(frame, view, document, user, userEntry, object, *source.entry);
-            refreshed = true;
+            if (std::find(sources.begin(), sources.end(), source.entry->drawing.get()) == sources.end()) {
+                sources.push_back(source.entry->drawing.get());
+            }
         }
     }
-    if (refreshed) {
+    for (model::DrawingDocument* content : sources) {
+        ReclaimStyles(*content);
+    }
+    if (!sources.empty()) {
         ReclaimStyles(document);
     }
 }
@@ -283,6 +289,7 @@ void PropagateSymbolChange(FrameWindow& frame, LibraryWindow& library, model::Sy
         }
         other->library().modified = 1;
     }
+    ReclaimStyles(*symbol.drawing);
 }
 
 void LinkOpenedLibrary(FrameWindow& frame, LibraryWindow& library) {
