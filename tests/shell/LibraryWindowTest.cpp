@@ -187,6 +187,16 @@ TEST_F(LibraryWindowTest, SearchFindsDescriptionsWrapsOnAskingAndEndsWithCancel)
     EXPECT_TRUE(app.librarySearch.isNull());
 }
 
+// The program's end takes an open search dialog with its window and touches nothing else.
+TEST_F(LibraryWindowTest, TheFrameGoesWithASearchDialogOpen) {
+    Click(SymbolButton::Search);
+    ASSERT_FALSE(app.librarySearch.isNull());
+    frame.reset();
+    EXPECT_TRUE(app.librarySearch.isNull());
+    window = nullptr;
+    frame = std::make_unique<FrameWindow>(app);
+}
+
 TEST_F(LibraryWindowTest, SavedAndReopenedALibraryComesBackAndAsksOnlyWhenChanged) {
     DrawRectangle();
     library().currentSymbol().description = "box";
