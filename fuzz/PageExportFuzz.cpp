@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto document = model::NewDrawingDocument(shared);
     shared.openDocuments.add(*document);
     model::ByteReader in(std::span(data, size));
-    if (!model::ReadDrawing(in, *document)) {
+    if (model::ReadDrawing(in, *document)) {
         const QImage image = output::RenderPageImage(*document, realiser, kPixelsPerInch);
         const int width = output::kDefaultPageWidth * kPixelsPerInch / 1440;
         const int height = output::kDefaultPageHeight * kPixelsPerInch / 1440;

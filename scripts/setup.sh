@@ -10,7 +10,10 @@ packages=(
   qt6-base-dev libgl-dev libxkbcommon-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth xdotool x11-utils xclip
-  libwmf-bin
+  libwmf-bin imagemagick libmagickcore-6.q16-6-extra librsvg2-bin
+  qt6-svg-dev
+  desktop-file-utils shared-mime-info libxml2-utils xdg-utils libglib2.0-bin file groff-base
+  dpkg-dev
   cups cups-bsd cups-filters poppler-utils
 )
 

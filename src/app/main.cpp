@@ -14,8 +14,14 @@
 #include "model/LibraryFile.h"
 #include "model/SafeSave.h"
 #include "model/SharedStyles.h"
+#include "output/BitmapExport.h"
+#include "output/MetafileExport.h"
 #include "output/PageImage.h"
+#include "output/PageThumbnail.h"
+#include "output/PdfExport.h"
+#include "output/SvgExport.h"
 #include "platform/QtStyleRealiser.h"
+#include "render/RealiserStyleValues.h"
 #include "shell/Application.h"
 
 #include <QBuffer>
@@ -194,6 +200,35 @@ std::unique_ptr<QGuiApplication> HeadlessApplication(int& argc, char** argv) {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+// Writes image to output as PNG; false, after saying why, when it cannot.
+bool StorePng(const std::string& output, const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        std::cerr << "quillet: " << output << ": the picture could not be encoded as PNG\n";
+        return false;
+    }
+    return Store(output, std::vector<std::uint8_t>(png.begin(), png.end()));
+}
+
+// The desktop's thumbnailer: the page of drawing IN fitted into SIZE × SIZE, written to OUT.
+// A file that is not a drawing, or a damaged one, writes nothing and fails with its message.
+int Thumbnail(int size, const std::string& input, const std::string& output, int& argc, char** argv) {
+    const auto application = HeadlessApplication(argc, argv);
+    platform::QtStyleRealiser realiser;
+    LoadedDrawing loaded(realiser);
+    if (!Load(input, *loaded.document)) {
+        return 1;
+    }
+    const QImage image = output::RenderPageThumbnail(*loaded.document, realiser, size);
+    if (image.isNull()) {
+        std::cerr << "quillet: " << output << ": the thumbnail of " << size << " pixels could not be made\n";
+        return 1;
+    }
+    return StorePng(output, image) ? 0 : 1;
+}
+
 int ExportPicture(const std::string& output, const std::string& input, int dpi, int& argc, char** argv) {
     const auto application = HeadlessApplication(argc, argv);
     platform::QtStyleRealiser realiser;
@@ -210,15 +245,55 @@ int ExportPicture(const std::string& output, const std::string& input, int dpi, 
         return 1;
     }
     const QImage image = output::RenderPageImage(*document, realiser, dpi);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, "PNG")) {
+    if (image.isNull()) {
         std::cerr << "quillet: " << output << ": the picture of " << dpi
                   << " pixels per inch could not be made\n";
         return 1;
     }
-    return Store(output, std::vector<std::uint8_t>(png.begin(), png.end())) ? 0 : 1;
+    return StorePng(output, image) ? 0 : 1;
+}
+
+// The formats the export writers give, from the output's extension.
+enum class DrawingPicture { Metafile, Bitmap, Svg, Pdf };
+
+// The entire drawing in a format of the export dialog, at the display resolution of 96 pixels
+// per inch; a bitmap of the size asked for, or the drawing's own size.
+int ExportDrawingPicture(const app::CommandLine& cl, DrawingPicture format, int& argc, char** argv) {
+    const auto application = HeadlessApplication(argc, argv);
+    platform::QtStyleRealiser realiser;
+    LoadedDrawing loaded(realiser);
+    if (!Load(cl.file, *loaded.document)) {
+        return 1;
+    }
+    const render::RealiserStyleValues values(realiser);
+    const output::ExportSource source{*loaded.document, render::ViewMapping::of(*loaded.document, 96, 96),
+                                      values, true};
+    output::ExportStatus status;
+    switch (format) {
+    case DrawingPicture::Metafile:
+        status = output::ExportMetafile(source, cl.output);
+        break;
+    case DrawingPicture::Pdf:
+        status = output::ExportPdf(*loaded.document, realiser, true, output::kDefaultPageWidth,
+                                   output::kDefaultPageHeight, cl.output);
+        break;
+    case DrawingPicture::Svg:
+        status = output::ExportSvg(source, cl.output);
+        break;
+    case DrawingPicture::Bitmap: {
+        const output::ExportArea area = output::PrepareExport(source);
+        const int width = cl.width > 0 ? cl.width : area.width;
+        const int height = cl.height > 0 ? cl.height : area.height;
+        // Without a display, the bitmap is that of a true-colour one.
+        status = output::ExportBitmap(source, cl.output, width, height, 24);
+        break;
+    }
+    }
+    if (!status) {
+        std::cerr << "quillet: " << cl.output << ": " << status.error() << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -245,10 +320,25 @@ int main(int argc, char** argv) {
         if (EndsWithIgnoringCase(cl.output, ".png")) {
             return ExportPicture(cl.output, cl.file, cl.dpi, argc, argv);
         }
-        std::cerr << "quillet: " << cl.output << ": unsupported export type (use .qlp, .qlb or .png)\n";
+        if (EndsWithIgnoringCase(cl.output, ".wmf")) {
+            return ExportDrawingPicture(cl, DrawingPicture::Metafile, argc, argv);
+        }
+        if (EndsWithIgnoringCase(cl.output, ".bmp")) {
+            return ExportDrawingPicture(cl, DrawingPicture::Bitmap, argc, argv);
+        }
+        if (EndsWithIgnoringCase(cl.output, ".svg")) {
+            return ExportDrawingPicture(cl, DrawingPicture::Svg, argc, argv);
+        }
+        if (EndsWithIgnoringCase(cl.output, ".pdf")) {
+            return ExportDrawingPicture(cl, DrawingPicture::Pdf, argc, argv);
+        }
+        std::cerr << "quillet: " << cl.output
+                  << ": unsupported export type (use .qlp, .qlb, .png, .wmf, .bmp, .svg or .pdf)\n";
         return 2;
+    case app::Mode::Thumbnail:
+        return Thumbnail(cl.size, cl.file, cl.output, argc, argv);
     case app::Mode::Window:
-        return shell::RunApplication(argc, argv, cl.file.empty() ? std::nullopt : std::optional(cl.file));
+        return shell::RunApplication(argc, argv, cl.files);
     }
     return 2;
 }

@@ -5,6 +5,7 @@
 #include "model/ObjectOperations.h"
 #include "model/StyleTables.h"
 #include "platform/DeviceBitmapCodec.h"
+#include "platform/FlatteningDc.h"
 #include "platform/Image.h"
 #include "platform/MetafilePlayer.h"
 #include "render/BezierCurve.h"
@@ -270,12 +271,38 @@ void RenderBitmap(const RenderContext& c, platform::Dc& dc, const DrawObject& o,
     BoxHandles(c, dc, o, dx, dy, mode);
 }
 
+// The picture's records drawn at their place in dc's own coordinates, clipped to the box from a
+// to b: its mapping is applied here instead of being set in dc.
+void PlayFlattened(const MetafileGeometry& g, platform::Dc& dc, platform::Point a, platform::Point b) {
+    const int level = dc.saveState();
+    dc.intersectClipRect(platform::normalisedRect(a, b));
+    {
+        platform::FlatteningDc picture(dc);
+        const auto mapMode = static_cast<platform::MapMode>(g.picture.mappingMode);
+        if (g.picture.mappingMode >= 1 && g.picture.mappingMode <= 8) {
+            picture.setMapMode(mapMode);
+        }
+        if (mapMode == platform::MapMode::Isotropic || mapMode == platform::MapMode::Anisotropic) {
+            picture.setViewportExtent({b.x - a.x, b.y - a.y});
+        }
+        picture.setViewportOrigin(a);
+        platform::PlayMetafile(g.picture.bits, picture);
+    }
+    if (level > 0) {
+        dc.restoreState(level);
+    }
+}
+
 void RenderMetafile(const RenderContext& c, platform::Dc& dc, const DrawObject& o, int dx, int dy,
                     RenderMode mode) {
     const MetafileGeometry& g = o.as<MetafileGeometry>();
     const Rect r = Less(g.box, dx, dy);
     const platform::Point a = Mapped(c.mapping, r.left, r.top);
     const platform::Point b = Mapped(c.mapping, r.right, r.bottom);
+    if (c.playMetafiles) {
+        PlayFlattened(g, dc, a, b);
+        return;
+    }
     const int level = dc.saveState();
     const auto mapMode = static_cast<platform::MapMode>(g.picture.mappingMode);
     if (g.picture.mappingMode >= 1 && g.picture.mappingMode <= 8) {
@@ -384,7 +411,7 @@ void DrawObjectList(const RenderContext& context, platform::Dc& dc, bool drawAll
                     const ObjectList& list) {
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         const DrawObject& o = *it;
-        if ((!drawAll && o.selected == 0) || o.type == ObjectType::Metafile) {
+        if ((!drawAll && o.selected == 0) || (o.type == ObjectType::Metafile && !context.playMetafiles)) {
             continue;
         }
         Render(context, dc, o, dx, dy, RenderMode::Output, Walker::Draw);

@@ -23,7 +23,8 @@ void RenderObject(const RenderContext& context, platform::Dc& dc, const model::D
 // (all without one); the Text being edited in place is skipped.
 void PaintObjectList(const RenderContext& context, platform::Dc& dc, int dx, int dy, RenderMode mode,
                      const model::ObjectList& list, const std::optional<model::Rect>& filter);
-// Clipboard and export: everything or only the selected objects; metafile pictures are not drawn.
+// Clipboard and export: everything or only the selected objects; metafile pictures only when the
+// context plays them.
 void DrawObjectList(const RenderContext& context, platform::Dc& dc, bool drawAll, int dx, int dy,
                     const model::ObjectList& list);
 // Printing and preview; stops before the next object once the context says it is cancelled.

@@ -48,6 +48,9 @@ struct RenderContext {
     platform::Dc* measuring = nullptr;
     // Set while drawing into a metafile being recorded: the brush origin is left alone.
     bool recording = false;
+    // Export: DrawObjectList draws metafile pictures too, their records played into the Dc at
+    // their place, clipped to their box, with no mapping of their own left in it.
+    bool playMetafiles = false;
     // The Text object being edited in place, which painting skips.
     const model::DrawObject* editedText = nullptr;
     // Printing: asked before each object; true stops the walk.

@@ -8,6 +8,7 @@
 #include "platform/Prompter.h"
 #include "platform/QtStyleRealiser.h"
 #include "shell/DialogRunner.h"
+#include "shell/ExportSettings.h"
 #include "shell/InPlaceTextEdit.h"
 #include "shell/PrinterChoice.h"
 #include "view/ViewEnvironment.h"
@@ -17,6 +18,8 @@
 #include <QWidget>
 
 namespace quillet::shell {
+
+class RecoveryCopies;
 
 struct PageSize {
     int width = view::kDefaultPageWidth; // LogicalUnits; 8.5 × 11 inches without a printer
@@ -60,6 +63,9 @@ struct AppContext {
     QPointer<QWidget> librarySearch;       // the one library search dialog while it is open
     QString lastLibrarySearch;             // the text of the last library search, for the run
     int lineEndingsRadio = 0;              // the Line Endings dialog's last choice, for the run
+    ExportSettings exportSettings;         // the Export dialog's settings, for the run
+    int exportDisplayDepth = 0;            // tests: the display depth a bitmap export takes; 0: the screen's
+    RecoveryCopies* recovery = nullptr;    // the recovery copies of unsaved drawings; none when null
 };
 
 } // namespace quillet::shell

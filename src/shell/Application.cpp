@@ -2,13 +2,17 @@
 
 #include "model/DrawingDocument.h"
 #include "model/FileSource.h"
+#include "model/RecoveryFiles.h"
 #include "shell/AppContext.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameWindow.h"
 #include "shell/ModalDialogs.h"
+#include "shell/OpenQueue.h"
 #include "shell/PathBytes.h"
 #include "shell/PrinterProbe.h"
 #include "shell/QtPrompter.h"
+#include "shell/RecoveryCopies.h"
+#include "shell/RecoveryOffer.h"
 #include "shell/WindowIcons.h"
 
 #include <QApplication>
@@ -25,6 +29,7 @@
 #include <iostream>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace quillet::shell {
 
@@ -59,55 +64,56 @@ constexpr int kRetryMs = 50;
 
 enum class HandOverResult { Taken, NotListening, NoAnswer };
 
-// Gives the file to the copy that listens, which acknowledges each path as soon as it has read it.
-// NotListening when no copy could be reached, and nothing was sent; NoAnswer when the path was
-// sent but not acknowledged (it must then not be sent again, or it could open twice).
-HandOverResult HandOver(const std::string& file) {
+// Gives the files to the copy that listens, which acknowledges each path as soon as it has read
+// it. NotListening when no copy could be reached, and nothing was sent; NoAnswer when the paths
+// were sent but not all acknowledged (they must then not be sent again, or they could open twice).
+HandOverResult HandOver(const std::vector<std::string>& files) {
     QLocalSocket socket;
     socket.connectToServer(HandOverPath());
     if (!socket.waitForConnected(2000)) {
         return HandOverResult::NotListening;
     }
-    socket.write(QByteArray::fromStdString(AbsolutePath(file)) + kPathEnd);
+    QByteArray message;
+    for (const std::string& file : files) {
+        message += QByteArray::fromStdString(AbsolutePath(file)) + kPathEnd;
+    }
+    socket.write(message);
     if (!socket.waitForBytesWritten(2000)) {
         return HandOverResult::NoAnswer;
     }
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(3000)) {
+    for (std::size_t taken = 0; taken < files.size(); ++taken) {
+        while (!socket.canReadLine()) {
+            if (!socket.waitForReadyRead(3000)) {
+                return HandOverResult::NoAnswer;
+            }
+        }
+        if (socket.readLine().trimmed() != kHandOverTaken) {
             return HandOverResult::NoAnswer;
         }
     }
-    const bool taken = socket.readLine().trimmed() == kHandOverTaken;
     socket.disconnectFromServer();
-    return taken ? HandOverResult::Taken : HandOverResult::NoAnswer;
+    return HandOverResult::Taken;
 }
 
-// Reads the paths a later copy sends and opens each as the Open command opens it.
+// Reads the paths a later copy sends, acknowledges each at once and queues them to be opened in
+// the order they came, as the Open command opens them.
 void ServeHandOver(QLocalSocket* socket, FrameWindow& frame) {
     auto pending = std::make_shared<QByteArray>();
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     QObject::connect(socket, &QLocalSocket::readyRead, &frame, [socket, pending, &frame] {
-        // Opening may run a message box's loop, in which the connection can end and the socket
-        // be deleted.
-        const QPointer<QLocalSocket> alive(socket);
         pending->append(socket->readAll());
+        std::vector<std::string> paths;
         qsizetype end = 0;
         while ((end = pending->indexOf(kPathEnd)) >= 0) {
-            const std::string path = pending->left(end).toStdString();
+            std::string path = pending->left(end).toStdString();
             pending->remove(0, end + 1);
-            if (path.empty()) {
-                continue;
-            }
-            // Answer before opening: opening may wait on a message box.
-            socket->write(QByteArray(kHandOverTaken) + '\n');
-            socket->flush();
-            OpenCommand(frame, path);
-            frame.raise();
-            frame.activateWindow();
-            if (!alive) {
-                return;
+            if (!path.empty()) {
+                socket->write(QByteArray(kHandOverTaken) + '\n');
+                paths.push_back(std::move(path));
             }
         }
+        socket->flush();
+        frame.openQueue().add(paths, IfAlreadyOpen::OpenAgain);
         if (pending->size() > kMaxHandedPath) {
             socket->abort(); // not a path
         }
@@ -127,17 +133,18 @@ void ListenForHandOvers(QLocalServer& server, FrameWindow& frame) {
     });
 }
 
-// A copy that finds another running hands its file over; until the other listens it waits, and
+// A copy that finds another running hands its files over; until the other listens it waits, and
 // it takes the lock itself if the other ends meanwhile. True when this copy is to run as the
 // first; otherwise exitCode says how it ends.
-bool BecomeFirstCopy(QLockFile& lock, const std::optional<std::string>& file, int& exitCode) {
+bool BecomeFirstCopy(QLockFile& lock, const std::vector<std::string>& files, int& exitCode) {
     if (lock.tryLock(0)) {
         return true;
     }
     HandOverResult result = HandOverResult::NotListening;
-    if (file) {
+    const bool any = !files.empty();
+    if (any) {
         const QDeadlineTimer deadline(kWaitForFirstCopyMs);
-        while ((result = HandOver(*file)) == HandOverResult::NotListening && !deadline.hasExpired()) {
+        while ((result = HandOver(files)) == HandOverResult::NotListening && !deadline.hasExpired()) {
             if (lock.tryLock(0)) {
                 return true;
             }
@@ -145,13 +152,33 @@ bool BecomeFirstCopy(QLockFile& lock, const std::optional<std::string>& file, in
         }
     }
     const bool handed = result == HandOverResult::Taken;
+    const bool several = files.size() > 1;
     std::cerr << "quillet: Quillet is already running"
-              << (!file    ? ""
-                  : handed ? "; the file was handed to it"
-                           : "; it did not confirm taking the file")
+              << (!any      ? ""
+                  : handed  ? (several ? "; the files were handed to it" : "; the file was handed to it")
+                  : several ? "; it did not confirm taking the files"
+                            : "; it did not confirm taking the file")
               << '\n';
-    exitCode = !file || handed ? 0 : 1;
+    exitCode = !any || handed ? 0 : 1;
     return false;
+}
+
+// Opens the files named on the command line in order; the number that could be opened. The window
+// shows no message for a file that cannot be read (the program then starts with an empty drawing
+// when none could); the terminal says why.
+int OpenStartFiles(FrameWindow& frame, const std::vector<std::string>& files) {
+    int opened = 0;
+    for (const std::string& file : files) {
+        if (OpenCommand(frame, file) == 1) {
+            ++opened;
+        } else if (auto source = model::FileSource::open(file); !source) {
+            std::cerr << "quillet: " << source.error().message << '\n';
+        }
+    }
+    if (opened == 0 && !files.empty()) {
+        std::cerr << "quillet: starting with an empty drawing\n";
+    }
+    return opened;
 }
 
 int ScreenPixelsPerInch(double reported) {
@@ -161,12 +188,14 @@ int ScreenPixelsPerInch(double reported) {
 
 } // namespace
 
-int RunApplication(int& argc, char** argv, const std::optional<std::string>& file) {
+int RunApplication(int& argc, char** argv, const std::vector<std::string>& files) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Quillet");
+    // The desktop finds the program's entry, and with it its icon, under this name.
+    QGuiApplication::setDesktopFileName("quillet");
     QLockFile lock(LockPath());
     lock.setStaleLockTime(0);
-    if (int exitCode = 0; !BecomeFirstCopy(lock, file, exitCode)) {
+    if (int exitCode = 0; !BecomeFirstCopy(lock, files, exitCode)) {
         return exitCode;
     }
     QApplication::setWindowIcon(MainIcon()); // the dialogs and message boxes show it too
@@ -177,6 +206,12 @@ int RunApplication(int& argc, char** argv, const std::optional<std::string>& fil
     ModalDialogs dialogs(prompter);
     AppContext app(prompter, dialogs, ppiX, ppiY);
     app.printerAvailable = ProbePrinter(app.page, app.printer.current());
+
+    const std::string recoveryDirectory = model::RecoveryDirectory();
+    std::string recoveryFailure;
+    auto recoveryRun = model::RecoveryRun::start(recoveryDirectory, recoveryFailure);
+    RecoveryCopies recovery(prompter, app.environment.toolDrag, std::move(recoveryRun), recoveryFailure);
+    app.recovery = &recovery;
 
     FrameWindow frame(app);
     prompter.setFrame(&frame);
@@ -192,18 +227,13 @@ int RunApplication(int& argc, char** argv, const std::optional<std::string>& fil
     ListenForHandOvers(handOvers, frame);
     frame.resize(1024, 768);
     frame.show();
-    if (!file || OpenCommand(frame, *file) == 0) {
-        // The window shows no message for a file that cannot be read; the terminal says why.
-        if (file) {
-            if (auto opened = model::FileSource::open(*file); !opened) {
-                std::cerr << "quillet: " << opened.error().message << "; starting with an empty drawing\n";
-            }
-        }
-        if (!NewDrawingWindow(frame)) {
-            return 0;
-        }
+    const int recovered = OfferLeftCopies(frame, recoveryDirectory);
+    if (OpenStartFiles(frame, files) + recovered == 0 && !NewDrawingWindow(frame)) {
+        return 0;
     }
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    recovery.end(); // ended normally: every window was closed on purpose
+    return exitCode;
 }
 
 } // namespace quillet::shell

@@ -4,6 +4,7 @@
 
 #include "edit/StyleCommands.h"
 #include "model/StyleEntries.h"
+#include "shell/ExportSettings.h"
 #include "shell/FileDialogs.h"
 
 #include <QString>
@@ -84,6 +85,9 @@ public:
         static_cast<void>(owner), static_cast<void>(type);
         return 0;
     }
+    // The Export dialog over the settings of the run: the format's id when a file was accepted
+    // (the settings then name it), or 0 when cancelled.
+    virtual int exportDrawing(QWidget* owner, ExportSettings& settings) = 0;
 };
 
 } // namespace quillet::shell

@@ -7,6 +7,7 @@
 #include "model/StyleTables.h"
 #include "shell/FrameWindow.h"
 #include "shell/PointerDoubleClick.h"
+#include "shell/RecoveryCopies.h"
 #include "shell/StyleMenuCommands.h"
 #include "shell/ToolPalette.h"
 #include "shell/WindowIcons.h"
@@ -28,11 +29,18 @@ DrawingWindow::DrawingWindow(FrameWindow& frame, std::unique_ptr<model::DrawingD
                                    {*m_palette, m_tools, frame.app().textEdit}, this);
     m_view->setObjectName("1");
     setFocusProxy(m_view);
+    if (RecoveryCopies* recovery = app().recovery) {
+        recovery->add(*this);
+    }
 }
 
 DrawingWindow::~DrawingWindow() {
     // A drag must not outlive its window: the capture and the program's drag state go with it.
     cancelToolDrag();
+    // Closed on purpose: whatever was not saved was given up.
+    if (RecoveryCopies* recovery = app().recovery) {
+        recovery->remove(*this);
+    }
     view::ViewEnvironment& environment = app().environment;
     if (environment.focusedView == m_view) {
         environment.focusedView = nullptr;
@@ -41,6 +49,12 @@ DrawingWindow::~DrawingWindow() {
     m_view = nullptr;
     app().shared.openDocuments.remove(*m_document);
     model::FreeDocumentObjects(*m_document);
+}
+
+void DrawingWindow::documentChanged() {
+    if (RecoveryCopies* recovery = app().recovery) {
+        recovery->changed(*this);
+    }
 }
 
 bool DrawingWindow::isChanged() const {

@@ -37,8 +37,8 @@ public:
 
     void cancelToolDrag() override;
 
-    // view::ViewHost
-    void documentChanged() override {}
+    // view::ViewHost: every change, which the recovery copies hear of.
+    void documentChanged() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -16,6 +16,7 @@
 #include "shell/LibraryWindow.h"
 #include "shell/LinkedSymbols.h"
 #include "shell/PathBytes.h"
+#include "shell/RecoveryCopies.h"
 #include "shell/Strings.h"
 #include "shell/WaitCursor.h"
 
@@ -228,6 +229,9 @@ int SaveDocumentTo(FrameWindow& frame, DocumentWindow& window, const std::string
         library->librarySaved();
     } else {
         document->modified = 0;
+    }
+    if (RecoveryCopies* recovery = frame.app().recovery) {
+        recovery->saved(window);
     }
     return 1;
 }

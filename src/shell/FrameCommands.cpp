@@ -8,6 +8,7 @@
 #include "shell/DialogRunner.h"
 #include "shell/DocumentWindow.h"
 #include "shell/DrawingWindow.h"
+#include "shell/ExportCommand.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameWindow.h"
 #include "shell/PrintCommands.h"
@@ -67,6 +68,11 @@ void FrameWindow::addFileCommands() {
     m_commands.add(C::PrintPreview, [](FrameWindow& frame, DocumentWindow* child) {
         if (child) {
             PreviewCommand(frame, *child);
+        }
+    });
+    m_commands.add(C::Export, [](FrameWindow& frame, DocumentWindow* child) {
+        if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
+            ExportCommand(frame, *drawing->view());
         }
     });
     m_commands.add(C::About, [](FrameWindow& frame, DocumentWindow*) { frame.app().dialogs.about(&frame); });

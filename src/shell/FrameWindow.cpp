@@ -9,8 +9,10 @@
 #include "shell/DocumentWindow.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FileCommands.h"
+#include "shell/FileDrops.h"
 #include "shell/HelpWindow.h"
 #include "shell/MenuLayout.h"
+#include "shell/OpenQueue.h"
 #include "shell/PrinterProbe.h"
 #include "shell/Strings.h"
 #include "shell/WindowIcons.h"
@@ -77,6 +79,8 @@ FrameWindow::FrameWindow(AppContext& app) : m_app(app) {
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
+    m_openQueue = new OpenQueue(*this);
+    new FileDropTarget(*this, *m_openQueue);
     addCommandHandlers();
     buildMenus();
     // The desktop's usual shortcuts and the accelerators reach the same commands, under the

@@ -20,6 +20,7 @@ namespace quillet::shell {
 
 class DocumentWindow;
 class HelpWindow;
+class OpenQueue;
 
 class FrameWindow final : public QMainWindow {
     Q_OBJECT
@@ -58,6 +59,8 @@ public:
     InPlaceTextEdit& textEdit() const { return m_app.textEdit; }
     // The help window, made on first use; null until then.
     HelpWindow* helpWindow() const { return m_help; }
+    // The files handed over or dropped, waiting to be opened in order.
+    OpenQueue& openQueue() const { return *m_openQueue; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,6 +91,7 @@ private:
     std::map<CommandId, QAction*> m_actions;
     std::vector<QAction*> m_windowListActions;
     HelpWindow* m_help = nullptr;
+    OpenQueue* m_openQueue = nullptr;
     QPointer<DocumentWindow> m_lastActive;
 };
 

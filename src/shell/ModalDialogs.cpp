@@ -1,6 +1,7 @@
 #include "shell/ModalDialogs.h"
 
 #include "shell/AboutDialog.h"
+#include "shell/ExportDialog.h"
 #include "shell/FileDialogs.h"
 #include "shell/FillColorDialog.h"
 #include "shell/FontsSelectDialog.h"
@@ -64,6 +65,10 @@ int ModalDialogs::polygonType(QWidget* owner, model::ObjectType type) {
 
 bool ModalDialogs::fontsSelect(QWidget* owner, model::CurrentFont& font, int pixelsPerInch) {
     return RunFontsSelectDialog(owner, font, pixelsPerInch);
+}
+
+int ModalDialogs::exportDrawing(QWidget* owner, ExportSettings& settings) {
+    return RunExportDialog(owner, m_prompter, settings);
 }
 
 } // namespace quillet::shell

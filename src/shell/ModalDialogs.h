@@ -22,6 +22,7 @@ public:
     int lineEndings(QWidget* owner, int startCode, int& lastRadio, int pixelsPerInch) override;
     int polygonType(QWidget* owner, model::ObjectType type) override;
     bool fontsSelect(QWidget* owner, model::CurrentFont& font, int pixelsPerInch) override;
+    int exportDrawing(QWidget* owner, ExportSettings& settings) override;
 
 private:
     platform::Prompter& m_prompter;

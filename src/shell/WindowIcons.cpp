@@ -10,8 +10,6 @@ namespace quillet::shell {
 
 namespace {
 
-constexpr int kDesign = 32; // the pictures are drawn on a 32 × 32 grid and scaled
-
 // A sheet of paper with a folded top-right corner, filling most of the grid.
 void Sheet(QPainter& p) {
     QPainterPath sheet;
@@ -32,7 +30,9 @@ void Sheet(QPainter& p) {
     p.drawPath(fold);
 }
 
-void PaintMain(QPainter& p) {
+} // namespace
+
+void PaintMainPicture(QPainter& p) {
     Sheet(p);
     // Two written lines, and the quill whose point ends the second.
     p.setPen(QPen(QColor(30, 60, 150), 1.5, Qt::SolidLine, Qt::RoundCap));
@@ -48,7 +48,7 @@ void PaintMain(QPainter& p) {
     p.drawLine(QPointF(15.5, 24), QPointF(14, 27));
 }
 
-void PaintDrawing(QPainter& p) {
+void PaintDrawingPicture(QPainter& p) {
     Sheet(p);
     p.setPen(QPen(QColor(150, 30, 30), 1.5));
     p.setBrush(QColor(250, 210, 200));
@@ -59,6 +59,8 @@ void PaintDrawing(QPainter& p) {
     p.setPen(QPen(QColor(30, 110, 40), 1.5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(9, 27), QPointF(20, 21));
 }
+
+namespace {
 
 // A library: three sheets fanned behind each other, the front one holding a small symbol.
 void PaintLibrary(QPainter& p) {
@@ -86,7 +88,7 @@ QIcon Render(const std::function<void(QPainter&)>& paint) {
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
-        p.scale(static_cast<double>(size) / kDesign, static_cast<double>(size) / kDesign);
+        p.scale(static_cast<double>(size) / kIconDesignSize, static_cast<double>(size) / kIconDesignSize);
         paint(p);
         p.end();
         icon.addPixmap(pixmap);
@@ -97,12 +99,12 @@ QIcon Render(const std::function<void(QPainter&)>& paint) {
 } // namespace
 
 const QIcon& MainIcon() {
-    static const QIcon icon = Render(PaintMain);
+    static const QIcon icon = Render(PaintMainPicture);
     return icon;
 }
 
 const QIcon& DrawingIcon() {
-    static const QIcon icon = Render(PaintDrawing);
+    static const QIcon icon = Render(PaintDrawingPicture);
     return icon;
 }
 

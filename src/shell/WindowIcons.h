@@ -6,10 +6,18 @@
 
 #include <QIcon>
 
+class QPainter;
+
 namespace quillet::shell {
 
 const QIcon& MainIcon();
 const QIcon& DrawingIcon();
 const QIcon& LibraryIcon();
+
+// The pictures themselves, on a 32 × 32 grid: scale the painter for any other size. They need no
+// display and no fonts, so the desktop's icon files are drawn from them at build time.
+inline constexpr int kIconDesignSize = 32;
+void PaintMainPicture(QPainter& p);
+void PaintDrawingPicture(QPainter& p);
 
 } // namespace quillet::shell

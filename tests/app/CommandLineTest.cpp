@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -259,6 +260,11 @@ TEST_F(CommandLineTest, DamagedFilesAreRefusedAndNothingIsWritten) {
         const RunResult exported = RunQuillet("--export " + out.string() + " " + c.file.string());
         EXPECT_NE(exported.exitCode, 0);
         EXPECT_FALSE(fs::exists(out));
+        const fs::path picture = dir / "thumbnail.png";
+        const Captured thumbnail = Run({"--thumbnail", "128", c.file.string(), picture.string()});
+        EXPECT_EQ(thumbnail.exitCode, 1);
+        EXPECT_NE(thumbnail.err.find(c.message), std::string::npos) << thumbnail.err;
+        EXPECT_FALSE(fs::exists(picture));
     }
 }
 
@@ -390,6 +396,12 @@ TEST(CommandLineParse, Modes) {
         {{"--export", "o.qlp"}, Mode::Invalid},
         {{"--frobnicate"}, Mode::Invalid},
         {{"--help"}, Mode::Help},
+        {{"--thumbnail", "128", "i.qlp", "o.png"}, Mode::Thumbnail},
+        {{"--thumbnail", "2048", "i.qlp", "o.png"}, Mode::Thumbnail},
+        {{"--thumbnail", "0", "i.qlp", "o.png"}, Mode::Invalid},
+        {{"--thumbnail", "2049", "i.qlp", "o.png"}, Mode::Invalid},
+        {{"--thumbnail", "12a", "i.qlp", "o.png"}, Mode::Invalid},
+        {{"--thumbnail", "128", "i.qlp"}, Mode::Invalid},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(app::ParseCommandLine(c.args).mode, c.mode) << (c.args.empty() ? "" : c.args[0]);
@@ -397,6 +409,34 @@ TEST(CommandLineParse, Modes) {
     const auto e = app::ParseCommandLine({"--export", "o.png", "i.qlp"});
     EXPECT_EQ(e.output, "o.png");
     EXPECT_EQ(e.file, "i.qlp");
+    const auto t = app::ParseCommandLine({"--thumbnail", "256", "i.qlp", "o.png"});
+    EXPECT_EQ(t.size, 256);
+    EXPECT_EQ(t.file, "i.qlp");
+    EXPECT_EQ(t.output, "o.png");
+}
+
+TEST(CommandLineParse, TheWindowProgramTakesFilesInOrder) {
+    using app::Mode;
+    using Args = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        Args args;
+        Mode mode;
+        Args files;
+    } cases[] = {
+        {"none", {}, Mode::Window, {}},
+        {"three", {"b.qlp", "a.qlp", "c.qlb"}, Mode::Window, {"b.qlp", "a.qlp", "c.qlb"}},
+        {"a single dash is a name", {"-", "-x.qlp"}, Mode::Window, {"-", "-x.qlp"}},
+        {"after --", {"--", "--dump", "a.qlp", "--"}, Mode::Window, {"--dump", "a.qlp", "--"}},
+        {"an option after a file", {"a.qlp", "--dump", "b.qlp"}, Mode::Invalid, {}},
+    };
+    for (const Case& c : cases) {
+        const CommandLine cl = app::ParseCommandLine(c.args);
+        EXPECT_EQ(cl.mode, c.mode) << c.name;
+        if (c.mode == Mode::Window) {
+            EXPECT_EQ(cl.files, c.files) << c.name;
+        }
+    }
 }
 
 TEST(DocumentJson, TextIsDecodedFromWindows1252) {
@@ -440,6 +480,42 @@ TEST_F(CommandLineTest, PictureExportPlacesObjectsByTheirCoordinates) {
               0);
     EXPECT_NE(RunQuillet("--export " + (dir / "x.gif").string() + " " + in.string()).exitCode, 0);
     EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+
+// The desktop's thumbnailer: the page fitted into SIZE × SIZE, the longer side SIZE pixels and
+// the shorter in proportion (8.5 × 11 inches without a printer), with the objects where the page
+// puts them; well under a second for an ordinary drawing.
+TEST_F(CommandLineTest, ThumbnailsFitThePageIntoTheSizeAsked) {
+    quillet::testing::RecordBytes record;
+    record.word(102, 1).brush(1, 0, 0, 0, 0, 1, 0);
+    quillet::testing::Bytes file = record.bytes();
+    file.append(quillet::testing::Header(3, 1, 0, 0, 0, 0, 0, 0)).rect(1440, 1440, 2880, 2880);
+    const auto in = Write("square.qlp", file.data);
+    struct Case {
+        const char* size;
+        int width, height;
+    } cases[] = {{"1", 1, 1}, {"128", 99, 128}, {"256", 198, 256}, {"1056", 816, 1056}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const fs::path out = dir / (std::string("thumbnail-") + c.size + ".png");
+        const Captured r = Run({"--thumbnail", c.size, in.string(), out.string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const QImage picture(QString::fromStdString(out.string()));
+        EXPECT_EQ(picture.width(), c.width);
+        EXPECT_EQ(picture.height(), c.height);
+    }
+    // At 1056 pixels the page is drawn at 96 pixels per inch: the square covers 96..192.
+    const QImage large(QString::fromStdString((dir / "thumbnail-1056.png").string()));
+    EXPECT_LT(qGray(large.pixel(144, 144)), 64);
+    EXPECT_EQ(large.pixel(48, 48) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(large.pixel(240, 144) & 0xFFFFFF, 0xFFFFFFu);
+
+    const auto everything = Write("all.qlp", quillet::testing::EverythingDrawing().bytes.data);
+    const auto start = std::chrono::steady_clock::now();
+    const Captured r = Run({"--thumbnail", "256", everything.string(), (dir / "all.png").string()});
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_LT(took, std::chrono::milliseconds(1000));
 }
 
 } // namespace

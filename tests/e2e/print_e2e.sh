@@ -33,7 +33,7 @@ cleanup() {
 trap cleanup EXIT
 mkdir -p "$work"/{conf,spool,cache,state,log,home}
 mkdir -m 1777 "$work/tmp" "$work/out"
-export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home CUPS_SERVER=$work/cups.sock
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home CUPS_SERVER=$work/cups.sock XDG_STATE_HOME=$work/state
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 

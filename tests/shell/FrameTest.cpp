@@ -12,8 +12,10 @@
 #include "shell/DocumentWindow.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FileCommands.h"
+#include "shell/FileDrops.h"
 #include "shell/FrameWindow.h"
 #include "shell/HelpWindow.h"
+#include "shell/OpenQueue.h"
 #include "support/DrawingFixtures.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompter.h"
@@ -25,10 +27,12 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,6 +81,10 @@ public:
     void about(QWidget*) override { ++abouts; }
     int pasteSpecial(QWidget*, int&) override {
         ADD_FAILURE() << "unexpected Paste Special dialog";
+        return 0;
+    }
+    int exportDrawing(QWidget*, ExportSettings&) override {
+        ADD_FAILURE() << "unexpected Export dialog";
         return 0;
     }
 
@@ -641,6 +649,88 @@ TEST_F(FrameTest, HelpPagesCoverTheToolsSelectingAndUndoAndTheirLinksHold) {
             }
         }
     }
+}
+
+// Files dragged from a file manager, dropped on the frame.
+class FileDropTest : public FrameTest {
+protected:
+    // Sends the drag's enter and, when it was accepted, its drop to the frame, as the system
+    // does; then lets the files open. Whether the frame accepted the drag.
+    bool Drop(const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPointF at(frame->width() / 2, frame->height() / 2);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(frame.get(), &enter);
+        if (!enter.isAccepted()) {
+            return false;
+        }
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame.get(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "a dropped file is never moved away";
+        for (int i = 0; i < 200 && frame->openQueue().pending(); ++i) {
+            QTest::qWait(10);
+        }
+        return true;
+    }
+    QUrl Url(const std::string& name) const {
+        return QUrl::fromLocalFile(QString::fromStdString(Path(name)));
+    }
+};
+
+// Dropped files open in the order they were dragged; one that is open already, under whatever
+// name, has its window brought to the front instead of a second window; a damaged one is
+// refused with the usual message.
+TEST_F(FileDropTest, DroppedFilesOpenInOrder) {
+    const auto fixture = quillet::testing::EverythingDrawing();
+    for (const char* name : {"a.qlp", "b.qlp", "c.QLP"}) {
+        WriteFile(Path(name), fixture.bytes.data);
+    }
+    WriteFile(Path("damaged.qlp"),
+              std::vector<std::uint8_t>(fixture.bytes.data.begin(), fixture.bytes.data.begin() + 17900));
+    ASSERT_EQ(OpenCommand(*frame, Path("a.qlp")), 1);
+    prompter.answer(PromptAnswer::Ok);
+    const QUrl aByAnotherName = QUrl::fromLocalFile(dir.path() + "/./a.qlp");
+    ASSERT_TRUE(Drop({Url("c.QLP"), Url("damaged.qlp"), Url("b.qlp"), aByAnotherName}));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{Path("a.qlp"), Path("c.QLP"), Path("b.qlp")}));
+    EXPECT_EQ(Active().path(), Path("a.qlp"));
+    ASSERT_EQ(prompter.questions().size(), 1u);
+    EXPECT_EQ(prompter.questions()[0].text, "Can't Load File - Bad File Format");
+}
+
+// While a tool holds the mouse no window may come: the dropped or handed files wait for the
+// drag to end.
+TEST_F(FileDropTest, FilesWaitWhileAToolHoldsTheMouse) {
+    WriteFile(Path("a.qlp"), quillet::testing::EverythingDrawing().bytes.data);
+    app.environment.toolDrag.setActive(true);
+    frame->openQueue().add({Path("a.qlp")}, IfAlreadyOpen::OpenAgain);
+    QTest::qWait(300);
+    EXPECT_TRUE(Titles().empty());
+    EXPECT_TRUE(frame->openQueue().pending());
+    app.environment.toolDrag.setActive(false);
+    for (int i = 0; i < 200 && frame->openQueue().pending(); ++i) {
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(Titles(), std::vector<std::string>{Path("a.qlp")});
+}
+
+TEST_F(FileDropTest, OnlyDragsOfLocalFilesAreAccepted) {
+    EXPECT_FALSE(Drop({QUrl("https://example.org/a.qlp")}));
+    EXPECT_FALSE(Drop({}));
+    EXPECT_FALSE(Drop({QUrl("file://elsewhere/tmp/a.qlp")}));
+    EXPECT_TRUE(Titles().empty());
+}
+
+// A file name that is not UTF-8 comes in the drag percent-encoded, byte for byte, and keeps its
+// bytes.
+TEST(DraggedFiles, KeepTheBytesOfTheirNames) {
+    QMimeData data;
+    data.setUrls({QUrl("file:///tmp/caf%E9.qlp"), QUrl("https://example.org/x.qlp"),
+                  QUrl("file:///tmp/a%20b.qlp"), QUrl("file://localhost/tmp/c.qlp")});
+    EXPECT_EQ(DraggedFiles(data),
+              (std::vector<std::string>{"/tmp/caf\xe9.qlp", "/tmp/a b.qlp", "/tmp/c.qlp"}));
 }
 
 } // namespace

@@ -65,6 +65,10 @@ public:
         return pasteSpecialAnswer;
     }
     int pasteSpecialAnswer = 0;
+    int exportDrawing(QWidget*, ExportSettings&) override {
+        ADD_FAILURE() << "unexpected Export dialog";
+        return 0;
+    }
     bool fillColor(QWidget*, edit::FillChoice&, int) override {
         ++fillDialogs;
         return false;

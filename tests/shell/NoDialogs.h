@@ -64,6 +64,12 @@ public:
     std::function<void(QDialog&)> script;
     int opened = 0; // style dialogs opened
 
+    // Export: the answer given (0 when none is set: cancelled), which may change the settings.
+    int exportDrawing(QWidget*, shell::ExportSettings& settings) override {
+        return exportAnswer ? exportAnswer(settings) : 0;
+    }
+    std::function<int(shell::ExportSettings&)> exportAnswer;
+
 private:
     // As a modal dialog's end does, the window active before is active again afterwards.
     int run(std::unique_ptr<QDialog> dialog) {

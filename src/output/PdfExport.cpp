@@ -1,0 +1,117 @@
+#include "output/PdfExport.h"
+
+#include "model/DrawObject.h"
+#include "model/DrawingDocument.h"
+#include "model/SafeSave.h"
+#include "model/SharedStyles.h"
+#include "model/StyleTables.h"
+#include "platform/PainterDc.h"
+#include "platform/QtStyleRealiser.h"
+#include "render/ObjectRenderer.h"
+#include "render/RealiserStyleValues.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+
+namespace quillet::output {
+
+namespace {
+
+// The output fields of the document set for drawing at the PDF's resolution while it lives.
+class OutputMode {
+public:
+    explicit OutputMode(model::DrawingDocument& document)
+        : m_document(document), m_mode(document.outputMode), m_x(document.outputPixelsPerInchX),
+          m_y(document.outputPixelsPerInchY) {
+        document.outputMode = 1;
+        document.outputPixelsPerInchX = kPdfPixelsPerInch;
+        document.outputPixelsPerInchY = kPdfPixelsPerInch;
+        model::CreateOutputFonts(document);
+        model::CreateOutputPens(document);
+    }
+    ~OutputMode() {
+        model::DeleteOutputFonts(m_document.shared());
+        model::DeleteOutputPens(m_document.shared());
+        m_document.outputMode = m_mode;
+        m_document.outputPixelsPerInchX = m_x;
+        m_document.outputPixelsPerInchY = m_y;
+    }
+    OutputMode(const OutputMode&) = delete;
+    OutputMode& operator=(const OutputMode&) = delete;
+
+private:
+    model::DrawingDocument& m_document;
+    std::int16_t m_mode;
+    std::int16_t m_x;
+    std::int16_t m_y;
+};
+
+} // namespace
+
+ExportStatus ExportPdf(model::DrawingDocument& document, const platform::QtStyleRealiser& realiser, bool all,
+                       int pageWidth, int pageHeight, const std::string& path) {
+    const render::RealiserStyleValues values(realiser);
+    // The page and the offsets: the whole page, or the selection's extent from its corner.
+    int offX = 0;
+    int offY = 0;
+    int width = pageWidth;
+    int height = pageHeight;
+    if (!all) {
+        const ExportArea area =
+            PrepareExport({document, render::ViewMapping::of(document, 96, 96), values, false});
+        if (area.objects == 0) {
+            return std::string("Nothing is selected, so there is no page to export.");
+        }
+        offX = area.bounds.left;
+        offY = area.bounds.top;
+        // A line along an axis still gets a page a unit wide.
+        width = std::max(1, area.bounds.right - area.bounds.left);
+        height = std::max(1, area.bounds.bottom - area.bounds.top);
+    }
+    if (width <= 0 || height <= 0) {
+        return "A page of " + std::to_string(width) + " × " + std::to_string(height) +
+               " units cannot be made.";
+    }
+
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kPdfPixelsPerInch);
+        writer.setCreator(QStringLiteral("Quillet"));
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(width / 1440.0, height / 1440.0), QPageSize::Inch),
+                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            return std::string("The PDF writer could not start a page.");
+        }
+        {
+            const OutputMode output(document);
+            platform::PainterDc dc(painter, {kPdfPixelsPerInch, kPdfPixelsPerInch});
+            render::RenderContext context(document, render::ViewMapping::of(document, 96, 96), values);
+            context.playMetafiles = true;
+            if (all) {
+                render::PrintObjectList(context, dc, 0, 0, document.objects);
+            } else {
+                render::DrawObjectList(context, dc, false, offX, offY, document.objects);
+            }
+        }
+        painter.end();
+    }
+    if (pdf.isEmpty()) {
+        return std::string("The PDF writer produced nothing.");
+    }
+    if (auto status = model::WriteFileAtomically(path, std::vector<std::uint8_t>(pdf.begin(), pdf.end()));
+        !status) {
+        return status.error().message;
+    }
+    return {};
+}
+
+} // namespace quillet::output
