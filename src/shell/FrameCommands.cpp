@@ -71,8 +71,9 @@ void FrameWindow::addFileCommands() {
         }
     });
     m_commands.add(C::Export, [](FrameWindow& frame, DocumentWindow* child) {
-        if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
-            ExportCommand(frame, *drawing->view());
+        // A library window exports the symbol it shows.
+        if (view::DrawingView* shown = ViewOf(child)) {
+            ExportCommand(frame, *shown);
         }
     });
     m_commands.add(C::About, [](FrameWindow& frame, DocumentWindow*) { frame.app().dialogs.about(&frame); });

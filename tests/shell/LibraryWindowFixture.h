@@ -9,6 +9,7 @@
 #include "shell/AppContext.h"
 #include "shell/DialogRunner.h"
 #include "shell/DrawingWindow.h"
+#include "shell/ExportSettings.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameWindow.h"
 #include "shell/LibraryWindow.h"
@@ -65,10 +66,19 @@ public:
         return pasteSpecialAnswer;
     }
     int pasteSpecialAnswer = 0;
-    int exportDrawing(QWidget*, ExportSettings&) override {
-        ADD_FAILURE() << "unexpected Export dialog";
-        return 0;
+    // Export with the format and file given here (0: an unexpected dialog).
+    int exportDrawing(QWidget*, ExportSettings& settings) override {
+        if (exportFormat == 0) {
+            ADD_FAILURE() << "unexpected Export dialog";
+            return 0;
+        }
+        settings.format = exportFormat;
+        settings.fileName = exportFile;
+        settings.currentSelection = false;
+        return exportFormat;
     }
+    int exportFormat = 0;
+    std::string exportFile;
     bool fillColor(QWidget*, edit::FillChoice&, int) override {
         ++fillDialogs;
         return false;

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <fstream>
+#include <iterator>
 
 namespace quillet::shell {
 namespace {
@@ -112,6 +113,17 @@ TEST_F(LibraryWindowTest, ADoubleClickOnAShapeOpensItsStyleDialogAsInADrawing) {
     QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(100, 120));
     QApplication::processEvents();
     EXPECT_EQ(dialogs.fillDialogs, 1);
+}
+
+TEST_F(LibraryWindowTest, ExportWritesTheSymbolShown) {
+    DrawRectangle();
+    ASSERT_TRUE(Enabled(CommandId::Export));
+    dialogs.exportFormat = kExportMetafile;
+    dialogs.exportFile = Path("symbol.wmf");
+    Run(CommandId::Export);
+    std::ifstream file(dialogs.exportFile, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_GE(bytes.size(), 18u); // a metafile header at least
 }
 
 // The undo record of one symbol is not given back into another.
