@@ -42,10 +42,14 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
+} // namespace
+
 std::string PathText(const FixedText128& field) {
     const std::string raw = FixedTextString(field);
     return IsValidUtf8(raw) ? raw : Windows1252ToUtf8(raw);
 }
+
+namespace {
 
 void WriteRect(JsonWriter& json, std::string_view key, const Rect& r) {
     json.beginObject(key);
@@ -205,12 +209,16 @@ void WriteStyles(JsonWriter& json, const DrawingDocument& d) {
 
 } // namespace
 
-bool WriteDocumentJson(const DrawingDocument& document, JsonWriter& json) {
-    json.beginObject();
-    json.string("kind", "drawing");
+void WriteDrawingMembers(const DrawingDocument& document, JsonWriter& json) {
     WriteRecord(json, document);
     WriteStyles(json, document);
     WriteObjects(json, "objects", document.objects);
+}
+
+bool WriteDocumentJson(const DrawingDocument& document, JsonWriter& json) {
+    json.beginObject();
+    json.string("kind", "drawing");
+    WriteDrawingMembers(document, json);
     json.endObject();
     return json.finish();
 }

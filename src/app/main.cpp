@@ -4,10 +4,14 @@
 #include "app/DocumentJson.h"
 #include "app/DrawingLoader.h"
 #include "app/JsonWriter.h"
+#include "app/LibraryJson.h"
+#include "app/LibraryLoader.h"
 #include "model/ByteWriter.h"
 #include "model/DrawingDocument.h"
 #include "model/DrawingFile.h"
 #include "model/FileBytes.h"
+#include "model/LibraryDocument.h"
+#include "model/LibraryFile.h"
 #include "model/SafeSave.h"
 #include "model/SharedStyles.h"
 #include "output/BitmapExport.h"
@@ -63,6 +67,35 @@ struct LoadedDrawing {
     std::unique_ptr<model::DrawingDocument> document = model::NewDrawingDocument(shared);
 };
 
+// A library read from a file, its symbol drawings registered with the style tables while it lives.
+struct LoadedLibrary {
+    explicit LoadedLibrary(model::StyleRealiser& realiser) : shared(realiser) {}
+    ~LoadedLibrary() {
+        if (library) {
+            for (const auto& entry : library->symbols) {
+                shared.openDocuments.remove(*entry->drawing);
+            }
+        }
+    }
+    bool load(const std::string& file) {
+        app::LibraryLoad load = app::LoadLibraryFile(file, shared);
+        if (!load.result) {
+            std::cerr << "quillet: " << load.result.message << '\n';
+            return false;
+        }
+        if (!load.result.warning.empty()) {
+            std::cerr << "quillet: warning: " << load.result.warning << '\n';
+        }
+        library = std::move(load.library);
+        for (const auto& entry : library->symbols) {
+            shared.openDocuments.add(*entry->drawing);
+        }
+        return true;
+    }
+    model::SharedStyles shared;
+    std::unique_ptr<model::LibraryDocument> library;
+};
+
 bool Load(const std::string& file, model::DrawingDocument& document) {
     const auto result = app::LoadDrawingFile(file, document);
     if (!result) {
@@ -93,7 +126,25 @@ bool WriteAll(int fd, std::string_view text, std::string& why) {
     return true;
 }
 
+int DumpLibrary(const std::string& file) {
+    model::NullRealiser realiser;
+    LoadedLibrary loaded(realiser);
+    if (!loaded.load(file)) {
+        return 1;
+    }
+    std::string why;
+    app::JsonWriter json([&why](std::string_view piece) { return WriteAll(STDOUT_FILENO, piece, why); });
+    if (!app::WriteLibraryJson(*loaded.library, json)) {
+        std::cerr << "quillet: cannot write the dump of " << file << " to standard output: " << why << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 int Dump(const std::string& file) {
+    if (app::IsLibraryFile(file)) {
+        return DumpLibrary(file);
+    }
     model::NullRealiser realiser;
     LoadedDrawing loaded(realiser);
     if (!Load(file, *loaded.document)) {
@@ -117,6 +168,18 @@ int ExportDrawing(const std::string& output, const std::string& input) {
     std::vector<std::uint8_t> bytes;
     model::ByteWriter out(bytes);
     model::WriteDrawing(out, *loaded.document);
+    return Store(output, bytes) ? 0 : 1;
+}
+
+int ExportLibrary(const std::string& output, const std::string& input) {
+    model::NullRealiser realiser;
+    LoadedLibrary loaded(realiser);
+    if (!loaded.load(input)) {
+        return 1;
+    }
+    std::vector<std::uint8_t> bytes;
+    model::ByteWriter out(bytes);
+    model::WriteLibrary(out, *loaded.library);
     return Store(output, bytes) ? 0 : 1;
 }
 
@@ -169,11 +232,19 @@ int Thumbnail(int size, const std::string& input, const std::string& output, int
 int ExportPicture(const std::string& output, const std::string& input, int dpi, int& argc, char** argv) {
     const auto application = HeadlessApplication(argc, argv);
     platform::QtStyleRealiser realiser;
+    // A library gives the picture of its first symbol.
+    LoadedLibrary library(realiser);
     LoadedDrawing loaded(realiser);
-    if (!Load(input, *loaded.document)) {
+    model::DrawingDocument* document = loaded.document.get();
+    if (app::IsLibraryFile(input)) {
+        if (!library.load(input)) {
+            return 1;
+        }
+        document = library.library->symbols.front()->drawing.get();
+    } else if (!Load(input, *loaded.document)) {
         return 1;
     }
-    const QImage image = output::RenderPageImage(*loaded.document, realiser, dpi);
+    const QImage image = output::RenderPageImage(*document, realiser, dpi);
     if (image.isNull()) {
         std::cerr << "quillet: " << output << ": the picture of " << dpi
                   << " pixels per inch could not be made\n";
@@ -240,6 +311,9 @@ int main(int argc, char** argv) {
     case app::Mode::Dump:
         return Dump(cl.file);
     case app::Mode::Export:
+        if (EndsWithIgnoringCase(cl.output, ".qlb")) {
+            return ExportLibrary(cl.output, cl.file);
+        }
         if (EndsWithIgnoringCase(cl.output, ".qlp")) {
             return ExportDrawing(cl.output, cl.file);
         }
@@ -259,7 +333,7 @@ int main(int argc, char** argv) {
             return ExportDrawingPicture(cl, DrawingPicture::Pdf, argc, argv);
         }
         std::cerr << "quillet: " << cl.output
-                  << ": unsupported export type (use .qlp, .png, .wmf, .bmp, .svg or .pdf)\n";
+                  << ": unsupported export type (use .qlp, .qlb, .png, .wmf, .bmp, .svg or .pdf)\n";
         return 2;
     case app::Mode::Thumbnail:
         return Thumbnail(cl.size, cl.file, cl.output, argc, argv);

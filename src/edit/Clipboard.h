@@ -97,12 +97,17 @@ void CutSelection(EditView& view, const ClipboardViewState& state, ClipboardSink
 // naming what was wrong; the selection then stays as it was and no undo record stays. The method
 // says how symbols in the objects are pasted (Paste Special): the front-most symbol unlinked or
 // linked, or every symbol dissolved into its members.
+// The hooks, when given, run for every symbol read (linking, refreshing, refusing a linked copy of
+// the symbol pasted into, which is reported as kCircularSymbolProblem).
 void PasteClipboard(EditView& view, const ClipboardViewState& state, const ClipboardSource& source,
-                    model::PasteMethod method = model::PasteMethod::SymbolNoLink);
+                    model::PasteMethod method = model::PasteMethod::SymbolNoLink,
+                    model::SymbolStreamHooks* hooks = nullptr);
+
+inline constexpr std::string_view kCircularSymbolProblem = "Circular Symbol Reference";
 
 // Copy, then (when something was copied) deselect and paste the copies.
 void DuplicateSelection(EditView& view, const ClipboardViewState& state, ClipboardSink& sink,
-                        const ClipboardSource& source);
+                        const ClipboardSource& source, model::SymbolStreamHooks* hooks = nullptr);
 
 // Gives the selected top-level objects' nonzero group numbers fresh numbers, the same old number
 // always the same new one.

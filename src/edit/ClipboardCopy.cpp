@@ -121,12 +121,12 @@ void CutSelection(EditView& view, const ClipboardViewState& state, ClipboardSink
 }
 
 void DuplicateSelection(EditView& view, const ClipboardViewState& state, ClipboardSink& sink,
-                        const ClipboardSource& source) {
+                        const ClipboardSource& source, model::SymbolStreamHooks* hooks) {
     if (CopySelection(view, state, sink) == 0) {
         return;
     }
     DeselectAll(view);
-    PasteClipboard(view, state, source);
+    PasteClipboard(view, state, source, model::PasteMethod::SymbolNoLink, hooks);
 }
 
 } // namespace quillet::edit

@@ -65,7 +65,7 @@ struct Prepared {
 };
 
 Prepared ReadObjects(DrawingDocument& document, const std::vector<std::uint8_t>& block,
-                     model::PasteMethod method) {
+                     model::PasteMethod method, model::SymbolStreamHooks* hooks) {
     Prepared p;
     model::ByteReader in(block);
     const std::uint16_t count = in.u16("the object count");
@@ -76,9 +76,12 @@ Prepared ReadObjects(DrawingDocument& document, const std::vector<std::uint8_t>&
     model::StreamReadOptions options;
     options.selectedValue = 1;
     options.pasteMethod = method;
+    options.hooks = hooks;
     auto read = model::ReadObjectStream(in, document, options);
     if (!read.ok()) {
-        p.problem = "The objects on the clipboard are damaged (" + read.error().toString() + ").";
+        p.problem = read.error().message == model::kCircularSymbolMessage
+                        ? std::string(kCircularSymbolProblem)
+                        : "The objects on the clipboard are damaged (" + read.error().toString() + ").";
         return p;
     }
     p.objects = read.take();
@@ -235,11 +238,12 @@ Prepared MakeText(EditView& view, const std::vector<std::uint8_t>& bytes) {
 }
 
 Prepared Prepare(EditView& view, const ClipboardViewState& state, const ClipboardSource& source,
-                 const std::string& mimeType, PasteKind kind, model::PasteMethod method) {
+                 const std::string& mimeType, PasteKind kind, model::PasteMethod method,
+                 model::SymbolStreamHooks* hooks) {
     const std::vector<std::uint8_t> bytes = source.bytes(mimeType);
     switch (kind) {
     case PasteKind::Objects:
-        return ReadObjects(view.document(), bytes, method);
+        return ReadObjects(view.document(), bytes, method, hooks);
     case PasteKind::Metafile:
         return MakeMetafile(view, state, source, bytes);
     case PasteKind::Image:
@@ -358,7 +362,7 @@ void RenumberPastedGroups(DrawingDocument& document) {
 }
 
 void PasteClipboard(EditView& view, const ClipboardViewState& state, const ClipboardSource& source,
-                    model::PasteMethod method) {
+                    model::PasteMethod method, model::SymbolStreamHooks* hooks) {
     DrawingDocument& document = view.document();
     RecordPasted(view);
     const auto first = FirstUnderstood(source);
@@ -367,7 +371,7 @@ void PasteClipboard(EditView& view, const ClipboardViewState& state, const Clipb
     }
     Prepared prepared;
     try {
-        prepared = Prepare(view, state, source, first->first, first->second, method);
+        prepared = Prepare(view, state, source, first->first, first->second, method, hooks);
     } catch (const std::bad_alloc&) {
         model::FreeObjectList(prepared.objects);
         prepared = {};
@@ -377,8 +381,9 @@ void PasteClipboard(EditView& view, const ClipboardViewState& state, const Clipb
         // Refused before the selection went: it stays where it is, and no undo record stays.
         Reclaim(document);
         DiscardUndo(view);
+        const bool circular = prepared.problem == kCircularSymbolProblem;
         view.prompter().ask("Quillet", prepared.problem, platform::PromptButtons::Ok,
-                            platform::PromptIcon::Stop);
+                            circular ? platform::PromptIcon::Exclamation : platform::PromptIcon::Stop);
         return;
     }
     model::DeleteSelectedObjects(view);

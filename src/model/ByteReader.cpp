@@ -73,24 +73,20 @@ void ByteReader::failAt(std::size_t position, std::string message) {
     }
 }
 
-std::uint8_t ByteReader::u8(std::string_view what) {
+std::uint8_t ByteReader::u8Checked(std::string_view what) {
     if (!require(1, what)) {
         return 0;
     }
     return at(m_pos++);
 }
 
-std::uint16_t ByteReader::u16(std::string_view what) {
+std::uint16_t ByteReader::u16Checked(std::string_view what) {
     if (!require(2, what)) {
         return 0;
     }
     const auto v = static_cast<std::uint16_t>(at(m_pos) | (at(m_pos + 1) << 8));
     m_pos += 2;
     return v;
-}
-
-std::int16_t ByteReader::i16(std::string_view what) {
-    return static_cast<std::int16_t>(u16(what));
 }
 
 std::uint32_t ByteReader::u32(std::string_view what) {

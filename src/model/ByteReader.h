@@ -38,9 +38,22 @@ public:
     // The first failure recorded; only when not ok().
     const ReadError& error() const { return *m_error; }
 
-    std::uint8_t u8(std::string_view what);
-    std::uint16_t u16(std::string_view what);
-    std::int16_t i16(std::string_view what);
+    // The common case inline: no failure yet and the bytes already at hand.
+    std::uint8_t u8(std::string_view what) {
+        if (!m_error && m_pos + 1 <= windowEnd()) {
+            return at(m_pos++);
+        }
+        return u8Checked(what);
+    }
+    std::uint16_t u16(std::string_view what) {
+        if (!m_error && m_pos + 2 <= windowEnd()) {
+            const auto v = static_cast<std::uint16_t>(at(m_pos) | (at(m_pos + 1) << 8));
+            m_pos += 2;
+            return v;
+        }
+        return u16Checked(what);
+    }
+    std::int16_t i16(std::string_view what) { return static_cast<std::int16_t>(u16(what)); }
     std::uint32_t u32(std::string_view what);
     // Copies n bytes into out (resized to n). Checks n against what remains before allocating, and
     // records a failure when memory for them runs out.
@@ -61,6 +74,8 @@ public:
     void failAt(std::size_t position, std::string message);
 
 private:
+    std::uint8_t u8Checked(std::string_view what);
+    std::uint16_t u16Checked(std::string_view what);
     using Chunk = std::shared_ptr<const std::vector<std::uint8_t>>;
     ByteReader(std::span<const std::uint8_t> bytes, std::size_t baseOffset, Chunk keep);
 

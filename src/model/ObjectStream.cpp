@@ -137,8 +137,9 @@ public:
     StreamReader(ByteReader& in, DrawingDocument& target, const StreamReadOptions& options)
         : m_in(in), m_target(target), m_options(options) {}
 
-    // Reads one list into out (appending), records to the next word 0.
-    bool readList(ObjectList& out, std::uint16_t selectedValue, int depth) {
+    // Reads one list into out (appending), records to the next word 0. inList: the list being
+    // read, or members put in its place, rather than a symbol's children.
+    bool readList(ObjectList& out, std::uint16_t selectedValue, int depth, bool inList) {
         for (;;) {
             const std::size_t headerAt = m_in.position();
             const RawHeader header = ReadRawHeader(m_in);
@@ -156,7 +157,7 @@ public:
                 return false;
             }
             if (auto* symbol = object->tryAs<SymbolGeometry>()) {
-                if (!readSymbol(out, std::move(object), *symbol, headerAt, selectedValue, depth)) {
+                if (!readSymbol(out, std::move(object), *symbol, headerAt, selectedValue, depth, inList)) {
                     return false;
                 }
             } else {
@@ -170,7 +171,7 @@ public:
 
 private:
     bool readSymbol(ObjectList& out, std::unique_ptr<DrawObject> object, SymbolGeometry& symbol,
-                    std::size_t headerAt, std::uint16_t selectedValue, int depth) {
+                    std::size_t headerAt, std::uint16_t selectedValue, int depth, bool inList) {
         const bool hasChildren = symbol.childrenWord != 0;
         if (hasChildren && depth + 1 > kMaxSymbolDepth) {
             m_in.failAt(headerAt,
@@ -179,18 +180,18 @@ private:
         }
         if (m_options.pasteMethod == PasteMethod::SeparateObjects) {
             // The members take the symbol's place in the list being built.
-            return !hasChildren || readList(out, selectedValue, depth + 1);
+            return !hasChildren || readList(out, selectedValue, depth + 1, inList);
         }
         if (m_options.hooks && !m_options.hooks->acceptSymbol(*object)) {
-            m_in.failAt(headerAt, "circular symbol reference");
+            m_in.failAt(headerAt, std::string(kCircularSymbolMessage));
             return false;
         }
         symbol.childrenWord = 0;
-        if (hasChildren && !readList(symbol.children, 0, depth + 1)) {
+        if (hasChildren && !readList(symbol.children, 0, depth + 1, false)) {
             return false;
         }
         if (m_options.hooks) {
-            m_options.hooks->symbolRead(*object);
+            m_options.hooks->symbolRead(*object, inList);
         }
         out.pushBack(std::move(object));
         return true;
@@ -276,7 +277,7 @@ Expected<ObjectList> ReadObjectStream(ByteReader& in, DrawingDocument& target,
                                       const StreamReadOptions& options) {
     ObjectList list;
     StreamReader reader(in, target, options);
-    if (!reader.readList(list, options.selectedValue, 0)) {
+    if (!reader.readList(list, options.selectedValue, 0, true)) {
         return in.error();
     }
     return list;

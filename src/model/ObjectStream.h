@@ -8,6 +8,7 @@
 #include "model/ReadError.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace quillet::model {
 
@@ -26,9 +27,14 @@ public:
     // Called for a symbol record before its children are read. Returning false refuses the whole
     // read (a circular reference).
     virtual bool acceptSymbol(const DrawObject& symbol) = 0;
-    // Called once the symbol and its children are read (not for a dissolved symbol).
-    virtual void symbolRead(DrawObject& symbol) = 0;
+    // Called once the symbol and its children are read (not for a dissolved symbol). inList is true
+    // for a symbol of the list being read (or among the members a dissolved symbol put there) and
+    // false for one inside another symbol's children, which adds no links.
+    virtual void symbolRead(DrawObject& symbol, bool inList) = 0;
 };
+
+// The message of a read refused because a hook refused a symbol.
+inline constexpr std::string_view kCircularSymbolMessage = "circular symbol reference";
 
 struct StreamReadOptions {
     std::uint16_t selectedValue = 0;

@@ -13,6 +13,10 @@
 #include "shell/PrinterChoice.h"
 #include "view/ViewEnvironment.h"
 
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
 namespace quillet::shell {
 
 class RecoveryCopies;
@@ -56,6 +60,8 @@ struct AppContext {
     bool nextChildMaximized = true;        // only the first document window of a run starts maximized
     int newFileKind = kNewDrawing;         // the New dialog's last choice, for the rest of the run
     int pasteSpecialMethod = kPasteNoLink; // the Paste Special dialog's last choice, for the run
+    QPointer<QWidget> librarySearch;       // the one library search dialog while it is open
+    QString lastLibrarySearch;             // the text of the last library search, for the run
     int lineEndingsRadio = 0;              // the Line Endings dialog's last choice, for the run
     ExportSettings exportSettings;         // the Export dialog's settings, for the run
     int exportDisplayDepth = 0;            // tests: the display depth a bitmap export takes; 0: the screen's

@@ -4,6 +4,8 @@
 #include "edit/ClipboardMetafile.h"
 #include "render/RealiserStyleValues.h"
 #include "shell/DialogRunner.h"
+#include "shell/DocumentWindow.h"
+#include "shell/LinkedSymbols.h"
 #include "shell/QtClipboard.h"
 #include "shell/WaitCursor.h"
 #include "view/DrawingView.h"
@@ -11,6 +13,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <optional>
 
 namespace quillet::shell {
 
@@ -54,28 +58,43 @@ void CutCommand(view::DrawingView& view) {
     PutSelectionOnClipboard(view, edit::CutSelection);
 }
 
-void PasteCommand(view::DrawingView& view) {
+namespace {
+
+// The link steps of a paste into the view's document: its window is the view's host.
+std::optional<SymbolLinkHooks> LinksFor(view::DrawingView& view, model::PasteMethod method) {
+    auto* window = dynamic_cast<DocumentWindow*>(&view.host());
+    if (!window) {
+        return std::nullopt;
+    }
+    return SymbolLinkHooks(window->frame(), view.document(), LinkTargetOf(*window), method, true);
+}
+
+void Paste(view::DrawingView& view, model::PasteMethod method) {
     const WaitCursor wait;
     const ViewState s(view);
     const QtClipboard clipboard;
-    edit::PasteClipboard(view, s.state, clipboard);
+    auto links = LinksFor(view, method);
+    edit::PasteClipboard(view, s.state, clipboard, method, links ? &*links : nullptr);
+}
+
+} // namespace
+
+void PasteCommand(view::DrawingView& view) {
+    Paste(view, model::PasteMethod::SymbolNoLink);
 }
 
 void PasteSpecialCommand(view::DrawingView& view, int method) {
-    const WaitCursor wait;
-    const ViewState s(view);
-    const QtClipboard clipboard;
-    const model::PasteMethod pasteMethod = method == kPasteLinked     ? model::PasteMethod::SymbolLinked
-                                           : method == kPasteSeparate ? model::PasteMethod::SeparateObjects
-                                                                      : model::PasteMethod::SymbolNoLink;
-    edit::PasteClipboard(view, s.state, clipboard, pasteMethod);
+    Paste(view, method == kPasteLinked     ? model::PasteMethod::SymbolLinked
+                : method == kPasteSeparate ? model::PasteMethod::SeparateObjects
+                                           : model::PasteMethod::SymbolNoLink);
 }
 
 void DuplicateCommand(view::DrawingView& view) {
     const WaitCursor wait;
     const ViewState s(view);
     QtClipboard clipboard;
-    edit::DuplicateSelection(view, s.state, clipboard, clipboard);
+    auto links = LinksFor(view, model::PasteMethod::SymbolNoLink);
+    edit::DuplicateSelection(view, s.state, clipboard, clipboard, links ? &*links : nullptr);
 }
 
 bool ClipboardHasPasteable() {

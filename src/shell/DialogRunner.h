@@ -7,6 +7,8 @@
 #include "shell/ExportSettings.h"
 #include "shell/FileDialogs.h"
 
+#include <QString>
+
 #include <optional>
 #include <string>
 
@@ -26,6 +28,12 @@ inline constexpr int kPasteNoLink = 5101;
 inline constexpr int kPasteLinked = 5102;
 inline constexpr int kPasteSeparate = 5103;
 
+// What the Properties dialog of a library symbol shows and gives back.
+struct SymbolProperties {
+    QString description; // lines separated by "\n"
+    bool readOnly = false;
+};
+
 class DialogRunner {
 public:
     virtual ~DialogRunner() = default;
@@ -42,6 +50,13 @@ public:
     // The Paste Special method chosen (5101, 5102 or 5103), or 0 when cancelled; the dialog opens
     // with lastMethod and keeps the user's choice there for the rest of the run.
     virtual int pasteSpecial(QWidget* owner, int& lastMethod) = 0;
+    // The Properties dialog of a library symbol: true on OK, with properties as the user left
+    // them; false on Cancel. A runner without the dialog answers Cancel.
+    virtual bool symbolProperties(QWidget* owner, SymbolProperties& properties) {
+        static_cast<void>(owner);
+        static_cast<void>(properties);
+        return false;
+    }
     // The style dialogs edit the values in place; true for OK. Samples are drawn at the screen
     // resolution pixelsPerInch. A runner that does not show them (a test's) cancels them.
     virtual bool fillColor(QWidget* owner, edit::FillChoice& choice, int pixelsPerInch) {

@@ -1,9 +1,13 @@
 #include "shell/DocumentWindow.h"
 
+#include "shell/AppContext.h"
+#include "shell/ClipboardCommands.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameWindow.h"
+#include "view/DrawingView.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -50,6 +54,67 @@ void DocumentWindow::closeWithoutAsking() {
     } else {
         close();
     }
+}
+
+void DocumentWindow::setActive(bool active) {
+    view::ViewEnvironment& environment = app().environment;
+    view::DrawingView* shown = view();
+    if (!shown) {
+        return;
+    }
+    if (active) {
+        environment.focusedView = shown;
+        shown->showRulerMarks();
+    } else {
+        shown->hideRulerMarks();
+        if (environment.focusedView == shown) {
+            environment.focusedView = nullptr;
+        }
+    }
+}
+
+void DocumentWindow::keyPressEvent(QKeyEvent* event) {
+    view::DrawingView* shown = view();
+    if (!shown) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_F1:
+        frame().dispatchCommand(CommandId::HelpIndex);
+        return;
+    case Qt::Key_Escape:
+        cancelToolDrag();
+        return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // Scrolling would move the page under the feedback of a drag.
+        if (app().environment.toolDrag.active()) {
+            app().prompter.beep();
+        } else if (event->key() == Qt::Key_PageUp) {
+            shown->pageUp();
+        } else {
+            shown->pageDown();
+        }
+        return;
+    case Qt::Key_Delete:
+        frame().acceleratorCommand(CommandId::Clear);
+        return;
+    case Qt::Key_D:
+        // Ctrl+D duplicates the selection; it changes the document, so a tool's drag refuses it.
+        if (event->modifiers() == Qt::ControlModifier) {
+            if (app().environment.toolDrag.active()) {
+                app().prompter.beep();
+            } else if (!app().textEdit.isActive() && !isViewLocked()) {
+                DuplicateCommand(*shown);
+            }
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {

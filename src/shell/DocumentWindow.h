@@ -43,8 +43,9 @@ public:
     virtual bool isChanged() const = 0;
     // The kind of change that Undo would take back; 0 when there is nothing to undo.
     virtual int undoKind() const { return 0; }
-    // Told by the frame when the window becomes or stops being the active one.
-    virtual void setActive(bool active) { static_cast<void>(active); }
+    // Told by the frame when the window becomes or stops being the active one: the ruler marks of
+    // its view are shown while it has the focus.
+    virtual void setActive(bool active);
     // Takes back the operation a tool of this window has under way, if any (as Escape does).
     virtual void cancelToolDrag() {}
 
@@ -60,6 +61,8 @@ public:
     QMdiSubWindow* subWindow() const;
     // Closes and destroys the window; the save question has been asked already.
     void closeWithoutAsking();
+    // True once the window is on its way out (its close was accepted): links no longer reach it.
+    bool isClosing() const { return m_closing; }
 
     // Three quarters of the frame's client area: the size of a new window that is not maximized
     // and of each window that Cascade lays out.
@@ -70,6 +73,9 @@ protected:
     // question first. Any tool operation under way, in any window, is taken back before: the
     // question holds the mouse, and the window may go.
     void closeEvent(QCloseEvent* event) override;
+    // F1 (help), Escape (takes a tool's drag back), PgUp and PgDn (the view's vertical page up and
+    // down), Delete (Clear) and Ctrl+D (Duplicate), as the window's view has them.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     FrameWindow& m_frame;

@@ -5,8 +5,8 @@
 #include "model/DrawingDocument.h"
 #include "model/ObjectOperations.h"
 #include "model/StyleTables.h"
-#include "shell/ClipboardCommands.h"
 #include "shell/FrameWindow.h"
+#include "shell/PointerDoubleClick.h"
 #include "shell/RecoveryCopies.h"
 #include "shell/StyleMenuCommands.h"
 #include "shell/ToolPalette.h"
@@ -15,36 +15,12 @@
 #include "tools/ToolView.h"
 #include "view/DrawingView.h"
 
-#include <QKeyEvent>
 #include <QStyle>
 
 namespace quillet::shell {
 
-namespace {
-
-// A double click on a Text with the Pointer opens it for editing, the caret where it was clicked;
-// on a shape or a line, the style dialog that suits it.
-tools::PointerTool::DoubleClickActions PointerActions(DrawingWindow& window) {
-    tools::PointerTool::DoubleClickActions actions;
-    actions.fill = [&window](tools::ToolView&, model::DrawObject&) {
-        FillFromDialog(window.app(), *window.view());
-    };
-    actions.lineEndings = [&window](tools::ToolView&, model::DrawObject&) {
-        EndingsFromDialog(window.app(), *window.view());
-    };
-    actions.polygonType = [&window](tools::ToolView&, model::DrawObject& object) {
-        PolygonTypeFromDialog(window.app(), *window.view(), object);
-    };
-    actions.editText = [](tools::ToolView& view, model::DrawObject& object, render::DevicePoint click) {
-        view.beginTextEdit(object, click);
-    };
-    return actions;
-}
-
-} // namespace
-
 DrawingWindow::DrawingWindow(FrameWindow& frame, std::unique_ptr<model::DrawingDocument> document)
-    : DocumentWindow(frame), m_document(std::move(document)), m_tools(PointerActions(*this)) {
+    : DocumentWindow(frame), m_document(std::move(document)), m_tools(DocumentPointerActions(*this)) {
     setObjectName("Quillet.FrameClass");
     setWindowIcon(DrawingIcon());
     frame.app().shared.openDocuments.add(*m_document);
@@ -104,19 +80,6 @@ void DrawingWindow::documentLoaded() {
     }
 }
 
-void DrawingWindow::setActive(bool active) {
-    view::ViewEnvironment& environment = frame().app().environment;
-    if (active) {
-        environment.focusedView = m_view;
-        m_view->showRulerMarks();
-    } else {
-        m_view->hideRulerMarks();
-        if (environment.focusedView == m_view) {
-            environment.focusedView = nullptr;
-        }
-    }
-}
-
 void DrawingWindow::cancelToolDrag() {
     if (m_view) {
         m_tools.cancel(*m_view);
@@ -135,45 +98,6 @@ void DrawingWindow::resizeEvent(QResizeEvent* event) {
     const QRect c = rect();
     m_palette->setGeometry(-1, -1, v + 33, c.bottom() + 1 + 2);
     m_view->setGeometry(v + 31, -1, c.right() + 1 - v - 30, c.bottom() + 1 + 2);
-}
-
-void DrawingWindow::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_F1:
-        frame().dispatchCommand(CommandId::HelpIndex);
-        return;
-    case Qt::Key_Escape:
-        cancelToolDrag();
-        return;
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        // Scrolling would move the page under the feedback of a drag.
-        if (app().environment.toolDrag.active()) {
-            app().prompter.beep();
-        } else if (event->key() == Qt::Key_PageUp) {
-            m_view->pageUp();
-        } else {
-            m_view->pageDown();
-        }
-        return;
-    case Qt::Key_Delete:
-        frame().acceleratorCommand(CommandId::Clear);
-        return;
-    case Qt::Key_D:
-        // Ctrl+D duplicates the selection; it changes the document, so a tool's drag refuses it.
-        if (event->modifiers() == Qt::ControlModifier) {
-            if (app().environment.toolDrag.active()) {
-                app().prompter.beep();
-            } else if (!app().textEdit.isActive() && !isViewLocked()) {
-                DuplicateCommand(*m_view);
-            }
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    DocumentWindow::keyPressEvent(event);
 }
 
 } // namespace quillet::shell

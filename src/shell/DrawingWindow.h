@@ -35,9 +35,6 @@ public:
     // shown once if the window is active, whether it became active before or after.
     void documentLoaded();
 
-    // The window became the active one (true) or stopped being it: the ruler marks of its view
-    // are shown while it has the focus.
-    void setActive(bool active) override;
     void cancelToolDrag() override;
 
     // view::ViewHost: every change, which the recovery copies hear of.
@@ -45,7 +42,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::unique_ptr<model::DrawingDocument> m_document;

@@ -6,11 +6,15 @@
 #include "model/DrawingFile.h"
 #include "model/FileBytes.h"
 #include "model/FileSource.h"
+#include "model/LibraryDocument.h"
+#include "model/LibraryFile.h"
 #include "model/SafeSave.h"
 #include "shell/DialogRunner.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FileDialogPrompts.h"
 #include "shell/FrameWindow.h"
+#include "shell/LibraryWindow.h"
+#include "shell/LinkedSymbols.h"
 #include "shell/PathBytes.h"
 #include "shell/RecoveryCopies.h"
 #include "shell/Strings.h"
@@ -45,11 +49,9 @@ void RemoveMadeEmptyFile(const std::string& path) {
     }
 }
 
-// A new library or a library file chosen to open makes no window: the user is told that this
-// program has no symbol libraries.
-void LibrariesNotAvailable(FrameWindow& frame) {
-    frame.app().prompter.ask(strings::kFrameTitle, "Symbol libraries are not available in this version.",
-                             PromptButtons::Ok, PromptIcon::Information);
+void OutOfMemoryBox(FrameWindow& frame) {
+    frame.app().prompter.ask(strings::kFrameTitle, strings::kOutOfMemory, PromptButtons::Ok,
+                             PromptIcon::Stop);
 }
 
 // Reads a drawing into a new document; null (after telling the user) when it cannot be used.
@@ -58,8 +60,7 @@ std::unique_ptr<model::DrawingDocument> ReadDrawingFile(FrameWindow& frame, mode
                                                         const std::string& path) {
     auto document = model::NewDrawingDocument(frame.app().shared);
     if (!document) {
-        frame.app().prompter.ask(strings::kFrameTitle, strings::kOutOfMemory, PromptButtons::Ok,
-                                 PromptIcon::Stop);
+        OutOfMemoryBox(frame);
         return nullptr;
     }
     model::ByteReader in(file);
@@ -72,6 +73,23 @@ std::unique_ptr<model::DrawingDocument> ReadDrawingFile(FrameWindow& frame, mode
         std::cerr << "quillet: " << path << ": " << model::TrailingBytesNote(in) << '\n';
     }
     return document;
+}
+
+// Reads a library as a whole; null (after telling the user) when it is damaged. The terminal is
+// told where and why, and of bytes after the last symbol.
+std::unique_ptr<model::LibraryDocument> ReadLibraryFile(FrameWindow& frame, model::FileSource& file,
+                                                        const std::string& path) {
+    model::ByteReader in(file);
+    auto library = model::ReadLibrary(in, frame.app().shared);
+    if (!library) {
+        std::cerr << "quillet: " << path << ": " << library.error().toString() << '\n';
+        ErrorBox(frame, strings::kBadFileFormat);
+        return nullptr;
+    }
+    if (!in.atEnd()) {
+        std::cerr << "quillet: " << path << ": " << model::TrailingBytesNote(in) << '\n';
+    }
+    return library.take();
 }
 
 } // namespace
@@ -97,14 +115,31 @@ DrawingWindow* NewDrawingWindow(FrameWindow& frame, std::unique_ptr<model::Drawi
     return window;
 }
 
+LibraryWindow* NewLibraryWindow(FrameWindow& frame, std::unique_ptr<model::LibraryDocument> library) {
+    AppContext& app = frame.app();
+    ++app.untitledCounter;
+    const bool maximized = app.nextChildMaximized;
+    app.nextChildMaximized = false;
+    if (!library) {
+        library = model::NewLibrary(app.shared);
+        if (!library) {
+            OutOfMemoryBox(frame);
+            return nullptr;
+        }
+    }
+    auto* window = new LibraryWindow(frame, std::move(library));
+    window->setTitle("Library" + std::to_string(app.untitledCounter));
+    frame.addDocumentWindow(window, maximized);
+    return window;
+}
+
 void NewCommand(FrameWindow& frame) {
     switch (frame.app().dialogs.newFile(&frame, frame.app().newFileKind)) {
     case NewFileChoice::Drawing:
         NewDrawingWindow(frame);
         break;
     case NewFileChoice::Library:
-        ++frame.app().untitledCounter;
-        LibrariesNotAvailable(frame);
+        NewLibraryWindow(frame);
         break;
     case NewFileChoice::Cancelled:
         break;
@@ -136,7 +171,15 @@ int OpenCommand(FrameWindow& frame, const std::optional<std::string>& given) {
         return 1;
     }
     if (*first == model::kLibraryFormatTag) {
-        LibrariesNotAvailable(frame);
+        auto library = ReadLibraryFile(frame, *file, path);
+        if (!library) {
+            return 1;
+        }
+        if (LibraryWindow* window = NewLibraryWindow(frame, std::move(library))) {
+            SetDocumentTitle(*window, AbsolutePath(path));
+            window->documentLoaded();
+            LinkOpenedLibrary(frame, *window);
+        }
         return 1;
     }
     auto document = ReadDrawingFile(frame, *file, path);
@@ -148,6 +191,8 @@ int OpenCommand(FrameWindow& frame, const std::optional<std::string>& given) {
         // Kept absolute: the file dialogs change the current directory, and a relative path
         // would then save somewhere else.
         SetDocumentTitle(*window, AbsolutePath(path));
+        // Its symbols take what the open libraries hold now.
+        RelinkDocument(frame, window->view(), *window->viewDocument(), window->documentName(), 0);
         window->documentLoaded();
     }
     return 1;
@@ -161,21 +206,30 @@ void StoreTextBeingEdited(FrameWindow& frame) {
 
 namespace {
 
-// Writes the window's drawing to path; 1 saved, 0 not saved (the user has been told why).
-int SaveDrawingTo(FrameWindow& frame, DocumentWindow& window, const std::string& path) {
-    model::DrawingDocument* document = window.viewDocument();
-    if (!document) {
-        return 0;
-    }
+// Writes the window's drawing or library to path; 1 saved, 0 not saved (the user has been told
+// why, and the document stays changed).
+int SaveDocumentTo(FrameWindow& frame, DocumentWindow& window, const std::string& path) {
     std::vector<std::uint8_t> bytes;
     model::ByteWriter out(bytes);
-    model::WriteDrawing(out, *document);
+    auto* library = qobject_cast<LibraryWindow*>(&window);
+    model::DrawingDocument* document = window.viewDocument();
+    if (library) {
+        model::WriteLibrary(out, library->library());
+    } else if (document) {
+        model::WriteDrawing(out, *document);
+    } else {
+        return 0;
+    }
     WaitCursor wait;
     if (auto status = model::WriteFileAtomically(path, bytes); !status) {
         ErrorBox(frame, status.error().message);
         return 0;
     }
-    document->modified = 0;
+    if (library) {
+        library->librarySaved();
+    } else {
+        document->modified = 0;
+    }
     if (RecoveryCopies* recovery = frame.app().recovery) {
         recovery->saved(window);
     }
@@ -186,13 +240,10 @@ int SaveDrawingTo(FrameWindow& frame, DocumentWindow& window, const std::string&
 
 int SaveCommand(FrameWindow& frame, DocumentWindow& window) {
     StoreTextBeingEdited(frame);
-    if (window.kind() != WindowKind::Drawing) {
-        return 0;
-    }
     if (window.path().empty()) {
         return SaveAsCommand(frame, window);
     }
-    return SaveDrawingTo(frame, window, window.path());
+    return SaveDocumentTo(frame, window, window.path());
 }
 
 int SaveAsCommand(FrameWindow& frame, DocumentWindow& window) {
@@ -203,14 +254,23 @@ int SaveAsCommand(FrameWindow& frame, DocumentWindow& window) {
         return 0;
     }
     StoreTextBeingEdited(frame);
-    if (window.kind() != WindowKind::Drawing) {
-        return 0;
-    }
-    // The window takes the new name only once the drawing is saved under it: a save that fails
-    // leaves the window with the name its drawing is really stored under, and takes away the
+    // The window takes the new name only once the document is saved under it: a save that fails
+    // leaves the window with the name its document is really stored under, and takes away the
     // empty file the dialog made.
     const std::string path = AbsolutePath(chosen->path);
-    if (SaveDrawingTo(frame, window, path) == 0) {
+    const std::string oldName = window.documentName();
+    // The links that name the document follow it to its new name before it is saved (a library's
+    // own symbols may name it too), and go back when the save fails.
+    const auto renameLinks = [&frame, &window](const std::string& from, const std::string& to) {
+        if (auto* library = qobject_cast<LibraryWindow*>(&window)) {
+            RenameLibraryReferences(frame, from, to, *library);
+        } else {
+            UpdateDependentNames(frame, from, to);
+        }
+    };
+    renameLinks(oldName, path);
+    if (SaveDocumentTo(frame, window, path) == 0) {
+        renameLinks(path, oldName);
         if (chosen->created) {
             RemoveMadeEmptyFile(path);
         }

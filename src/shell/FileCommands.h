@@ -11,18 +11,25 @@
 
 namespace quillet::model {
 class DrawingDocument;
-}
+class LibraryDocument;
+} // namespace quillet::model
 
 namespace quillet::shell {
 
 class DocumentWindow;
 class DrawingWindow;
 class FrameWindow;
+class LibraryWindow;
 
 // A new drawing window titled "Drawing" and the next number, showing document (a new empty
 // drawing when none is given). Null when it cannot be made.
 DrawingWindow* NewDrawingWindow(FrameWindow& frame,
                                 std::unique_ptr<model::DrawingDocument> document = nullptr);
+// A new library window titled "Library" and the next number of the counter drawings share,
+// showing library (a new one with one empty symbol when none is given). Null when it cannot be
+// made.
+LibraryWindow* NewLibraryWindow(FrameWindow& frame,
+                                std::unique_ptr<model::LibraryDocument> library = nullptr);
 // The New dialog, then a drawing (or a library) window.
 void NewCommand(FrameWindow& frame);
 // Opens the file at path, or the one chosen in the open dialog. 1 when a file could be opened

@@ -22,6 +22,15 @@ namespace quillet::shell {
 
 using C = CommandId;
 
+namespace {
+
+// The view of a drawing or library window, which the editing commands act on.
+view::DrawingView* ViewOf(DocumentWindow* child) {
+    return child ? child->view() : nullptr;
+}
+
+} // namespace
+
 void FrameWindow::addCommandHandlers() {
     addFileCommands();
     addEditCommands();
@@ -62,8 +71,9 @@ void FrameWindow::addFileCommands() {
         }
     });
     m_commands.add(C::Export, [](FrameWindow& frame, DocumentWindow* child) {
-        if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
-            ExportCommand(frame, *drawing->view());
+        // A library window exports the symbol it shows.
+        if (view::DrawingView* shown = ViewOf(child)) {
+            ExportCommand(frame, *shown);
         }
     });
     m_commands.add(C::About, [](FrameWindow& frame, DocumentWindow*) { frame.app().dialogs.about(&frame); });
@@ -74,46 +84,46 @@ void FrameWindow::addFileCommands() {
 // box through the view (EditView::undoTextEdit).
 void FrameWindow::addEditCommands() {
     m_commands.add(C::Undo, [](FrameWindow&, DocumentWindow* child) {
-        if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
-            edit::UndoCommand(*drawing->view());
+        if (view::DrawingView* shown = ViewOf(child)) {
+            edit::UndoCommand(*shown);
         }
     });
     m_commands.add(C::Clear, [](FrameWindow& frame, DocumentWindow* child) {
         if (frame.app().textEdit.isActive()) {
             frame.app().textEdit.clear();
-        } else if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
-            edit::ClearSelection(*drawing->view());
+        } else if (view::DrawingView* shown = ViewOf(child)) {
+            edit::ClearSelection(*shown);
         }
     });
     m_commands.add(C::Cut, [](FrameWindow& frame, DocumentWindow* child) {
         if (frame.app().textEdit.isActive()) {
             frame.app().textEdit.cut();
-        } else if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
-            CutCommand(*drawing->view());
+        } else if (view::DrawingView* shown = ViewOf(child)) {
+            CutCommand(*shown);
         }
     });
     m_commands.add(C::Copy, [](FrameWindow& frame, DocumentWindow* child) {
         if (frame.app().textEdit.isActive()) {
             frame.app().textEdit.copy();
-        } else if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
-            CopyCommand(*drawing->view());
+        } else if (view::DrawingView* shown = ViewOf(child)) {
+            CopyCommand(*shown);
         }
     });
     m_commands.add(C::Paste, [](FrameWindow& frame, DocumentWindow* child) {
         if (frame.app().textEdit.isActive()) {
             frame.app().textEdit.paste();
-        } else if (auto* drawing = qobject_cast<DrawingWindow*>(child)) {
-            PasteCommand(*drawing->view());
+        } else if (view::DrawingView* shown = ViewOf(child)) {
+            PasteCommand(*shown);
         }
     });
     // Nothing while a text is edited in place; Cancel pastes nothing.
     m_commands.add(C::PasteSpecial, [](FrameWindow& frame, DocumentWindow* child) {
-        auto* drawing = qobject_cast<DrawingWindow*>(child);
-        if (frame.app().textEdit.isActive() || !drawing) {
+        view::DrawingView* shown = ViewOf(child);
+        if (frame.app().textEdit.isActive() || !shown) {
             return;
         }
         if (const int method = frame.app().dialogs.pasteSpecial(&frame, frame.app().pasteSpecialMethod)) {
-            PasteSpecialCommand(*drawing->view(), method);
+            PasteSpecialCommand(*shown, method);
         }
     });
 }

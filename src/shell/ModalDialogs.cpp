@@ -8,6 +8,7 @@
 #include "shell/LineEndingsDialog.h"
 #include "shell/NewDialog.h"
 #include "shell/PasteSpecialDialog.h"
+#include "shell/SymbolPropertiesDialog.h"
 #include "shell/PenSelDialog.h"
 #include "shell/PolygonTypeDialog.h"
 
@@ -40,6 +41,10 @@ void ModalDialogs::about(QWidget* owner) {
 
 int ModalDialogs::pasteSpecial(QWidget* owner, int& lastMethod) {
     return RunPasteSpecialDialog(owner, lastMethod);
+}
+
+bool ModalDialogs::symbolProperties(QWidget* owner, SymbolProperties& properties) {
+    return RunSymbolPropertiesDialog(owner, properties);
 }
 
 bool ModalDialogs::fillColor(QWidget* owner, edit::FillChoice& choice, int pixelsPerInch) {

@@ -16,6 +16,7 @@ public:
     NewFileChoice newFile(QWidget* owner, int& lastKind) override;
     void about(QWidget* owner) override;
     int pasteSpecial(QWidget* owner, int& lastMethod) override;
+    bool symbolProperties(QWidget* owner, SymbolProperties& properties) override;
     bool fillColor(QWidget* owner, edit::FillChoice& choice, int pixelsPerInch) override;
     bool penStyle(QWidget* owner, edit::LineChoice& choice, int pixelsPerInch) override;
     int lineEndings(QWidget* owner, int startCode, int& lastRadio, int pixelsPerInch) override;

@@ -62,6 +62,25 @@ void PaintDrawingPicture(QPainter& p) {
 
 namespace {
 
+// A library: three sheets fanned behind each other, the front one holding a small symbol.
+void PaintLibrary(QPainter& p) {
+    p.save();
+    p.translate(-4, 0);
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+    p.setBrush(QColor(225, 225, 225));
+    p.drawRect(QRectF(12, 2, 17, 22));
+    p.setBrush(QColor(240, 240, 240));
+    p.drawRect(QRectF(9, 5, 17, 22));
+    p.restore();
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2, 8, 17, 22));
+    p.setPen(QPen(QColor(30, 60, 150), 1.5));
+    p.setBrush(QColor(200, 215, 250));
+    p.drawEllipse(QRectF(6, 13, 9, 9));
+    p.drawLine(QPointF(10.5, 22), QPointF(10.5, 27));
+}
+
 QIcon Render(const std::function<void(QPainter&)>& paint) {
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64}) {
@@ -86,6 +105,11 @@ const QIcon& MainIcon() {
 
 const QIcon& DrawingIcon() {
     static const QIcon icon = Render(PaintDrawingPicture);
+    return icon;
+}
+
+const QIcon& LibraryIcon() {
+    static const QIcon icon = Render(PaintLibrary);
     return icon;
 }
 

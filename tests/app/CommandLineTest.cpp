@@ -9,6 +9,7 @@
 #include "model/ObjectOperations.h"
 #include "model/SharedStyles.h"
 #include "support/DrawingFixtures.h"
+#include "support/LibraryFixtures.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -201,6 +202,37 @@ TEST_F(CommandLineTest, ExportRewritesTheDrawing) {
     }
     EXPECT_EQ(RunQuillet("--dump " + (dir / "out.qlp").string()).output,
               RunQuillet("--dump " + in.string()).output);
+}
+
+TEST_F(CommandLineTest, ALibraryIsDumpedRewrittenAndPictured) {
+    const auto fixture = quillet::testing::SampleLibrary();
+    const auto in = Write("parts.qlb", fixture.bytes.data);
+    const RunResult dump = RunQuillet("--dump " + in.string());
+    ASSERT_EQ(dump.exitCode, 0) << dump.output;
+    for (const char* expected : {
+             R"("kind": "library")",
+             R"("lastSymbolNumber": 7)",
+             R"("dependentName": "/home/user/Other.qlb")",
+             R"("dependentEntry": 4)",
+             R"("entryNumber": 5)",
+             R"("description": "Resistor, 10k")",
+             R"("readOnly": 1)",
+             R"("libraryPath": "/home/user/Parts.qlb")",
+         }) {
+        EXPECT_NE(dump.output.find(expected), std::string::npos) << expected;
+    }
+    const RunResult rewrite = RunQuillet("--export " + (dir / "out.qlb").string() + " " + in.string());
+    ASSERT_EQ(rewrite.exitCode, 0) << rewrite.output;
+    const auto out = Slurp(dir / "out.qlb");
+    ASSERT_EQ(out.size(), fixture.bytes.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!fixture.ignoredWords.count(i) && !(i > 0 && fixture.ignoredWords.count(i - 1))) {
+            ASSERT_EQ(out[i], fixture.bytes.data[i]) << "at byte " << i;
+        }
+    }
+    const RunResult picture = RunQuillet("--export " + (dir / "first.png").string() + " " + in.string());
+    ASSERT_EQ(picture.exitCode, 0) << picture.output;
+    EXPECT_FALSE(QImage(QString::fromStdString((dir / "first.png").string())).isNull());
 }
 
 TEST_F(CommandLineTest, DamagedFilesAreRefusedAndNothingIsWritten) {

@@ -219,7 +219,7 @@ public:
     bool acceptSymbol(const DrawObject& symbol) override {
         return FixedTextString(symbol.as<SymbolGeometry>().symbolNumber) != "3" && ++accepted > 0;
     }
-    void symbolRead(DrawObject&) override {}
+    void symbolRead(DrawObject&, bool) override {}
 };
 
 TEST_F(ObjectStreamTest, ARefusedSymbolAtAnyDepthRefusesTheRead) {

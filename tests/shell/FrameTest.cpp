@@ -35,6 +35,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -153,14 +154,13 @@ protected:
 TEST_F(FrameTest, NewWindowsAreNumberedAndOnlyTheFirstIsMaximized) {
     dialogs.newAnswers = {NewFileChoice::Drawing, NewFileChoice::Library, NewFileChoice::Drawing,
                           NewFileChoice::Cancelled};
-    prompter.answer(PromptAnswer::Ok); // libraries are not available yet
     Run(CommandId::New);
     Run(CommandId::New);
     Run(CommandId::New);
     Run(CommandId::New); // cancelled
-    EXPECT_EQ(Titles(), (std::vector<std::string>{"Drawing1", "Drawing3"}));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Drawing1", "Library2", "Drawing3"}));
     const auto subs = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
-    EXPECT_TRUE(subs[0]->isMaximized() || subs[1]->isMaximized());
+    EXPECT_TRUE(std::any_of(subs.begin(), subs.end(), [](const QMdiSubWindow* s) { return s->isMaximized(); }));
     // A fresh drawing's font rebuild makes its current font Helv 10.
     EXPECT_EQ(Active().viewDocument()->currentFont.pointSize, 10);
 }

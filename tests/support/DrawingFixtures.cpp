@@ -77,7 +77,41 @@ Bytes MetafileBody() {
     return g;
 }
 
+// The words of the record that reading clears (modified, the ruler-mark count, the selected
+// object, the selection state) or rebuilds (use counts and shared slots).
+void IgnoreRecordWords(DrawingFixture& f) {
+    for (const std::size_t at : {std::size_t{4}, std::size_t{26}, std::size_t{28}, std::size_t{46}}) {
+        f.ignoredWords.insert(at);
+    }
+    for (std::size_t i = 0; i < 256; ++i) {
+        f.ignoredWords.insert(10856 + 2 * i);
+        f.ignoredWords.insert(13928 + 2 * i);
+        f.ignoredWords.insert(17000 + 2 * i);
+        f.ignoredWords.insert(104 + 42 * i + 40);
+        f.ignoredWords.insert(11368 + 10 * i + 8);
+        f.ignoredWords.insert(14440 + 10 * i + 8);
+    }
+}
+
 } // namespace
+
+DrawingFixture BoxDrawing(int left, int top, int right, int bottom) {
+    DrawingFixture f;
+    RecordBytes rec;
+    rec.word(4, 1).word(6, 1).word(8, 1).word(10, 1);
+    rec.text(62, "Helv").word(94, 10);
+    const bool empty = left == right && top == bottom;
+    rec.word(102, empty ? 0 : 0x2B6);
+    f.bytes = rec.bytes();
+    IgnoreRecordWords(f);
+    if (!empty) {
+        Bytes box;
+        box.rect(left, top, right, bottom);
+        f.objectCount = 1;
+        f.bytes.append(List({Object(3, 0, 0, 0, 0, 1, box)}, &f, true));
+    }
+    return f;
+}
 
 DrawingFixture EverythingDrawing() {
     DrawingFixture f;
@@ -105,17 +139,7 @@ DrawingFixture EverythingDrawing() {
         rec.word(i, 0x5A00 + static_cast<int>(i & 0xFF));
     }
     f.bytes = rec.bytes();
-    for (const std::size_t at : {std::size_t{4}, std::size_t{26}, std::size_t{28}, std::size_t{46}}) {
-        f.ignoredWords.insert(at);
-    }
-    for (std::size_t i = 0; i < 256; ++i) {
-        f.ignoredWords.insert(10856 + 2 * i);
-        f.ignoredWords.insert(13928 + 2 * i);
-        f.ignoredWords.insert(17000 + 2 * i);
-        f.ignoredWords.insert(104 + 42 * i + 40);
-        f.ignoredWords.insert(11368 + 10 * i + 8);
-        f.ignoredWords.insert(14440 + 10 * i + 8);
-    }
+    IgnoreRecordWords(f);
 
     std::vector<ObjectBytes> objects;
     objects.push_back(Object(2, 0, 0, 1, 0, 1, TextBody(100, 100, 2000, 600, "Hello\r\nWorld")));

@@ -18,5 +18,8 @@ struct DrawingFixture {
 // metafile, text with CR LF, all line-ending, hatch and dash codes, groups, a scrolled origin,
 // hidden rulers, selected objects and reserved bytes that are not zero.
 DrawingFixture EverythingDrawing();
+// A drawing holding one unstyled Rectangle (type 3) with the box given, or no object at all when
+// the box is empty.
+DrawingFixture BoxDrawing(int left, int top, int right, int bottom);
 
 } // namespace quillet::testing

@@ -1,5 +1,5 @@
 // Writes the seed corpus of the fuzz targets: drawing files and object streams built from the
-// test fixtures. Usage: make_fuzz_seeds DIR (creates DIR/drawing and DIR/stream).
+// test fixtures. Usage: make_fuzz_seeds DIR (creates DIR/drawing, DIR/stream and DIR/library).
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
 #include "model/DrawingDocument.h"
@@ -7,6 +7,7 @@
 #include "model/ObjectStream.h"
 #include "model/SharedStyles.h"
 #include "support/DrawingFixtures.h"
+#include "support/LibraryFixtures.h"
 
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,12 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir / "drawing");
     std::filesystem::create_directories(dir / "stream");
+    std::filesystem::create_directories(dir / "library");
+    Save(dir / "library" / "sample.qlb", quillet::testing::SampleLibrary().bytes.data);
+    Save(dir / "library" / "one-empty.qlb",
+         quillet::testing::LibraryBytes(
+             {}, {{1, 0, std::nullopt, {}, quillet::testing::BoxDrawing(0, 0, 0, 0)}}, 1)
+             .bytes.data);
 
     const auto fixture = quillet::testing::EverythingDrawing();
     Save(dir / "drawing" / "everything.qlp", fixture.bytes.data);
