@@ -109,10 +109,31 @@ bool RoundShape::row(int y, int& x0, int& x1) const {
 }
 
 bool ringRow(const RoundShape& outer, int width, int y, RingRow& row) {
+    return ringRow(ShapeRows(outer, y - 1, y + 1), ShapeRows(outer.inset(width), y, y), y, row);
+}
+
+ShapeRows::ShapeRows(const RoundShape& shape, int first, int last) : m_shape(shape), m_first(first) {
+    if (first > last) {
+        return;
+    }
+    m_rows.resize(static_cast<std::size_t>(last - first) + 1);
+    // Row y and row top + bottom - 1 - y lie at the same distance from the middle.
+    const long long mirrorSum = static_cast<long long>(shape.box.top) + shape.box.bottom - 1;
+    for (int y = first; y <= last; ++y) {
+        Row& r = m_rows[static_cast<std::size_t>(y - first)];
+        const long long mirror = mirrorSum - y;
+        if (mirror >= first && mirror < y) {
+            r = m_rows[static_cast<std::size_t>(mirror - first)];
+        } else if (!shape.row(y, r.x0, r.x1)) {
+            r = {0, -1};
+        }
+    }
+}
+
+bool ringRow(const ShapeRows& outer, const ShapeRows& inner, int y, RingRow& row) {
     if (!outer.row(y, row.outer0, row.outer1)) {
         return false;
     }
-    const RoundShape inner = outer.inset(width);
     int i0 = 0;
     int i1 = -1;
     if (!inner.row(y, i0, i1)) {
@@ -152,7 +173,6 @@ Sector::Sector(double cx, double cy, Point start, Point end)
     const double dot = m_sx * m_ex + m_sy * m_ey;
     m_full = cross == 0.0 && dot > 0.0;
     m_wide = cross < 0.0 || (cross == 0.0 && dot < 0.0);
-    m_startAngle = std::atan2(m_sy, m_sx);
 }
 
 bool Sector::contains(double x, double y) const {
@@ -161,9 +181,7 @@ bool Sector::contains(double x, double y) const {
     }
     const double px = x - m_cx;
     const double py = m_cy - y;
-    const bool afterStart = m_sx * py - m_sy * px >= 0.0;
-    const bool beforeEnd = px * m_ey - py * m_ex >= 0.0;
-    return m_wide ? (afterStart || beforeEnd) : (afterStart && beforeEnd);
+    return m_wide ? (afterStart(px, py) || beforeEnd(px, py)) : (afterStart(px, py) && beforeEnd(px, py));
 }
 
 Point pointOnEllipse(const Rect& box, Point p) {
