@@ -11,10 +11,10 @@
 #include "model/SafeSave.h"
 #include "model/SharedStyles.h"
 #include "output/PageImage.h"
+#include "output/PngEncoding.h"
 #include "platform/QtStyleRealiser.h"
 #include "shell/Application.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 
 #include <cctype>
@@ -139,10 +139,8 @@ int ExportPicture(const std::string& output, const std::string& input, int dpi, 
         return 1;
     }
     const QImage image = output::RenderPageImage(*loaded.document, realiser, dpi);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, "PNG")) {
+    const QByteArray png = output::EncodePng(image);
+    if (png.isEmpty()) {
         std::cerr << "quillet: " << output << ": the picture of " << dpi
                   << " pixels per inch could not be made\n";
         return 1;
