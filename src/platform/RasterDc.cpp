@@ -941,10 +941,7 @@ void RasterDc::chord(const Rect& box, Point start, Point end) {
 // ---- blocks ----
 
 void RasterDc::fillDeviceRect(const Rect& device, const Paint& paint) {
-    const Rect c = intersected(device, m_spans.clipBounds());
-    for (int y = c.top; y < c.bottom; ++y) {
-        m_spans.fill(y, c.left, c.right, paint);
-    }
+    m_spans.fillRect(intersected(device, m_spans.clipBounds()), paint);
 }
 
 void RasterDc::fillRect(const Rect& rect, const Brush& brush) {

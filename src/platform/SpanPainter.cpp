@@ -147,6 +147,28 @@ void SpanPainter::fillClipped(int y, int x0, int x1, const Paint& paint) {
     }
 }
 
+void SpanPainter::fillRect(const Rect& rect, const Paint& paint) {
+    if (m_clip.size() == 1 && !paint.hatched && paint.op == RasterOp::CopyPen) {
+        // One clip rectangle and a plain colour: row after row of the same stores.
+        const Rect& c = m_clip.front();
+        const int left = std::max(rect.left, c.left);
+        const int right = std::min(rect.right, c.right);
+        const int top = std::max(rect.top, c.top);
+        const int bottom = std::min(rect.bottom, c.bottom);
+        const std::uint32_t colour = (paint.colour & kRgbMask) | kOpaque;
+        for (int y = top; left < right && y < bottom; ++y) {
+            std::uint32_t* const row = m_bits + static_cast<std::ptrdiff_t>(y) * m_stride;
+            std::fill(row + left, row + right, colour);
+        }
+        return;
+    }
+    const int top = std::max(rect.top, m_bounds.top);
+    const int bottom = std::min(rect.bottom, m_bounds.bottom);
+    for (int y = top; y < bottom; ++y) {
+        fill(y, rect.left, rect.right, paint);
+    }
+}
+
 void SpanPainter::fillLine(const LineWalk& walk, const Paint& paint) {
     if (walk.count <= 0 || paint.op == RasterOp::Nop) {
         return;

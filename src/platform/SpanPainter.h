@@ -69,6 +69,8 @@ public:
         fillClipped(y, x0, x1, paint);
     }
     void fillPixel(int x, int y, const Paint& paint) { fill(y, x, x + 1, paint); }
+    // Paints the rows top..bottom-1 of [left, right) where the clip lets it, as fill of each would.
+    void fillRect(const Rect& rect, const Paint& paint);
     // Paints the pixels of a one-pixel line where the clip lets it, as fillPixel of each would.
     void fillLine(const LineWalk& walk, const Paint& paint);
 
