@@ -1,5 +1,7 @@
 #include "platform/FontRealiser.h"
 
+#include <QTextLayout>
+
 #include "model/Windows1252.h"
 
 #include <algorithm>
@@ -63,6 +65,9 @@ int pixelSizeForCell(QFont font, int cell) {
     return size;
 }
 
+// A line width no text reaches: glyph layouts never break a line.
+constexpr qreal kUnbroken = 1e9;
+
 using Key = std::tuple<std::string, int, int, int, bool, bool, bool, std::uint8_t>;
 
 } // namespace
@@ -75,6 +80,22 @@ RealisedFont::RealisedFont(const QFont& qfont) : font(qfont), metrics(qfont) {
     internalLeading = std::max(0, ascent + descent - qfont.pixelSize());
     averageCharWidth = metrics.averageCharWidth();
     maxCharWidth = metrics.maxWidth();
+}
+
+const RealisedFont::Line& RealisedFont::laidOut(const QString& text) const {
+    if (const auto found = m_lines.find(text); found != m_lines.end()) {
+        return found->second;
+    }
+    if (m_lines.size() >= 4096) { // bounded: every text of a large drawing may differ
+        m_lines.clear();
+    }
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(kUnbroken);
+    const qreal lineAscent = line.ascent();
+    layout.endLayout();
+    return m_lines.emplace(text, Line{layout.glyphRuns(), lineAscent}).first->second;
 }
 
 int RealisedFont::advance(std::string_view text) const {
@@ -107,15 +128,27 @@ QString substituteFace(std::string_view faceName) {
 
 const RealisedFont& realiseFont(const Font& font, int deviceHeight, int deviceWidth) {
     static std::map<Key, RealisedFont> cache;
+    // The font asked for last, as text layout asks for the same one for every prefix it measures.
+    static const RealisedFont* last = nullptr;
+    static Key lastKey;
     deviceHeight = std::clamp(deviceHeight, -kMaxFontPixels, kMaxFontPixels);
     deviceWidth = std::clamp(deviceWidth, 0, kMaxFontPixels);
+    if (last && std::get<1>(lastKey) == deviceHeight && std::get<2>(lastKey) == deviceWidth &&
+        std::get<3>(lastKey) == font.weight && std::get<4>(lastKey) == font.italic &&
+        std::get<5>(lastKey) == font.underline && std::get<6>(lastKey) == font.strikeout &&
+        std::get<7>(lastKey) == font.pitchAndFamily && std::get<0>(lastKey) == font.faceName) {
+        return *last;
+    }
     Key key{font.faceName, deviceHeight,   deviceWidth,    font.weight,
             font.italic,   font.underline, font.strikeout, font.pitchAndFamily};
     if (const auto found = cache.find(key); found != cache.end()) {
+        last = &found->second;
+        lastKey = std::move(key);
         return found->second;
     }
     if (cache.size() >= 4096) { // bounded: a hostile metafile may create fonts without end
         cache.clear();
+        last = nullptr;
     }
 
     QFont qfont(substituteFace(font.faceName));
@@ -136,7 +169,9 @@ const RealisedFont& realiseFont(const Font& font, int deviceHeight, int deviceWi
     }
 
     RealisedFont realised(qfont);
-    return cache.emplace(std::move(key), std::move(realised)).first->second;
+    last = &cache.emplace(key, std::move(realised)).first->second;
+    lastKey = std::move(key);
+    return *last;
 }
 
 } // namespace quillet::platform
