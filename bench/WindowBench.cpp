@@ -8,7 +8,8 @@
 // its window is first painted; a marquee from beyond the page's bottom-right corner to its
 // top-left one (every object selected), from the release to the finished repaint; a move of
 // everything by 10 pixels, from the release; Undo of the move. Runs on Qt's offscreen platform
-// unless QT_QPA_PLATFORM says otherwise.
+// unless QT_QPA_PLATFORM says otherwise. WINDOW_BENCH_PICTURES=DIR also writes the view's pixels
+// after each step of the first run there as PNG files, for comparing two builds.
 
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
@@ -89,6 +90,14 @@ void Settle(view::DrawingView& view) {
     } while (!view.pendingRegion().isEmpty());
 }
 
+// The view's pixels after a step of the first run, when asked for.
+void Keep(const view::DrawingView& v, int run, const char* step) {
+    const char* dir = std::getenv("WINDOW_BENCH_PICTURES");
+    if (dir && run == 0) {
+        v.surface().save(QString("%1/%2.png").arg(dir, step));
+    }
+}
+
 struct Figures {
     std::vector<double> times;
     std::vector<double> handling; // of the times, until the event or command returned
@@ -157,6 +166,7 @@ int main(int argc, char** argv) {
         v.installEventFilter(&counter);
         Settle(v);
         open.paints += std::exchange(counter.paints, 0);
+        Keep(v, run, "opened");
         open.times.push_back(Milliseconds(started));
 
         window->showMaximized();
@@ -175,6 +185,7 @@ int main(int argc, char** argv) {
         Settle(v);
         marquee.times.push_back(Milliseconds(at));
         marquee.paints += std::exchange(counter.paints, 0);
+        Keep(v, run, "selected");
         if (v.document().selectionState != model::SelectionState::Several) {
             std::fprintf(stderr, "window_bench: the marquee did not select the drawing\n");
             return 1;
@@ -190,6 +201,7 @@ int main(int argc, char** argv) {
         Settle(v);
         move.times.push_back(Milliseconds(at));
         move.paints += std::exchange(counter.paints, 0);
+        Keep(v, run, "moved");
 
         at = Clock::now();
         frame.dispatchCommand(shell::CommandId::Undo);
@@ -197,6 +209,7 @@ int main(int argc, char** argv) {
         Settle(v);
         undo.times.push_back(Milliseconds(at));
         undo.paints += std::exchange(counter.paints, 0);
+        Keep(v, run, "undone");
 
         window->closeWithoutAsking();
         QApplication::processEvents();
