@@ -749,24 +749,6 @@ RasterDc::StraightEdges RasterDc::straightEdges(const Figure& f, const Rect& bou
     return edges;
 }
 
-namespace {
-
-// fn(start, end) for each run [start, end) of the columns x0..x1 (inclusive) where in(x) holds.
-template <class In, class Fn> void forEachRunWhere(int x0, int x1, In&& in, Fn&& fn) {
-    int runStart = x0;
-    for (int x = x0; x <= x1 + 1; ++x) {
-        if (x <= x1 && in(x)) {
-            continue;
-        }
-        if (runStart < x) {
-            fn(runStart, x);
-        }
-        runStart = x + 1;
-    }
-}
-
-} // namespace
-
 // Scans a figure row by row: the outline band's pixels straight to the surface (into the
 // straight edges' mask when there is one, so their overlap is painted once; gathered instead
 // for a styled pen) and the interior's pixels to the surface, leaving out the straight edges.
@@ -846,9 +828,7 @@ private:
                 m_spans.fill(y, from, to, brush);
                 return;
             }
-            forEachRunWhere(
-                from, to - 1, [&](int x) { return !m_edges->test(x, y); },
-                [&](int a, int b) { m_spans.fill(y, a, b, brush); });
+            m_edges->forEachClearRun(y, from, to, [&](int a, int b) { m_spans.fill(y, a, b, brush); });
         };
         if (m_figure.curve == Curve::Chord) {
             const ColumnRun run = m_figure.whole

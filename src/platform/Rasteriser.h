@@ -207,6 +207,8 @@ public:
     const Rect& bounds() const { return m_bounds; }
     // fn(y, x0, x1) for every run of set pixels, top to bottom, left to right.
     template <class Fn> void forEachRun(Fn&& fn) const;
+    // fn(x0, x1) for every run of [from, to) in row y whose pixels are not set, left to right.
+    template <class Fn> void forEachClearRun(int y, int from, int to, Fn&& fn) const;
 
 private:
     Rect m_bounds;
@@ -345,6 +347,33 @@ template <class Fn> void Sector::forEachRun(int y, int x0, int x1, Fn&& fn) cons
     } else {
         fn(b.from, b.to);
         fn(a.from, a.to);
+    }
+}
+
+template <class Fn> void PixelMask::forEachClearRun(int y, int from, int to, Fn&& fn) const {
+    if (from >= to) {
+        return;
+    }
+    // Outside the bounds nothing is set.
+    const int lo = std::max(from, m_bounds.left);
+    const int hi = std::min(to, m_bounds.right);
+    if (y < m_bounds.top || y >= m_bounds.bottom || lo >= hi) {
+        fn(from, to);
+        return;
+    }
+    const std::uint8_t* bits =
+        m_bits.data() + static_cast<std::size_t>(y - m_bounds.top) * static_cast<std::size_t>(m_width);
+    int start = from;
+    for (int x = lo; x < hi; ++x) {
+        if (bits[x - m_bounds.left] != 0) {
+            if (start < x) {
+                fn(start, x);
+            }
+            start = x + 1;
+        }
+    }
+    if (start < to) {
+        fn(start, to);
     }
 }
 

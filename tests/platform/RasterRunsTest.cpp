@@ -1,7 +1,7 @@
 // The whole-row and whole-line forms of the scan conversion give exactly the pixels of the
 // pixel-by-pixel rules they stand for: sector runs against Sector::contains, kept shape rows
 // against RoundShape::row, line walks and hatch runs in the span painter against one pixel at a
-// time and against onHatchLine.
+// time and against onHatchLine, a mask's clear runs against its pixels.
 #include "platform/Rasteriser.h"
 #include "platform/SpanPainter.h"
 
@@ -72,6 +72,35 @@ TEST(RasterRuns, KeptShapeRowsAreTheShapesRows) {
             ASSERT_EQ(rows.row(y, x0, x1), shape.row(y, e0, e1)) << w << "x" << h << " row " << y;
             EXPECT_EQ(x0, e0);
             EXPECT_EQ(x1, e1);
+        }
+    }
+}
+
+TEST(RasterRuns, ClearRunsOfAMaskHoldExactlyThePixelsNotSet) {
+    std::mt19937 random(9);
+    PixelMask mask({5, 3, 37, 21});
+    for (int i = 0; i < 200; ++i) {
+        mask.set(static_cast<int>(random() % 40), static_cast<int>(random() % 25));
+    }
+    for (int y = 0; y < 25; ++y) {
+        for (int i = 0; i < 30; ++i) {
+            const int from = static_cast<int>(random() % 50) - 5;
+            const int to = from + static_cast<int>(random() % 30);
+            std::vector<bool> clear(static_cast<std::size_t>(std::max(0, to - from)), false);
+            int previousEnd = from - 1;
+            mask.forEachClearRun(y, from, to, [&](int a, int b) {
+                ASSERT_LT(a, b);
+                ASSERT_GT(a, previousEnd) << "runs out of order or touching";
+                ASSERT_GE(a, from);
+                ASSERT_LE(b, to);
+                previousEnd = b;
+                for (int x = a; x < b; ++x) {
+                    clear[static_cast<std::size_t>(x - from)] = true;
+                }
+            });
+            for (int x = from; x < to; ++x) {
+                ASSERT_EQ(clear[static_cast<std::size_t>(x - from)], !mask.test(x, y)) << x << "," << y;
+            }
         }
     }
 }
