@@ -1,7 +1,5 @@
 #include "platform/FontRealiser.h"
 
-#include <QTextLayout>
-
 #include "model/Windows1252.h"
 
 #include <algorithm>
@@ -65,9 +63,6 @@ int pixelSizeForCell(QFont font, int cell) {
     return size;
 }
 
-// A line width no text reaches: glyph layouts never break a line.
-constexpr qreal kUnbroken = 1e9;
-
 using Key = std::tuple<std::string, int, int, int, bool, bool, bool, std::uint8_t>;
 
 } // namespace
@@ -80,22 +75,6 @@ RealisedFont::RealisedFont(const QFont& qfont) : font(qfont), metrics(qfont) {
     internalLeading = std::max(0, ascent + descent - qfont.pixelSize());
     averageCharWidth = metrics.averageCharWidth();
     maxCharWidth = metrics.maxWidth();
-}
-
-const RealisedFont::Line& RealisedFont::laidOut(const QString& text) const {
-    if (const auto found = m_lines.find(text); found != m_lines.end()) {
-        return found->second;
-    }
-    if (m_lines.size() >= 4096) { // bounded: every text of a large drawing may differ
-        m_lines.clear();
-    }
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(kUnbroken);
-    const qreal lineAscent = line.ascent();
-    layout.endLayout();
-    return m_lines.emplace(text, Line{layout.glyphRuns(), lineAscent}).first->second;
 }
 
 int RealisedFont::advance(std::string_view text) const {

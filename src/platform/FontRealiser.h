@@ -17,12 +17,9 @@
 #include <QFont>
 
 #include <QFontMetrics>
-#include <QGlyphRun>
-#include <QList>
 #include <QString>
 #include <array>
 #include <string_view>
-#include <unordered_map>
 
 #include <cstdint>
 #include <string_view>
@@ -45,18 +42,8 @@ struct RealisedFont {
     // sum of its characters; their widths are kept per byte, so measuring every prefix of a long
     // line (as text layout does) costs no shaping.
     int advance(std::string_view text) const;
-    // A line of text laid out in this font: its glyphs, placed from the line's top-left corner,
-    // and the baseline's distance below that corner.
-    struct Line {
-        QList<QGlyphRun> runs;
-        qreal ascent = 0;
-    };
-    // The line of the text, laid out and shaped once and kept (up to a bound) for every later
-    // drawing of the same text in this font.
-    const Line& laidOut(const QString& text) const;
 
 private:
-    mutable std::unordered_map<QString, Line> m_lines;
     mutable std::array<int, 256> m_byteAdvance{};
     mutable std::array<bool, 256> m_byteKnown{};
 };

@@ -1153,12 +1153,7 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
                     toQColor(state().backgroundColour));
     }
     if (uniform) {
-        // The glyphs shaped when the text was first drawn in this font, placed on the baseline.
-        const RealisedFont::Line& line = realised.laidOut(string);
-        const QPointF at(x0, baseline - line.ascent);
-        for (const QGlyphRun& run : line.runs) {
-            qp.drawGlyphRun(at, run);
-        }
+        qp.drawText(QPoint(x0, baseline), string);
     } else {
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (inReach(offsets[i])) {

@@ -53,10 +53,9 @@ TEST(RasterDcText, TransparentTextIsAliasedInTheTextColourWhateverTheRasterOpera
     EXPECT_LE(painted.bottom, 4 + extent.height);
 }
 
-// Text is shaped once per font and string and drawn from the kept glyphs afterwards: the first
-// and every later drawing give the pixels of the string drawn by QPainter on its baseline, with
-// the font's decorations, in every style and for characters the face may lack.
-TEST(RasterDcText, KeptGlyphsDrawWhatTheStringDrawnWholeDraws) {
+// Text on the Dc is the string drawn whole on its baseline, the first time and every later time
+// the same font and string are drawn, with the font's decorations, in every style.
+TEST(RasterDcText, TextIsTheStringDrawnWholeOnItsBaselineEveryTime) {
     struct Case {
         const char* name;
         int weight;
