@@ -20,11 +20,11 @@
 #include "output/PageThumbnail.h"
 #include "output/PdfExport.h"
 #include "output/SvgExport.h"
+#include "output/PngEncoding.h"
 #include "platform/QtStyleRealiser.h"
 #include "render/RealiserStyleValues.h"
 #include "shell/Application.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 
 #include <cctype>
@@ -202,10 +202,8 @@ std::unique_ptr<QGuiApplication> HeadlessApplication(int& argc, char** argv) {
 
 // Writes image to output as PNG; false, after saying why, when it cannot.
 bool StorePng(const std::string& output, const QImage& image) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
+    const QByteArray png = output::EncodePng(image);
+    if (png.isEmpty()) {
         std::cerr << "quillet: " << output << ": the picture could not be encoded as PNG\n";
         return false;
     }

@@ -113,15 +113,27 @@ QString substituteFace(std::string_view faceName) {
 
 const RealisedFont& realiseFont(const Font& font, int deviceHeight, int deviceWidth) {
     static std::map<Key, RealisedFont> cache;
+    // The font asked for last, as text layout asks for the same one for every prefix it measures.
+    static const RealisedFont* last = nullptr;
+    static Key lastKey;
     deviceHeight = std::clamp(deviceHeight, -kMaxFontPixels, kMaxFontPixels);
     deviceWidth = std::clamp(deviceWidth, 0, kMaxFontPixels);
+    if (last && std::get<1>(lastKey) == deviceHeight && std::get<2>(lastKey) == deviceWidth &&
+        std::get<3>(lastKey) == font.weight && std::get<4>(lastKey) == font.italic &&
+        std::get<5>(lastKey) == font.underline && std::get<6>(lastKey) == font.strikeout &&
+        std::get<7>(lastKey) == font.pitchAndFamily && std::get<0>(lastKey) == font.faceName) {
+        return *last;
+    }
     Key key{font.faceName, deviceHeight,   deviceWidth,    font.weight,
             font.italic,   font.underline, font.strikeout, font.pitchAndFamily};
     if (const auto found = cache.find(key); found != cache.end()) {
+        last = &found->second;
+        lastKey = std::move(key);
         return found->second;
     }
     if (cache.size() >= 4096) { // bounded: a hostile metafile may create fonts without end
         cache.clear();
+        last = nullptr;
     }
 
     QFont qfont(substituteFace(font.faceName));
@@ -142,7 +154,9 @@ const RealisedFont& realiseFont(const Font& font, int deviceHeight, int deviceWi
     }
 
     RealisedFont realised(qfont);
-    return cache.emplace(std::move(key), std::move(realised)).first->second;
+    last = &cache.emplace(key, std::move(realised)).first->second;
+    lastKey = std::move(key);
+    return *last;
 }
 
 } // namespace quillet::platform

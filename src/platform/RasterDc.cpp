@@ -369,10 +369,8 @@ void RasterDc::drawSegments(std::span<const Point> device, bool closed) {
             if (styled) {
                 forEachLinePixel(a, b, bounds,
                                  [&](int x, int y, long long k) { plot(style, x, y, m_styleStep + k); });
-            } else {
-                const Paint paint = penPaint();
-                forEachLinePixel(a, b, bounds,
-                                 [&](int x, int y, long long) { m_spans.fillPixel(x, y, paint); });
+            } else if (const auto walk = lineWalk(a, b, bounds)) {
+                m_spans.fillLine(*walk, penPaint());
             }
             m_styleStep += std::max(std::llabs(static_cast<long long>(b.x) - a.x),
                                     std::llabs(static_cast<long long>(b.y) - a.y));
@@ -810,44 +808,30 @@ RasterDc::StraightEdges RasterDc::straightEdges(const Figure& f, const Rect& bou
     return edges;
 }
 
-namespace {
-
-// fn(start, end) for each run [start, end) of the columns x0..x1 (inclusive) where in(x) holds.
-template <class In, class Fn> void forEachRunWhere(int x0, int x1, In&& in, Fn&& fn) {
-    int runStart = x0;
-    for (int x = x0; x <= x1 + 1; ++x) {
-        if (x <= x1 && in(x)) {
-            continue;
-        }
-        if (runStart < x) {
-            fn(runStart, x);
-        }
-        runStart = x + 1;
-    }
-}
-
-} // namespace
-
 // Scans a figure row by row: the outline band's pixels straight to the surface (into the
 // straight edges' mask when there is one, so their overlap is painted once; gathered instead
 // for a styled pen) and the interior's pixels to the surface, leaving out the straight edges.
 class RasterDc::FigureRows {
 public:
+    // Rows first..last are the ones that will be scanned.
     FigureRows(SpanPainter& spans, const Figure& figure, const Rect& bounds, const Paint& pen,
-               PixelMask* edges)
-        : m_spans(spans), m_figure(figure), m_bounds(bounds), m_pen(pen), m_edges(edges) {}
+               PixelMask* edges, int first, int last)
+        : m_spans(spans), m_figure(figure), m_bounds(bounds), m_pen(pen), m_edges(edges),
+          m_outer(figure.shape, first - 1, last + 1),
+          m_inner(figure.nullPen() ? figure.shape : figure.shape.inset(figure.w), first,
+                  figure.nullPen() ? first - 1 : last) {}
 
     void row(int y) {
         if (m_figure.nullPen()) {
             int x0 = 0;
             int x1 = 0;
-            if (m_figure.shape.row(y, x0, x1)) {
+            if (m_outer.row(y, x0, x1)) {
                 interior(y, x0, x1);
             }
             return;
         }
         RingRow row;
-        if (!ringRow(m_figure.shape, m_figure.w, y, row)) {
+        if (!ringRow(m_outer, m_inner, y, row)) {
             return;
         }
         if (row.inner0 > row.inner1) {
@@ -871,9 +855,7 @@ private:
             }
             return;
         }
-        forEachRunWhere(
-            x0, x1, [&](int x) { return m_figure.sector.contains(x, y); },
-            [&](int from, int to) { outlineRun(y, from, to); });
+        m_figure.sector.forEachRun(y, x0, x1, [&](int from, int to) { outlineRun(y, from, to); });
     }
     void outlineRun(int y, int x0, int x1) { // [x0, x1)
         if (m_figure.styled) {
@@ -900,9 +882,23 @@ private:
             }
             return;
         }
-        forEachRunWhere(
-            x0, x1, [&](int x) { return m_figure.contains(x, y) && !(m_edges && m_edges->test(x, y)); },
-            [&](int from, int to) { m_spans.fill(y, from, to, brush); });
+        const auto paintFree = [&](int from, int to) { // [from, to), less the straight edges
+            if (!m_edges) {
+                m_spans.fill(y, from, to, brush);
+                return;
+            }
+            m_edges->forEachClearRun(y, from, to, [&](int a, int b) { m_spans.fill(y, a, b, brush); });
+        };
+        if (m_figure.curve == Curve::Chord) {
+            const ColumnRun run = m_figure.whole
+                                      ? ColumnRun{x0, x1 + 1}
+                                      : monotoneRun(x0, x1, [&](int x) { return m_figure.contains(x, y); });
+            if (run.from < run.to) {
+                paintFree(run.from, run.to);
+            }
+            return;
+        }
+        m_figure.sector.forEachRun(y, x0, x1, paintFree);
     }
 
     SpanPainter& m_spans;
@@ -910,6 +906,8 @@ private:
     Rect m_bounds;
     const Paint& m_pen;
     PixelMask* m_edges;
+    ShapeRows m_outer;
+    ShapeRows m_inner;
     std::vector<Point> m_styledPixels;
 };
 
@@ -919,9 +917,10 @@ void RasterDc::drawShape(const RoundShape& shape, const Rect& box, Curve curve, 
     StraightEdges edges = straightEdges(f, bounds);
     PixelMask* edgeMask = edges.mask ? &*edges.mask : nullptr;
     const Paint pen = penPaint();
-    FigureRows rows(m_spans, f, bounds, pen, edgeMask);
+    const int yFrom = std::max(bounds.top, f.shape.box.top);
     const int yTo = std::min(bounds.bottom, f.shape.box.bottom);
-    for (int y = std::max(bounds.top, f.shape.box.top); y < yTo; ++y) {
+    FigureRows rows(m_spans, f, bounds, pen, edgeMask, yFrom, yTo - 1);
+    for (int y = yFrom; y < yTo; ++y) {
         rows.row(y);
     }
     if (f.styled) {
@@ -981,10 +980,7 @@ void RasterDc::chord(const Rect& box, Point start, Point end) {
 // ---- blocks ----
 
 void RasterDc::fillDeviceRect(const Rect& device, const Paint& paint) {
-    const Rect c = intersected(device, m_spans.clipBounds());
-    for (int y = c.top; y < c.bottom; ++y) {
-        m_spans.fill(y, c.left, c.right, paint);
-    }
+    m_spans.fillRect(intersected(device, m_spans.clipBounds()), paint);
 }
 
 void RasterDc::fillRect(const Rect& rect, const Brush& brush) {

@@ -69,50 +69,97 @@ RoundShape RoundShape::inset(int w) const {
     return s;
 }
 
-bool RoundShape::row(int y, int& x0, int& x1) const {
-    if (box.isEmpty() || y < box.top || y >= box.bottom) {
-        return false;
+namespace {
+
+// What RoundShape::row works out for every row of a shape, worked out once for all of them.
+class RowGeometry {
+public:
+    explicit RowGeometry(const RoundShape& shape) : m_box(shape.box) {
+        if (m_box.isEmpty()) {
+            return;
+        }
+        const int w = m_box.right - m_box.left;
+        const int h = m_box.bottom - m_box.top;
+        const int cw = std::min(shape.corner.width, w);
+        const int ch = std::min(shape.corner.height, h);
+        m_square = cw <= 1 || ch <= 1;
+        // Corner ellipses through the centres of the outermost pixels of their corner boxes.
+        m_a = (cw - 1) / 2.0;
+        m_b = (ch - 1) / 2.0;
+        m_topCentre = m_box.top + m_b;
+        m_bottomCentre = m_box.bottom - 1 - m_b;
+        m_leftCentre = m_box.left + m_a;
+        m_rightCentre = m_box.right - 1 - m_a;
     }
-    const int w = box.right - box.left;
-    const int h = box.bottom - box.top;
-    const int cw = std::min(corner.width, w);
-    const int ch = std::min(corner.height, h);
-    if (cw <= 1 || ch <= 1) {
-        x0 = box.left;
-        x1 = box.right - 1;
+
+    bool row(int y, int& x0, int& x1) const {
+        if (m_box.isEmpty() || y < m_box.top || y >= m_box.bottom) {
+            return false;
+        }
+        if (m_square) {
+            x0 = m_box.left;
+            x1 = m_box.right - 1;
+            return true;
+        }
+        double dy = 0.0;
+        if (y < m_topCentre) {
+            dy = m_topCentre - y;
+        } else if (y > m_bottomCentre) {
+            dy = y - m_bottomCentre;
+        }
+        const double hw = bandHalfWidth(m_a, m_b, dy);
+        if (hw < 0.0) {
+            return false;
+        }
+        x0 = static_cast<int>(std::ceil(m_leftCentre - hw - 1e-9));
+        x1 = static_cast<int>(std::floor(m_rightCentre + hw + 1e-9));
+        if (x0 > x1) { // a sliver thinner than a pixel still shows its middle pixel(s)
+            x0 = static_cast<int>(std::floor((m_leftCentre + m_rightCentre) / 2.0));
+            x1 = static_cast<int>(std::ceil((m_leftCentre + m_rightCentre) / 2.0));
+        }
         return true;
     }
-    // Corner ellipses through the centres of the outermost pixels of their corner boxes.
-    const double a = (cw - 1) / 2.0;
-    const double b = (ch - 1) / 2.0;
-    const double topCentre = box.top + b;
-    const double bottomCentre = box.bottom - 1 - b;
-    double dy = 0.0;
-    if (y < topCentre) {
-        dy = topCentre - y;
-    } else if (y > bottomCentre) {
-        dy = y - bottomCentre;
-    }
-    const double hw = bandHalfWidth(a, b, dy);
-    if (hw < 0.0) {
-        return false;
-    }
-    const double leftCentre = box.left + a;
-    const double rightCentre = box.right - 1 - a;
-    x0 = static_cast<int>(std::ceil(leftCentre - hw - 1e-9));
-    x1 = static_cast<int>(std::floor(rightCentre + hw + 1e-9));
-    if (x0 > x1) { // a sliver thinner than a pixel still shows its middle pixel(s)
-        x0 = static_cast<int>(std::floor((leftCentre + rightCentre) / 2.0));
-        x1 = static_cast<int>(std::ceil((leftCentre + rightCentre) / 2.0));
-    }
-    return true;
+
+private:
+    Rect m_box;
+    bool m_square = false; // corners of a pixel or less: every row is the box's width
+    double m_a = 0, m_b = 0;
+    double m_topCentre = 0, m_bottomCentre = 0, m_leftCentre = 0, m_rightCentre = 0;
+};
+
+} // namespace
+
+bool RoundShape::row(int y, int& x0, int& x1) const {
+    return RowGeometry(*this).row(y, x0, x1);
 }
 
 bool ringRow(const RoundShape& outer, int width, int y, RingRow& row) {
+    return ringRow(ShapeRows(outer, y - 1, y + 1), ShapeRows(outer.inset(width), y, y), y, row);
+}
+
+ShapeRows::ShapeRows(const RoundShape& shape, int first, int last) : m_shape(shape), m_first(first) {
+    if (first > last) {
+        return;
+    }
+    m_rows.resize(static_cast<std::size_t>(last - first) + 1);
+    // Row y and row top + bottom - 1 - y lie at the same distance from the middle.
+    const long long mirrorSum = static_cast<long long>(shape.box.top) + shape.box.bottom - 1;
+    const RowGeometry geometry(shape);
+    for (int y = first; y <= last; ++y) {
+        Row& r = m_rows[static_cast<std::size_t>(y - first)];
+        const long long mirror = mirrorSum - y;
+        if (mirror >= first && mirror < y) {
+            r = m_rows[static_cast<std::size_t>(mirror - first)];
+        } else if (!geometry.row(y, r.x0, r.x1)) {
+            r = {0, -1};
+        }
+    }
+}
+
+bool ringRow(const ShapeRows& outer, const ShapeRows& inner, int y, RingRow& row) {
     if (!outer.row(y, row.outer0, row.outer1)) {
         return false;
     }
-    const RoundShape inner = outer.inset(width);
     int i0 = 0;
     int i1 = -1;
     if (!inner.row(y, i0, i1)) {
@@ -152,7 +199,6 @@ Sector::Sector(double cx, double cy, Point start, Point end)
     const double dot = m_sx * m_ex + m_sy * m_ey;
     m_full = cross == 0.0 && dot > 0.0;
     m_wide = cross < 0.0 || (cross == 0.0 && dot < 0.0);
-    m_startAngle = std::atan2(m_sy, m_sx);
 }
 
 bool Sector::contains(double x, double y) const {
@@ -161,9 +207,7 @@ bool Sector::contains(double x, double y) const {
     }
     const double px = x - m_cx;
     const double py = m_cy - y;
-    const bool afterStart = m_sx * py - m_sy * px >= 0.0;
-    const bool beforeEnd = px * m_ey - py * m_ex >= 0.0;
-    return m_wide ? (afterStart || beforeEnd) : (afterStart && beforeEnd);
+    return m_wide ? (afterStart(px, py) || beforeEnd(px, py)) : (afterStart(px, py) && beforeEnd(px, py));
 }
 
 Point pointOnEllipse(const Rect& box, Point p) {
@@ -312,8 +356,9 @@ void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sin
         }
     }
     const int r = width / 2;
-    const RoundShape discs[] = {RoundShape::ellipse({a.x - r, a.y - r, a.x - r + width, a.y - r + width}),
-                                RoundShape::ellipse({b.x - r, b.y - r, b.x - r + width, b.y - r + width})};
+    const RowGeometry discs[] = {
+        RowGeometry(RoundShape::ellipse({a.x - r, a.y - r, a.x - r + width, a.y - r + width})),
+        RowGeometry(RoundShape::ellipse({b.x - r, b.y - r, b.x - r + width, b.y - r + width}))};
     int yFrom = std::min(a.y, b.y) - r;
     int yTo = std::max(a.y, b.y) - r + width;
     if (edgeCount > 0) {
@@ -342,7 +387,7 @@ void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sin
                 spanBetween(sink, bounds, y, crossings[i].x, crossings[i + 1].x);
             }
         }
-        for (const RoundShape& disc : discs) {
+        for (const RowGeometry& disc : discs) {
             int x0 = 0;
             int x1 = 0;
             if (disc.row(y, x0, x1)) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -62,6 +63,40 @@ struct RingRow {
 };
 bool ringRow(const RoundShape& outer, int width, int y, RingRow& row);
 
+// The rows first..last of a shape, each worked out once (rows that mirror each other about the
+// shape's middle once for both); rows outside that range are worked out when asked for.
+class ShapeRows {
+public:
+    ShapeRows(const RoundShape& shape, int first, int last);
+    const RoundShape& shape() const { return m_shape; }
+    // As RoundShape::row.
+    bool row(int y, int& x0, int& x1) const {
+        const long long index = static_cast<long long>(y) - m_first;
+        if (index < 0 || index >= static_cast<long long>(m_rows.size())) {
+            return m_shape.row(y, x0, x1);
+        }
+        const Row& r = m_rows[static_cast<std::size_t>(index)];
+        if (r.x0 > r.x1) {
+            return false;
+        }
+        x0 = r.x0;
+        x1 = r.x1;
+        return true;
+    }
+
+private:
+    struct Row {
+        int x0;
+        int x1; // x0 > x1: no pixel
+    };
+    RoundShape m_shape;
+    int m_first = 0;
+    std::vector<Row> m_rows;
+};
+
+// As ringRow, for outer's shape and its inset by the outline's width.
+bool ringRow(const ShapeRows& outer, const ShapeRows& inner, int y, RingRow& row);
+
 // The part of the plane swept counterclockwise (as seen on the device, y downward) from the
 // radial through start to the radial through end, about centre; equal radials sweep it all.
 class Sector {
@@ -69,15 +104,47 @@ public:
     Sector(double cx, double cy, Point start, Point end);
     bool contains(double x, double y) const;
     bool full() const { return m_full; }
-    double startAngle() const { return m_startAngle; }
+    // fn(from, to) for each run [from, to) of the columns x0..x1 (inclusive) of row y that the
+    // sector contains (at most two), left to right: the pixels contains() admits, found with a
+    // few tests a row instead of one a pixel.
+    template <class Fn> void forEachRun(int y, int x0, int x1, Fn&& fn) const;
 
 private:
+    bool afterStart(double px, double py) const { return m_sx * py - m_sy * px >= 0.0; }
+    bool beforeEnd(double px, double py) const { return px * m_ey - py * m_ex >= 0.0; }
+
     double m_cx, m_cy;
     double m_sx, m_sy, m_ex, m_ey; // radial directions, y upward
     bool m_full;
     bool m_wide; // the sweep exceeds a half turn
-    double m_startAngle;
 };
+
+// A run [from, to) of columns; empty when from >= to.
+struct ColumnRun {
+    int from = 0;
+    int to = 0;
+};
+
+// The columns x0..x1 (inclusive) where in(x) holds, for a test that changes its answer at most
+// once along the row (a half-plane): a prefix or suffix of them, found by bisection.
+template <class In> ColumnRun monotoneRun(int x0, int x1, In&& in) {
+    if (x0 > x1) {
+        return {x0, x0};
+    }
+    const bool first = in(x0);
+    const bool last = in(x1);
+    if (first == last) {
+        return first ? ColumnRun{x0, x1 + 1} : ColumnRun{x0, x0};
+    }
+    // in(lo) == first, in(hi) == last; narrowed to neighbours.
+    int lo = x0;
+    int hi = x1;
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (in(mid) == first ? lo : hi) = mid;
+    }
+    return first ? ColumnRun{x0, hi} : ColumnRun{hi, x1 + 1};
+}
 
 // Where the radial from the box's centre through p meets the outline of ellipse(box).
 Point pointOnEllipse(const Rect& box, Point p);
@@ -86,8 +153,31 @@ Point pointOnEllipse(const Rect& box, Point p);
 // arithmetic below cannot overflow.
 inline constexpr int kCoordinateLimit = 1 << 28;
 
-// The pixels of a one-pixel line from a towards b, the last point b excluded, limited to bounds;
-// fn(x, y, step) with step counted from a (for dash patterns).
+// The pixels of a one-pixel line within some bounds, as a walk: count pixels from (x, y), each
+// one step (majorDx, majorDy) after the last and, where the error term reaches its limit before
+// the step, one (minorDx, minorDy) further. The first pixel is step first along the line.
+struct LineWalk {
+    int x = 0;
+    int y = 0;
+    int majorDx = 0;
+    int majorDy = 0;
+    int minorDx = 0;
+    int minorDy = 0;
+    long long count = 0;
+    long long first = 0;
+    long long error = 0;
+    long long increment = 0;
+    long long limit = 1;
+    // The last pixel.
+    Point end() const;
+};
+
+// The walk of a one-pixel line from a towards b, the last point b excluded, limited to bounds;
+// none when no pixel of it lies within them.
+std::optional<LineWalk> lineWalk(Point a, Point b, const Rect& bounds);
+
+// The pixels of lineWalk(a, b, bounds) in order; fn(x, y, step) with step counted from a (for
+// dash patterns).
 template <class Fn> void forEachLinePixel(Point a, Point b, const Rect& bounds, Fn&& fn);
 
 struct PointF {
@@ -117,6 +207,8 @@ public:
     const Rect& bounds() const { return m_bounds; }
     // fn(y, x0, x1) for every run of set pixels, top to bottom, left to right.
     template <class Fn> void forEachRun(Fn&& fn) const;
+    // fn(x0, x1) for every run of [from, to) in row y whose pixels are not set, left to right.
+    template <class Fn> void forEachClearRun(int y, int from, int to, Fn&& fn) const;
 
 private:
     Rect m_bounds;
@@ -126,7 +218,7 @@ private:
 
 // ---- templates ----
 
-template <class Fn> void forEachLinePixel(Point a, Point b, const Rect& bounds, Fn&& fn) {
+inline std::optional<LineWalk> lineWalk(Point a, Point b, const Rect& bounds) {
     constexpr int kLimit = kCoordinateLimit;
     a = {std::clamp(a.x, -kLimit, kLimit), std::clamp(a.y, -kLimit, kLimit)};
     b = {std::clamp(b.x, -kLimit, kLimit), std::clamp(b.y, -kLimit, kLimit)};
@@ -138,7 +230,7 @@ template <class Fn> void forEachLinePixel(Point a, Point b, const Rect& bounds, 
     const long long major = xMajor ? adx : ady;
     const long long minor = xMajor ? ady : adx;
     if (major == 0 || bounds.isEmpty()) {
-        return;
+        return std::nullopt;
     }
     const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
@@ -158,7 +250,7 @@ template <class Fn> void forEachLinePixel(Point a, Point b, const Rect& bounds, 
     const long long qLo = std::max(minorStep > 0 ? minorLo - minorStart : minorStart - minorHi, 0LL);
     const long long qHi = std::min(minorStep > 0 ? minorHi - minorStart : minorStart - minorLo, minor);
     if (qLo > qHi) {
-        return;
+        return std::nullopt;
     }
     if (minor > 0) {
         const auto ceilDiv = [](long long n, long long d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); };
@@ -166,23 +258,122 @@ template <class Fn> void forEachLinePixel(Point a, Point b, const Rect& bounds, 
         last = std::min(last, ceilDiv(2 * major * (qHi + 1) - major, 2 * minor) - 1);
     }
     if (first > last) {
+        return std::nullopt;
+    }
+    LineWalk walk;
+    walk.limit = 2 * major;
+    walk.increment = 2 * minor;
+    const long long numerator = 2 * first * minor + major;
+    const long long q = numerator / walk.limit;
+    walk.error = numerator % walk.limit + walk.increment;
+    const long long mj = majorStart + first * majorStep;
+    const long long mn = minorStart + q * minorStep;
+    walk.x = static_cast<int>(xMajor ? mj : mn);
+    walk.y = static_cast<int>(xMajor ? mn : mj);
+    walk.majorDx = xMajor ? majorStep : 0;
+    walk.majorDy = xMajor ? 0 : majorStep;
+    walk.minorDx = xMajor ? 0 : minorStep;
+    walk.minorDy = xMajor ? minorStep : 0;
+    walk.count = last - first + 1;
+    walk.first = first;
+    return walk;
+}
+
+inline Point LineWalk::end() const {
+    const long long steps = count - 1;
+    const long long minorSteps = (error - increment + steps * increment) / limit;
+    return {static_cast<int>(x + steps * majorDx + minorSteps * minorDx),
+            static_cast<int>(y + steps * majorDy + minorSteps * minorDy)};
+}
+
+template <class Fn> void forEachLinePixel(Point a, Point b, const Rect& bounds, Fn&& fn) {
+    const std::optional<LineWalk> walk = lineWalk(a, b, bounds);
+    if (!walk) {
         return;
     }
-    const long long denominator = 2 * major;
-    const long long numerator = 2 * first * minor + major;
-    long long q = numerator / denominator;
-    long long r = numerator % denominator;
-    for (long long k = first; k <= last; ++k) {
-        const long long mj = majorStart + k * majorStep;
-        const long long mn = minorStart + q * minorStep;
-        const int x = static_cast<int>(xMajor ? mj : mn);
-        const int y = static_cast<int>(xMajor ? mn : mj);
+    int x = walk->x;
+    int y = walk->y;
+    long long error = walk->error;
+    const long long end = walk->first + walk->count;
+    for (long long k = walk->first; k < end; ++k) {
         fn(x, y, k);
-        r += 2 * minor;
-        if (r >= denominator) {
-            r -= denominator;
-            ++q;
+        x += walk->majorDx;
+        y += walk->majorDy;
+        if (error >= walk->limit) {
+            error -= walk->limit;
+            x += walk->minorDx;
+            y += walk->minorDy;
         }
+        error += walk->increment;
+    }
+}
+
+template <class Fn> void Sector::forEachRun(int y, int x0, int x1, Fn&& fn) const {
+    if (x0 > x1) {
+        return;
+    }
+    if (m_full) {
+        fn(x0, x1 + 1);
+        return;
+    }
+    // Each half-plane test is linear in x, and its rounded value never reverses its order, so
+    // the columns it admits are a prefix or suffix of the row.
+    const double py = m_cy - y;
+    const ColumnRun a = monotoneRun(x0, x1, [&](int x) { return afterStart(x - m_cx, py); });
+    const ColumnRun b = monotoneRun(x0, x1, [&](int x) { return beforeEnd(x - m_cx, py); });
+    if (!m_wide) {
+        const int from = std::max(a.from, b.from);
+        const int to = std::min(a.to, b.to);
+        if (from < to) {
+            fn(from, to);
+        }
+        return;
+    }
+    const bool aEmpty = a.from >= a.to;
+    const bool bEmpty = b.from >= b.to;
+    if (aEmpty || bEmpty) {
+        if (!aEmpty) {
+            fn(a.from, a.to);
+        } else if (!bEmpty) {
+            fn(b.from, b.to);
+        }
+        return;
+    }
+    if (std::max(a.from, b.from) <= std::min(a.to, b.to)) { // touching or overlapping: one run
+        fn(std::min(a.from, b.from), std::max(a.to, b.to));
+    } else if (a.from < b.from) {
+        fn(a.from, a.to);
+        fn(b.from, b.to);
+    } else {
+        fn(b.from, b.to);
+        fn(a.from, a.to);
+    }
+}
+
+template <class Fn> void PixelMask::forEachClearRun(int y, int from, int to, Fn&& fn) const {
+    if (from >= to) {
+        return;
+    }
+    // Outside the bounds nothing is set.
+    const int lo = std::max(from, m_bounds.left);
+    const int hi = std::min(to, m_bounds.right);
+    if (y < m_bounds.top || y >= m_bounds.bottom || lo >= hi) {
+        fn(from, to);
+        return;
+    }
+    const std::uint8_t* bits =
+        m_bits.data() + static_cast<std::size_t>(y - m_bounds.top) * static_cast<std::size_t>(m_width);
+    int start = from;
+    for (int x = lo; x < hi; ++x) {
+        if (bits[x - m_bounds.left] != 0) {
+            if (start < x) {
+                fn(start, x);
+            }
+            start = x + 1;
+        }
+    }
+    if (start < to) {
+        fn(start, to);
     }
 }
 

@@ -131,7 +131,7 @@ bool SpanPainter::visible(int x, int y) const {
     });
 }
 
-void SpanPainter::fill(int y, int x0, int x1, const Paint& paint) {
+void SpanPainter::fillClipped(int y, int x0, int x1, const Paint& paint) {
     if (y < m_bounds.top || y >= m_bounds.bottom || paint.op == RasterOp::Nop) {
         return;
     }
@@ -147,41 +147,173 @@ void SpanPainter::fill(int y, int x0, int x1, const Paint& paint) {
     }
 }
 
+void SpanPainter::fillRect(const Rect& rect, const Paint& paint) {
+    if (m_clip.size() == 1 && !paint.hatched && paint.pattern == nullptr && paint.op == RasterOp::CopyPen) {
+        // One clip rectangle and a plain colour: row after row of the same stores.
+        const Rect& c = m_clip.front();
+        const int left = std::max(rect.left, c.left);
+        const int right = std::min(rect.right, c.right);
+        const int top = std::max(rect.top, c.top);
+        const int bottom = std::min(rect.bottom, c.bottom);
+        const std::uint32_t colour = (paint.colour & kRgbMask) | kOpaque;
+        for (int y = top; left < right && y < bottom; ++y) {
+            std::uint32_t* const row = m_bits + static_cast<std::ptrdiff_t>(y) * m_stride;
+            std::fill(row + left, row + right, colour);
+        }
+        return;
+    }
+    const int top = std::max(rect.top, m_bounds.top);
+    const int bottom = std::min(rect.bottom, m_bounds.bottom);
+    for (int y = top; y < bottom; ++y) {
+        fill(y, rect.left, rect.right, paint);
+    }
+}
+
+void SpanPainter::fillLine(const LineWalk& walk, const Paint& paint) {
+    if (walk.count <= 0 || paint.op == RasterOp::Nop) {
+        return;
+    }
+    const Point end = walk.end();
+    const Rect extent{std::min(walk.x, end.x), std::min(walk.y, end.y), std::max(walk.x, end.x) + 1,
+                      std::max(walk.y, end.y) + 1};
+    const bool inside = m_clip.size() == 1 && extent.left >= m_clip[0].left && extent.top >= m_clip[0].top &&
+                        extent.right <= m_clip[0].right && extent.bottom <= m_clip[0].bottom;
+    if (!inside || paint.hatched || paint.pattern != nullptr) {
+        // Pixel by pixel through the clip.
+        int x = walk.x;
+        int y = walk.y;
+        long long error = walk.error;
+        for (long long k = 0; k < walk.count; ++k) {
+            fill(y, x, x + 1, paint);
+            x += walk.majorDx;
+            y += walk.majorDy;
+            if (error >= walk.limit) {
+                error -= walk.limit;
+                x += walk.minorDx;
+                y += walk.minorDy;
+            }
+            error += walk.increment;
+        }
+        return;
+    }
+    // Every pixel lies within the one clip rectangle: straight into the surface, the raster
+    // operation chosen once for the line.
+    const std::ptrdiff_t majorStep = static_cast<std::ptrdiff_t>(walk.majorDy) * m_stride + walk.majorDx;
+    const std::ptrdiff_t minorStep = static_cast<std::ptrdiff_t>(walk.minorDy) * m_stride + walk.minorDx;
+    const std::uint32_t s = paint.colour;
+    withRasterOp(paint.op, [&](auto op) {
+        std::ptrdiff_t at = static_cast<std::ptrdiff_t>(walk.y) * m_stride + walk.x;
+        long long error = walk.error;
+        for (long long k = 0; k < walk.count; ++k) {
+            m_bits[at] = (op(s, m_bits[at]) & kRgbMask) | kOpaque;
+            at += majorStep;
+            if (error >= walk.limit) {
+                error -= walk.limit;
+                at += minorStep;
+            }
+            error += walk.increment;
+        }
+    });
+}
+
 void SpanPainter::paintRun(int y, int x0, int x1, const Paint& paint) {
     std::uint32_t* const row = m_bits + static_cast<std::ptrdiff_t>(y) * m_stride;
     if (paint.pattern != nullptr) {
         paintPatternRun(row, y, x0, x1, paint);
         return;
     }
-    if (!paint.hatched) {
-        withRasterOp(paint.op, [&](auto op) {
-            const std::uint32_t s = paint.colour;
-            for (int x = x0; x < x1; ++x) {
-                row[x] = (op(s, row[x]) & kRgbMask) | kOpaque;
-            }
-        });
+    if (paint.hatched) {
+        paintHatchRun(row, y, x0, x1, paint);
         return;
     }
+    if (paint.op == RasterOp::CopyPen) {
+        std::fill(row + x0, row + x1, (paint.colour & kRgbMask) | kOpaque);
+        return;
+    }
+    withRasterOp(paint.op, [&](auto op) {
+        const std::uint32_t s = paint.colour;
+        for (int x = x0; x < x1; ++x) {
+            row[x] = (op(s, row[x]) & kRgbMask) | kOpaque;
+        }
+    });
+}
+
+const std::vector<std::uint32_t>& SpanPainter::hatchCell(Hatch hatch, int scale) {
+    if (m_cellScale != scale) {
+        for (auto& cell : m_cells) {
+            cell.clear();
+        }
+        m_cellScale = scale;
+    }
+    const auto index = static_cast<std::size_t>(hatch);
+    std::vector<std::uint32_t>& cell = m_cells[index < m_cells.size() ? index : 0];
+    if (cell.empty()) {
+        const int period = 8 * scale;
+        cell.resize(static_cast<std::size_t>(period) * static_cast<std::size_t>(period));
+        for (int fy = 0; fy < period; ++fy) {
+            for (int fx = 0; fx < period; ++fx) {
+                cell[static_cast<std::size_t>(fy * period + fx)] =
+                    onHatchLine(hatch, fx, fy, {0, 0}, scale) ? 0xFFFFFFFFu : 0u;
+            }
+        }
+    }
+    return cell;
+}
+
+void SpanPainter::paintHatchRun(std::uint32_t* const row, int y, int x0, int x1, const Paint& paint) {
     // The pattern's cell is worked out once per hatch and scale, as hatch fills are the bulk of
     // a typical frame; each pixel then only looks up its phase.
     const int scale = std::clamp(paint.scale, 1, kMaxHatchScale);
     const int period = 8 * scale;
-    if (m_tileHatch != paint.hatch || m_tileScale != scale) {
-        m_tile.resize(static_cast<std::size_t>(period) * static_cast<std::size_t>(period));
-        for (int fy = 0; fy < period; ++fy) {
-            for (int fx = 0; fx < period; ++fx) {
-                m_tile[static_cast<std::size_t>(fy * period + fx)] =
-                    onHatchLine(paint.hatch, fx, fy, {0, 0}, scale) ? 0xFFFFFFFFu : 0u;
-            }
-        }
-        m_tileHatch = paint.hatch;
-        m_tileScale = scale;
-    }
-    const std::uint32_t* const phases =
-        m_tile.data() + floorMod(static_cast<long long>(y) - paint.origin.y, period) * period;
+    const std::uint32_t* const phases = hatchCell(paint.hatch, scale).data() +
+                                        floorMod(static_cast<long long>(y) - paint.origin.y, period) * period;
     const int fx0 = floorMod(static_cast<long long>(x0) - paint.origin.x, period);
     const std::uint32_t fg = paint.colour;
     const std::uint32_t flip = paint.colour ^ paint.background;
+    if (paint.op == RasterOp::CopyPen) {
+        if (paint.opaque) {
+            // The first cell pixel by pixel, then the row so far copied after itself, whole
+            // cells at a time.
+            const int first = std::min(x1, x0 + period);
+            int fx = fx0;
+            for (int x = x0; x < first; ++x) {
+                row[x] = ((paint.background ^ (flip & phases[fx])) & kRgbMask) | kOpaque;
+                if (++fx == period) {
+                    fx = 0;
+                }
+            }
+            for (int x = first; x < x1;) {
+                const int n = std::min(x - x0, x1 - x);
+                std::copy(row + x0, row + x0 + n, row + x);
+                x += n;
+            }
+            return;
+        }
+        // Transparent: only the pixels on the pattern's lines, at the same places in every cell.
+        m_pattern.clear();
+        for (int j = 0; j < period; ++j) {
+            if (phases[(fx0 + j) % period] != 0) {
+                m_pattern.push_back(static_cast<std::uint32_t>(j));
+            }
+        }
+        if (m_pattern.empty()) {
+            return;
+        }
+        const std::uint32_t c = (fg & kRgbMask) | kOpaque;
+        if (m_pattern.size() == static_cast<std::size_t>(period)) {
+            std::fill(row + x0, row + x1, c);
+            return;
+        }
+        for (int x = x0; x < x1; x += period) {
+            for (const std::uint32_t j : m_pattern) {
+                if (x + static_cast<int>(j) >= x1) {
+                    break;
+                }
+                row[x + static_cast<int>(j)] = c;
+            }
+        }
+        return;
+    }
     withRasterOp(paint.op, [&](auto op) {
         int fx = fx0;
         if (paint.opaque) {

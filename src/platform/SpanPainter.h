@@ -4,6 +4,9 @@
 // figure of the raster Dc ends here, so each pixel of a figure is written exactly once.
 
 #include "platform/DcTypes.h"
+#include "platform/Rasteriser.h"
+
+#include <array>
 
 #include <cstdint>
 #include <vector>
@@ -54,12 +57,33 @@ public:
     bool visible(int x, int y) const;
 
     // Paints [x0, x1) of row y where the clip lets it.
-    void fill(int y, int x0, int x1, const Paint& paint);
+    void fill(int y, int x0, int x1, const Paint& paint) {
+        if (m_clip.size() == 1) { // the usual case, kept inline: one rectangle
+            const Rect& r = m_clip.front();
+            if (y >= r.top && y < r.bottom && paint.op != RasterOp::Nop) {
+                const int a = x0 > r.left ? x0 : r.left;
+                const int b = x1 < r.right ? x1 : r.right;
+                if (a < b) {
+                    paintRun(y, a, b, paint);
+                }
+            }
+            return;
+        }
+        fillClipped(y, x0, x1, paint);
+    }
     void fillPixel(int x, int y, const Paint& paint) { fill(y, x, x + 1, paint); }
+    // Paints the rows top..bottom-1 of [left, right) where the clip lets it, as fill of each would.
+    void fillRect(const Rect& rect, const Paint& paint);
+    // Paints the pixels of a one-pixel line where the clip lets it, as fillPixel of each would.
+    void fillLine(const LineWalk& walk, const Paint& paint);
 
 private:
+    void fillClipped(int y, int x0, int x1, const Paint& paint);
     void paintRun(int y, int x0, int x1, const Paint& paint);
     void paintPatternRun(std::uint32_t* row, int y, int x0, int x1, const Paint& paint);
+    void paintHatchRun(std::uint32_t* row, int y, int x0, int x1, const Paint& paint);
+    // The cell of the hatch at the scale: all ones on a line, zero in a gap, row by row.
+    const std::vector<std::uint32_t>& hatchCell(Hatch hatch, int scale);
 
     std::uint32_t* m_bits;
     int m_stride;
@@ -67,10 +91,11 @@ private:
     int m_height;
     std::vector<Rect> m_clip;
     Rect m_bounds;
-    // The last hatch cell used: all ones on a line, zero in a gap, row by row.
-    Hatch m_tileHatch = Hatch::Horizontal;
-    int m_tileScale = 0;
-    std::vector<std::uint32_t> m_tile;
+    // The cells of the hatches at one scale, made when first used.
+    int m_cellScale = 0;
+    std::array<std::vector<std::uint32_t>, 6> m_cells;
+    // One row of a hatch cell in its colours, twice over, so any phase starts a whole cell.
+    std::vector<std::uint32_t> m_pattern;
 };
 
 } // namespace quillet::platform

@@ -121,6 +121,10 @@ void DrawingView::invalidateRect(const platform::Rect& device) {
     }
 }
 
+bool DrawingView::covers(const platform::Rect& device) const {
+    return device.right > device.left && device.bottom > device.top && m_surface.covers(ToQRect(device));
+}
+
 void DrawingView::scrollWindow(int dx, int dy, const platform::Rect& rect) {
     const bool wasPending = m_surface.hasPending();
     const QRegion moved = m_surface.scroll(ToQRect(rect), dx, dy);

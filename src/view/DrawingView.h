@@ -157,6 +157,7 @@ public:
     // Invalidation, in client pixels; repainted on the next paint or updateNow().
     void invalidateRect(const QRect& device);
     void invalidateRect(const platform::Rect& device) override;
+    bool covers(const platform::Rect& device) const override;
     void invalidateAll();
     void updateNow() override;
     void invalidateHandle(model::Point point);

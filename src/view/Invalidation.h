@@ -18,6 +18,12 @@ namespace quillet::view {
 class Invalidator {
 public:
     virtual void invalidateRect(const platform::Rect& device) = 0;
+    // True when invalidating any rectangle within device would change nothing (the pending area
+    // already holds all of it that matters); the operations below then skip their work.
+    virtual bool covers(const platform::Rect& device) const {
+        (void)device;
+        return false;
+    }
 
 protected:
     ~Invalidator() = default;

@@ -45,6 +45,11 @@ bool PixelSurface::invalidate(const QRect& rect) {
     return wasEmpty;
 }
 
+bool PixelSurface::covers(const QRect& rect) const {
+    const QRect r = rect.intersected(m_image.rect());
+    return m_merged && (r.isEmpty() || m_bounds.contains(r));
+}
+
 QRegion PixelSurface::pending() const {
     if (m_merged) {
         return QRegion(m_bounds);

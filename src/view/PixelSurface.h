@@ -30,6 +30,9 @@ public:
     // thousand objects costs no more than a linear walk.
     bool invalidate(const QRect& rect);
     bool hasPending() const { return !m_bounds.isEmpty(); }
+    // True when invalidating anything within rect would leave the pending region as it is: the
+    // rectangles were merged, and their bounds hold all of rect that lies on the surface.
+    bool covers(const QRect& rect) const;
     QRegion pending() const;
     QRegion takePending();
 

@@ -10,6 +10,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,49 @@ TEST(RasterDcText, TransparentTextIsAliasedInTheTextColourWhateverTheRasterOpera
     EXPECT_GE(painted.top, 4);
     EXPECT_LE(painted.right, 4 + extent.width);
     EXPECT_LE(painted.bottom, 4 + extent.height);
+}
+
+// Text on the Dc is the string drawn whole on its baseline, the first time and every later time
+// the same font and string are drawn, with the font's decorations, in every style.
+TEST(RasterDcText, TextIsTheStringDrawnWholeOnItsBaselineEveryTime) {
+    struct Case {
+        const char* name;
+        int weight;
+        bool italic;
+        bool underline;
+        bool strikeout;
+        const char* text;
+    } cases[] = {{"plain", 400, false, false, false, "Hamburg 1979"},
+                 {"bold italic", 700, true, false, false, "Wolf & Co."},
+                 {"underlined, struck out", 400, false, true, true, "Quarterly figures"},
+                 {"Windows-1252 bytes", 400, false, false, false, "\x80 \x95 \xE9t\xE9 \x9F"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Font f = helv(-18);
+        f.weight = c.weight;
+        f.italic = c.italic;
+        f.underline = c.underline;
+        f.strikeout = c.strikeout;
+        QImage expected = greySurface(260, 40);
+        {
+            QPainter painter(&expected);
+            const RealisedFont& realised = realiseFont(f, -18, 0);
+            painter.setFont(realised.font);
+            painter.setPen(QColor(0, 0, 255));
+            painter.drawText(QPoint(7, 6 + realised.ascent),
+                             QString::fromStdU16String(model::Windows1252ToUtf16(c.text)));
+        }
+        for (int drawing = 0; drawing < 2; ++drawing) {
+            QImage image = greySurface(260, 40);
+            RasterDc dc(image);
+            dc.selectFont(f);
+            dc.setBackgroundMode(BackgroundMode::Transparent);
+            dc.setTextColour({0, 0, 255});
+            dc.textOut({7, 6}, c.text);
+            dc.textOut({7, 6}, ""); // nothing
+            EXPECT_EQ(image, expected) << "drawing " << drawing << "\n" << picture(image);
+        }
+    }
 }
 
 TEST(RasterDcText, OpaqueTextFillsExactlyItsCellWithTheBackgroundColour) {

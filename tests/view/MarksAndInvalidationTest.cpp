@@ -1,6 +1,7 @@
 // Ruler position marks, inverted so that drawing them twice restores the pixels, and the
 // rectangles the invalidation operations ask to repaint.
 #include "view/Invalidation.h"
+#include "view/PixelSurface.h"
 #include "view/ViewTestSupport.h"
 
 #include <QCoreApplication>
@@ -124,6 +125,85 @@ TEST_F(ViewInvalidation, APenGrowsTheAreaButATextsFontDoesNot) {
     EXPECT_EQ(forText.rects[0], (platform::Rect{115, 115, 221, 173}));
     EXPECT_EQ(forText.rects[1], (platform::Rect{107, 115, 133, 125}));
     EXPECT_EQ(forText.rects[7], (platform::Rect{203, 163, 229, 173}));
+}
+
+// A target that says what it is asked whether it covers, and covers nothing.
+struct AskedRects final : Invalidator {
+    std::vector<platform::Rect> rects;
+    std::vector<platform::Rect> asked;
+    void invalidateRect(const platform::Rect& r) override { rects.push_back(r); }
+    bool covers(const platform::Rect& r) const override {
+        const_cast<AskedRects*>(this)->asked.push_back(r);
+        return false;
+    }
+};
+
+// An operation passes over an object only when the target covers a rectangle holding every
+// rectangle it would have given: handles at points outside the box and pen margins included.
+TEST_F(ViewInvalidation, AnObjectIsPassedOverOnlyWhereEverythingItWouldRepaintIsCovered) {
+    const render::ViewMapping m = view->mapping();
+    model::DrawObject arc(model::ObjectType::Arc);
+    arc.pen = 1;
+    arc.as<model::ArcGeometry>().box = {1440, 1440, 2880, 2160};
+    arc.as<model::ArcGeometry>().start = {-3000, 9000}; // radial points far outside the box
+    arc.as<model::ArcGeometry>().end = {7000, -500};
+    model::DrawObject polygon(model::ObjectType::Polygon);
+    polygon.pen = 1;
+    polygon.as<model::PointListGeometry>() = {{100, 100, 400, 400}, {{100, 100}, {5000, 6000}, {400, 400}}};
+    model::DrawObject line(model::ObjectType::Line);
+    line.as<model::LineGeometry>() = {{2880, 2160}, {1440, 1440}};
+    model::DrawObject nearTheEdge(model::ObjectType::Rectangle);
+    nearTheEdge.pen = 1;
+    nearTheEdge.as<model::BoxGeometry>().box = {32600, 100, 32700, 200}; // its margin wraps to 16 bits
+    for (const model::DrawObject* object : {&arc, &polygon, &line, &nearTheEdge}) {
+        SCOPED_TRACE(model::ObjectTypeName(object->type));
+        for (const bool handlesOnly : {false, true}) {
+            AskedRects target;
+            if (handlesOnly) {
+                InvalidateObjectHandles(m, target, *object);
+            } else {
+                InvalidateObject(m, target, *object);
+            }
+            ASSERT_FALSE(target.rects.empty());
+            if (object == &nearTheEdge) {
+                EXPECT_TRUE(target.asked.empty()) << "no rectangle holds what wraps around";
+                continue;
+            }
+            ASSERT_FALSE(target.asked.empty());
+            const platform::Rect reach = target.asked.front();
+            for (const platform::Rect& r : target.rects) {
+                EXPECT_TRUE(r.left >= reach.left && r.top >= reach.top && r.right <= reach.right &&
+                            r.bottom <= reach.bottom)
+                    << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+            }
+        }
+    }
+    struct Everything final : Invalidator {
+        int rects = 0;
+        void invalidateRect(const platform::Rect&) override { ++rects; }
+        bool covers(const platform::Rect&) const override { return true; }
+    } covered;
+    InvalidateObject(m, covered, arc);
+    InvalidateObjectHandles(m, covered, polygon);
+    EXPECT_EQ(covered.rects, 0);
+}
+
+// Only merged rectangles cover: until then each one is painted on its own, and a larger one would
+// repaint pixels (feedback among them) that nothing asked to repaint.
+TEST(PixelSurfaceCover, OnlyTheMergedBoundsCoverWhatLiesOnTheSurface) {
+    PixelSurface surface(QSize(200, 100));
+    surface.takePending();
+    surface.invalidate(QRect(10, 10, 5, 5));
+    EXPECT_FALSE(surface.covers(QRect(11, 11, 2, 2))) << "one rectangle of its own";
+    for (int i = 0; i < 70; ++i) {
+        surface.invalidate(QRect(20 + i, 20, 1, 1));
+    }
+    EXPECT_EQ(surface.pending(), QRegion(QRect(10, 10, 80, 11)));
+    EXPECT_TRUE(surface.covers(QRect(12, 12, 50, 5)));
+    EXPECT_FALSE(surface.covers(QRect(12, 12, 90, 5)));
+    EXPECT_TRUE(surface.covers(QRect(-50, -50, 10, 10))) << "off the surface: nothing to add";
+    surface.takePending();
+    EXPECT_FALSE(surface.covers(QRect(12, 12, 2, 2)));
 }
 
 TEST_F(ViewInvalidation, DeletingTheSelectionRepaintsItsAreaAndTellsTheWindow) {

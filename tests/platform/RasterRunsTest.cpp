@@ -1,0 +1,176 @@
+// The whole-row and whole-line forms of the scan conversion give exactly the pixels of the
+// pixel-by-pixel rules they stand for: sector runs against Sector::contains, kept shape rows
+// against RoundShape::row, line walks and hatch runs in the span painter against one pixel at a
+// time and against onHatchLine, a mask's clear runs against its pixels.
+#include "platform/Rasteriser.h"
+#include "platform/SpanPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace quillet::platform {
+namespace {
+
+TEST(RasterRuns, SectorRunsHoldExactlyThePixelsTheSectorContains) {
+    std::mt19937 random(5);
+    const auto coordinate = [&] { return static_cast<int>(random() % 61) - 30; };
+    for (int i = 0; i < 3000; ++i) {
+        const double cx = coordinate() / 2.0;
+        const double cy = coordinate() / 2.0;
+        // Equal, opposite and nearly equal radials among the random ones.
+        const Point start{coordinate(), coordinate()};
+        Point end{coordinate(), coordinate()};
+        if (i % 7 == 0) {
+            end = start;
+        } else if (i % 11 == 0) {
+            end = {start.x + 1, start.y};
+        }
+        const Sector sector(cx, cy, start, end);
+        const int x0 = coordinate();
+        const int x1 = x0 + static_cast<int>(random() % 50) - 5;
+        const int y = coordinate();
+        std::vector<bool> got(static_cast<std::size_t>(std::max(0, x1 - x0 + 1)), false);
+        int previousEnd = x0 - 1;
+        sector.forEachRun(y, x0, x1, [&](int from, int to) {
+            ASSERT_LT(from, to);
+            ASSERT_GE(from, x0);
+            ASSERT_LE(to, x1 + 1);
+            ASSERT_GT(from, previousEnd) << "runs out of order or touching";
+            previousEnd = to;
+            for (int x = from; x < to; ++x) {
+                got[static_cast<std::size_t>(x - x0)] = true;
+            }
+        });
+        for (int x = x0; x <= x1; ++x) {
+            ASSERT_EQ(got[static_cast<std::size_t>(x - x0)], sector.contains(x, y))
+                << "centre " << cx << "," << cy << " from " << start.x << "," << start.y << " to " << end.x
+                << "," << end.y << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST(RasterRuns, KeptShapeRowsAreTheShapesRows) {
+    std::mt19937 random(8);
+    for (int i = 0; i < 500; ++i) {
+        const int w = 1 + static_cast<int>(random() % 70);
+        const int h = 1 + static_cast<int>(random() % 70);
+        const int left = static_cast<int>(random() % 40) - 20;
+        const int top = static_cast<int>(random() % 40) - 20;
+        const Size corner{static_cast<int>(random() % 80), static_cast<int>(random() % 80)};
+        const RoundShape shape{{left, top, left + w, top + h}, i % 3 == 0 ? Size{w, h} : corner};
+        // A range that may cut the shape anywhere or miss it, and rows asked for beyond it.
+        const int first = top + static_cast<int>(random() % (h + 10)) - 5;
+        const int last = first + static_cast<int>(random() % (h + 10)) - 3;
+        const ShapeRows rows(shape, first, last);
+        for (int y = top - 3; y < top + h + 3; ++y) {
+            int x0 = 7777;
+            int x1 = 7777;
+            int e0 = 7777;
+            int e1 = 7777;
+            ASSERT_EQ(rows.row(y, x0, x1), shape.row(y, e0, e1)) << w << "x" << h << " row " << y;
+            EXPECT_EQ(x0, e0);
+            EXPECT_EQ(x1, e1);
+        }
+    }
+}
+
+TEST(RasterRuns, ClearRunsOfAMaskHoldExactlyThePixelsNotSet) {
+    std::mt19937 random(9);
+    PixelMask mask({5, 3, 37, 21});
+    for (int i = 0; i < 200; ++i) {
+        mask.set(static_cast<int>(random() % 40), static_cast<int>(random() % 25));
+    }
+    for (int y = 0; y < 25; ++y) {
+        for (int i = 0; i < 30; ++i) {
+            const int from = static_cast<int>(random() % 50) - 5;
+            const int to = from + static_cast<int>(random() % 30);
+            std::vector<bool> clear(static_cast<std::size_t>(std::max(0, to - from)), false);
+            int previousEnd = from - 1;
+            mask.forEachClearRun(y, from, to, [&](int a, int b) {
+                ASSERT_LT(a, b);
+                ASSERT_GT(a, previousEnd) << "runs out of order or touching";
+                ASSERT_GE(a, from);
+                ASSERT_LE(b, to);
+                previousEnd = b;
+                for (int x = a; x < b; ++x) {
+                    clear[static_cast<std::size_t>(x - from)] = true;
+                }
+            });
+            for (int x = from; x < to; ++x) {
+                ASSERT_EQ(clear[static_cast<std::size_t>(x - from)], !mask.test(x, y)) << x << "," << y;
+            }
+        }
+    }
+}
+
+constexpr int kSize = 40;
+
+struct Canvas {
+    std::vector<std::uint32_t> bits = std::vector<std::uint32_t>(kSize * kSize, 0xFF123456u);
+    SpanPainter painter{bits.data(), kSize, kSize, kSize};
+};
+
+TEST(RasterRuns, LineWalksPaintWhatPixelByPixelPaints) {
+    std::mt19937 random(3);
+    const auto coordinate = [&] { return static_cast<int>(random() % 70) - 15; };
+    const std::vector<std::vector<Rect>> clips = {
+        {{0, 0, kSize, kSize}}, {{5, 3, 31, 28}}, {{0, 0, 12, 40}, {20, 5, 40, 30}}, {}};
+    for (int i = 0; i < 3000; ++i) {
+        const Point a{coordinate(), coordinate()};
+        const Point b{coordinate(), coordinate()};
+        const auto op = static_cast<RasterOp>(random() % 16 + 1);
+        const Paint paint = Paint::solid(0x00A0B0C0u, op);
+        const std::vector<Rect>& clip = clips[static_cast<std::size_t>(i) % clips.size()];
+        Canvas walked;
+        Canvas plotted;
+        walked.painter.setClip(clip);
+        plotted.painter.setClip(clip);
+        // The walk within the clip's bounds, as a Dc asks for it, and within a wider area.
+        const Rect bounds = i % 2 == 0 ? walked.painter.clipBounds() : Rect{-5, -5, kSize + 5, kSize + 5};
+        if (const auto walk = lineWalk(a, b, bounds)) {
+            walked.painter.fillLine(*walk, paint);
+        }
+        forEachLinePixel(a, b, bounds,
+                         [&](int x, int y, long long) { plotted.painter.fillPixel(x, y, paint); });
+        ASSERT_EQ(walked.bits, plotted.bits) << a.x << "," << a.y << " to " << b.x << "," << b.y << " op "
+                                             << static_cast<int>(op) << " clip " << i % clips.size();
+    }
+}
+
+TEST(RasterRuns, HatchRunsPaintThePatternsLinesAndGaps) {
+    std::mt19937 random(4);
+    for (int i = 0; i < 1500; ++i) {
+        Paint paint = Paint::solid(0x00102030u, i % 5 == 0 ? RasterOp::XorPen : RasterOp::CopyPen);
+        paint.hatched = true;
+        paint.hatch = static_cast<Hatch>(random() % 6);
+        paint.background = 0x00E0D0C0u;
+        paint.opaque = i % 2 == 0;
+        paint.origin = {static_cast<int>(random() % 50) - 25, static_cast<int>(random() % 50) - 25};
+        paint.scale = 1 + static_cast<int>(random() % 3);
+        const int y = static_cast<int>(random() % kSize);
+        const int x0 = static_cast<int>(random() % kSize);
+        const int x1 = x0 + static_cast<int>(random() % (kSize - x0 + 1));
+        Canvas canvas;
+        canvas.painter.fill(y, x0, x1, paint);
+        for (int x = 0; x < kSize; ++x) {
+            const std::uint32_t before = 0xFF123456u;
+            std::uint32_t expected = before;
+            if (x >= x0 && x < x1) {
+                const bool line = onHatchLine(paint.hatch, x, y, paint.origin, paint.scale);
+                const std::uint32_t source = line ? paint.colour : paint.background;
+                if (line || paint.opaque) {
+                    expected = paint.op == RasterOp::XorPen ? ((source ^ before) & 0xFFFFFFu) | 0xFF000000u
+                                                            : source | 0xFF000000u;
+                }
+            }
+            ASSERT_EQ(canvas.bits[static_cast<std::size_t>(y * kSize + x)], expected)
+                << "hatch " << static_cast<int>(paint.hatch) << " scale " << paint.scale << " opaque "
+                << paint.opaque << " run " << x0 << ".." << x1 << " at " << x;
+        }
+    }
+}
+
+} // namespace
+} // namespace quillet::platform
