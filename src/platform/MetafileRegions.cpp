@@ -1,6 +1,7 @@
 // The metafile records of regions: created into the object table as the union of their scans'
 // rectangles, selected as the clip, offset, and filled, painted, inverted or framed.
 
+#include "platform/DeviceClip.h"
 #include "platform/MetafilePlayback.h"
 
 #include <QRegion>
@@ -20,7 +21,6 @@ constexpr std::size_t kRegionHeadBytes = 22;
 constexpr std::size_t kScanFixedBytes = 8;
 
 QRegion ToQRegion(const std::vector<Rect>& rects) {
-    // Merged in pairs, so that many rectangles cost n log n.
     std::vector<QRegion> parts;
     parts.reserve(rects.size());
     for (const Rect& r : rects) {
@@ -28,16 +28,7 @@ QRegion ToQRegion(const std::vector<Rect>& rects) {
             parts.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
         }
     }
-    while (parts.size() > 1) {
-        for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-            parts[i / 2] = parts[i] | parts[i + 1];
-        }
-        if (parts.size() % 2 != 0) {
-            parts[parts.size() / 2] = parts.back();
-        }
-        parts.resize((parts.size() + 1) / 2);
-    }
-    return parts.empty() ? QRegion() : parts.front();
+    return UnionOfRegions(std::move(parts));
 }
 
 std::vector<Rect> ToRects(const QRegion& region) {
