@@ -140,8 +140,9 @@ std::string UsageText() {
            "                         .svg  the entire drawing as SVG, sized in inches\n"
            "                         .pdf  the entire drawing as a one-page PDF of its size\n"
            "  --thumbnail SIZE IN OUT\n"
-           "                       write the page of drawing IN as a PNG picture OUT that fits\n"
-           "                         SIZE x SIZE pixels (1 to 2048), for file managers\n"
+           "                       write the page of drawing IN (of a library, its first symbol)\n"
+           "                         as a PNG picture OUT that fits SIZE x SIZE pixels (1 to\n"
+           "                         2048), for file managers\n"
            "  --help               show this text\n"
            "  --                   the arguments after it are files, also those that begin with --\n";
 }

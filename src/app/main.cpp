@@ -210,16 +210,29 @@ bool StorePng(const std::string& output, const QImage& image) {
     return Store(output, std::vector<std::uint8_t>(png.begin(), png.end()));
 }
 
-// The desktop's thumbnailer: the page of drawing IN fitted into SIZE × SIZE, written to OUT.
-// A file that is not a drawing, or a damaged one, writes nothing and fails with its message.
+// The drawing whose page a picture shows: drawing IN itself or, for a library, its first symbol.
+// Null, after saying why, when IN cannot be read; the holders keep what was read alive.
+model::DrawingDocument* LoadPictured(const std::string& input, LoadedLibrary& library,
+                                     LoadedDrawing& drawing) {
+    if (app::IsLibraryFile(input)) {
+        return library.load(input) ? library.library->symbols.front()->drawing.get() : nullptr;
+    }
+    return Load(input, *drawing.document) ? drawing.document.get() : nullptr;
+}
+
+// The desktop's thumbnailer: the page of drawing IN, or of a library's first symbol, fitted into
+// SIZE × SIZE, written to OUT. A file that is neither, or a damaged one, writes nothing and fails
+// with its message.
 int Thumbnail(int size, const std::string& input, const std::string& output, int& argc, char** argv) {
     const auto application = HeadlessApplication(argc, argv);
     platform::QtStyleRealiser realiser;
+    LoadedLibrary library(realiser);
     LoadedDrawing loaded(realiser);
-    if (!Load(input, *loaded.document)) {
+    model::DrawingDocument* document = LoadPictured(input, library, loaded);
+    if (document == nullptr) {
         return 1;
     }
-    const QImage image = output::RenderPageThumbnail(*loaded.document, realiser, size);
+    const QImage image = output::RenderPageThumbnail(*document, realiser, size);
     if (image.isNull()) {
         std::cerr << "quillet: " << output << ": the thumbnail of " << size << " pixels could not be made\n";
         return 1;
@@ -230,16 +243,10 @@ int Thumbnail(int size, const std::string& input, const std::string& output, int
 int ExportPicture(const std::string& output, const std::string& input, int dpi, int& argc, char** argv) {
     const auto application = HeadlessApplication(argc, argv);
     platform::QtStyleRealiser realiser;
-    // A library gives the picture of its first symbol.
     LoadedLibrary library(realiser);
     LoadedDrawing loaded(realiser);
-    model::DrawingDocument* document = loaded.document.get();
-    if (app::IsLibraryFile(input)) {
-        if (!library.load(input)) {
-            return 1;
-        }
-        document = library.library->symbols.front()->drawing.get();
-    } else if (!Load(input, *loaded.document)) {
+    model::DrawingDocument* document = LoadPictured(input, library, loaded);
+    if (document == nullptr) {
         return 1;
     }
     const QImage image = output::RenderPageImage(*document, realiser, dpi);

@@ -44,10 +44,16 @@ bool Held(const std::string& folder) {
     return held;
 }
 
-// The window number of a copy's file name "copy-N.qlp"; -1 for any other name.
-int CopyNumber(const std::string& fileName) {
+const char* Suffix(CopyKind kind) {
+    return kind == CopyKind::Library ? ".qlb" : ".qlp";
+}
+
+// The window number of a copy's file name "copy-N.qlp" or "copy-N.qlb", with its kind; -1 for any
+// other name.
+int CopyNumber(const std::string& fileName, CopyKind& kind) {
     const std::string prefix = kCopyPrefix;
-    const std::string suffix = ".qlp";
+    kind = fileName.ends_with(Suffix(CopyKind::Library)) ? CopyKind::Library : CopyKind::Drawing;
+    const std::string suffix = Suffix(kind);
     if (!fileName.starts_with(prefix) || !fileName.ends_with(suffix) ||
         fileName.size() <= prefix.size() + suffix.size() ||
         fileName.size() > prefix.size() + suffix.size() + 9) {
@@ -80,7 +86,8 @@ LeftRun ReadLeftRun(const fs::path& folder) {
     run.declined = fs::exists(folder / kDeclinedName, error);
     std::vector<std::pair<int, LeftCopy>> numbered;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        const int number = CopyNumber(entry.path().filename().string());
+        CopyKind kind = CopyKind::Drawing;
+        const int number = CopyNumber(entry.path().filename().string(), kind);
         struct stat info {};
         if (number < 0 || ::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
             continue;
@@ -88,7 +95,7 @@ LeftRun ReadLeftRun(const fs::path& folder) {
         const std::string name =
             ReadName((folder / (kCopyPrefix + std::to_string(number) + ".name")).string());
         numbered.push_back(
-            {number, LeftCopy{entry.path().string(), name, static_cast<std::int64_t>(info.st_mtime)}});
+            {number, LeftCopy{entry.path().string(), name, static_cast<std::int64_t>(info.st_mtime), kind}});
     }
     std::sort(numbered.begin(), numbered.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -186,8 +193,8 @@ RecoveryRun::~RecoveryRun() {
     }
 }
 
-std::string RecoveryRun::copyPath(int window) const {
-    return m_folder + "/" + kCopyPrefix + std::to_string(window) + ".qlp";
+std::string RecoveryRun::copyPath(int window, CopyKind kind) const {
+    return m_folder + "/" + kCopyPrefix + std::to_string(window) + Suffix(kind);
 }
 
 std::string RecoveryRun::namePath(int window) const {
@@ -195,17 +202,18 @@ std::string RecoveryRun::namePath(int window) const {
 }
 
 FileStatus RecoveryRun::writeCopy(int window, const std::string& name,
-                                  const std::vector<std::uint8_t>& drawing) const {
+                                  const std::vector<std::uint8_t>& document, CopyKind kind) const {
     if (auto status =
             WriteFileAtomically(namePath(window), std::vector<std::uint8_t>(name.begin(), name.end()));
         !status) {
         return status;
     }
-    return WriteFileAtomically(copyPath(window), drawing);
+    return WriteFileAtomically(copyPath(window, kind), document);
 }
 
 void RecoveryRun::removeCopy(int window) const {
-    ::unlink(copyPath(window).c_str());
+    ::unlink(copyPath(window, CopyKind::Drawing).c_str());
+    ::unlink(copyPath(window, CopyKind::Library).c_str());
     ::unlink(namePath(window).c_str());
 }
 

@@ -65,7 +65,7 @@ struct AppContext {
     int lineEndingsRadio = 0;              // the Line Endings dialog's last choice, for the run
     ExportSettings exportSettings;         // the Export dialog's settings, for the run
     int exportDisplayDepth = 0;            // tests: the display depth a bitmap export takes; 0: the screen's
-    RecoveryCopies* recovery = nullptr;    // the recovery copies of unsaved drawings; none when null
+    RecoveryCopies* recovery = nullptr;    // the recovery copies of unsaved documents; none when null
 };
 
 } // namespace quillet::shell

@@ -1,7 +1,7 @@
 // quillet_desktop_icons OUTDIR: writes the program's pictures as icons of the desktop's icon
 // theme under OUTDIR, laid out as the hicolor theme lays them out: SIZExSIZE/apps/quillet.png
-// and SIZExSIZE/mimetypes/application-x-quillet-drawing.png at the usual sizes, and the same
-// names as SVG under scalable/. Run at build time; it needs no display.
+// and SIZExSIZE/mimetypes/application-x-quillet-drawing.png and -library.png at the usual sizes,
+// and the same names as SVG under scalable/. Run at build time; it needs no display.
 #include "shell/WindowIcons.h"
 
 #include <QDir>
@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     const Icon icons[] = {
         {"apps", "quillet", quillet::shell::PaintMainPicture},
         {"mimetypes", "application-x-quillet-drawing", quillet::shell::PaintDrawingPicture},
+        {"mimetypes", "application-x-quillet-library", quillet::shell::PaintLibraryPicture},
     };
     for (const Icon& icon : icons) {
         for (const int size : kSizes) {

@@ -11,6 +11,7 @@
 #include "shell/LinkedSymbols.h"
 #include "shell/PointerDoubleClick.h"
 #include "shell/QtClipboard.h"
+#include "shell/RecoveryCopies.h"
 #include "shell/Strings.h"
 #include "shell/SymbolButtonBar.h"
 #include "shell/ToolPalette.h"
@@ -71,11 +72,18 @@ LibraryWindow::LibraryWindow(FrameWindow& frame, std::unique_ptr<model::LibraryD
     m_view->setObjectName("1");
     setFocusProxy(m_view);
     updateButtonStates();
+    if (RecoveryCopies* recovery = app().recovery) {
+        recovery->add(*this);
+    }
 }
 
 LibraryWindow::~LibraryWindow() {
     cancelToolDrag();
     closeSearch();
+    // Closed on purpose: whatever was not saved was given up.
+    if (RecoveryCopies* recovery = app().recovery) {
+        recovery->remove(*this);
+    }
     view::ViewEnvironment& environment = app().environment;
     if (environment.focusedView == m_view) {
         environment.focusedView = nullptr;
@@ -127,6 +135,13 @@ void LibraryWindow::cancelToolDrag() {
 void LibraryWindow::documentChanged() {
     updateButtonStates();
     PropagateSymbolChange(frame(), *this, m_library->currentSymbol());
+    libraryChanged();
+}
+
+void LibraryWindow::libraryChanged() {
+    if (RecoveryCopies* recovery = app().recovery) {
+        recovery->changed(*this);
+    }
 }
 
 void LibraryWindow::showSymbol(std::size_t index) {
@@ -232,6 +247,7 @@ void LibraryWindow::newSymbol() {
     added->drawing->currentFont = font;
     app().shared.openDocuments.add(*added->drawing);
     showSymbol(m_library->current);
+    libraryChanged();
 }
 
 void LibraryWindow::clearSymbol() {
@@ -246,6 +262,7 @@ void LibraryWindow::clearSymbol() {
     case model::ClearResult::Renumbered:
         edit::DiscardUndo(*m_view);
         showSymbol(m_library->current);
+        libraryChanged();
         return;
     case model::ClearResult::Removed:
         // The view lets go of the removed drawing before it goes.
@@ -256,6 +273,7 @@ void LibraryWindow::clearSymbol() {
         }
         removed.reset();
         showSymbol(m_library->current);
+        libraryChanged();
         return;
     }
 }
@@ -336,6 +354,7 @@ void LibraryWindow::editProperties() {
     }
     m_library->modified = 1;
     updateButtonStates();
+    libraryChanged();
 }
 
 // The button bar runs along the top, 36 pixels high; the palette down the left edge below it, the

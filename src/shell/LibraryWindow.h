@@ -52,6 +52,8 @@ public:
 
     // view::ViewHost: a change of the symbol shown.
     void documentChanged() override;
+    // After any change of the library, the symbol shown or another: the recovery copies hear of it.
+    void libraryChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -174,6 +174,7 @@ void RenameLibraryReferences(FrameWindow& frame, std::string_view oldName, std::
                 }
             }
             library->library().modified = 1;
+            library->libraryChanged();
         } else if (model::DrawingDocument* drawing = user->viewDocument()) {
             if (model::RenameLibraryPaths(*drawing, oldName, newName) > 0 && user->view()) {
                 model::MarkChanged(*user->view());
@@ -288,6 +289,7 @@ void PropagateSymbolChange(FrameWindow& frame, LibraryWindow& library, model::Sy
             PropagateSymbolChange(frame, *other, *using_);
         }
         other->library().modified = 1;
+        other->libraryChanged();
     }
     ReclaimStyles(*symbol.drawing);
 }

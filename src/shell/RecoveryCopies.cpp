@@ -3,8 +3,10 @@
 #include "model/ByteWriter.h"
 #include "model/DrawingDocument.h"
 #include "model/DrawingFile.h"
+#include "model/LibraryFile.h"
 #include "platform/Prompter.h"
 #include "shell/DocumentWindow.h"
+#include "shell/LibraryWindow.h"
 #include "shell/Strings.h"
 #include "tools/ToolDrag.h"
 
@@ -27,13 +29,26 @@ constexpr int kNoticeRetryMs = 250;
 // A writer that has not finished in this time is taken to hang, and is ended.
 constexpr auto kWriterLimit = std::chrono::seconds(20);
 
-// In the forked process: the drawing into bytes, written as the window's copy. Ends the process.
-[[noreturn]] void WriteInChild(const model::RecoveryRun& run, int number, const std::string& name,
-                               const model::DrawingDocument& document, int messages) {
+model::CopyKind KindOf(const DocumentWindow& window) {
+    return window.kind() == WindowKind::Library ? model::CopyKind::Library : model::CopyKind::Drawing;
+}
+
+// The window's document in its file format: a library window's whole library, else its drawing.
+std::vector<std::uint8_t> CopyBytes(DocumentWindow& window) {
     std::vector<std::uint8_t> bytes;
     model::ByteWriter out(bytes);
-    model::WriteDrawing(out, document);
-    const auto status = run.writeCopy(number, name, bytes);
+    if (auto* library = qobject_cast<LibraryWindow*>(&window)) {
+        model::WriteLibrary(out, library->library());
+    } else if (const model::DrawingDocument* document = window.viewDocument()) {
+        model::WriteDrawing(out, *document);
+    }
+    return bytes;
+}
+
+// In the forked process: the document into bytes, written as the window's copy. Ends the process.
+[[noreturn]] void WriteInChild(const model::RecoveryRun& run, int number, const std::string& name,
+                               DocumentWindow& window, int messages) {
+    const auto status = run.writeCopy(number, name, CopyBytes(window), KindOf(window));
     if (!status) {
         const std::string& why = status.error().message;
         static_cast<void>(model::WriteAllBytes(
@@ -89,7 +104,7 @@ std::string RecoveryCopies::folder() const {
 
 std::string RecoveryCopies::copyPath(const DocumentWindow& window) const {
     const auto it = m_slots.find(const_cast<DocumentWindow*>(&window));
-    return m_run && it != m_slots.end() ? m_run->copyPath(it->second.number) : std::string();
+    return m_run && it != m_slots.end() ? m_run->copyPath(it->second.number, KindOf(window)) : std::string();
 }
 
 void RecoveryCopies::add(DocumentWindow& window) {
@@ -164,15 +179,14 @@ void RecoveryCopies::writeSoon() {
 }
 
 void RecoveryCopies::write(DocumentWindow& window, Slot& slot) {
-    const model::DrawingDocument* document = window.viewDocument();
-    if (!document || document->modified == 0) {
+    if (!window.viewDocument() || !window.isChanged()) {
         slot.dirty = false;
         return;
     }
     if (!m_run) {
         slot.dirty = false;
         if (!m_startFailure.empty()) {
-            failed("Quillet cannot keep recovery copies of unsaved drawings: " + m_startFailure + ".");
+            failed("Quillet cannot keep recovery copies of unsaved documents: " + m_startFailure + ".");
         }
         return;
     }
@@ -191,16 +205,13 @@ void RecoveryCopies::write(DocumentWindow& window, Slot& slot) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipe[0]);
-        WriteInChild(*m_run, slot.number, name, *document, pipe[1]);
+        WriteInChild(*m_run, slot.number, name, window, pipe[1]);
     }
     ::close(pipe[1]);
     if (pid < 0) {
         // No process to spare: the copy is written here, which the window waits for.
         ::close(pipe[0]);
-        std::vector<std::uint8_t> bytes;
-        model::ByteWriter out(bytes);
-        model::WriteDrawing(out, *document);
-        if (auto status = m_run->writeCopy(slot.number, name, bytes); !status) {
+        if (auto status = m_run->writeCopy(slot.number, name, CopyBytes(window), KindOf(window)); !status) {
             slot.dirty = true;
             failed("Quillet could not keep a recovery copy of " + name + ".\n\n" + status.error().message);
         }
@@ -267,7 +278,7 @@ void RecoveryCopies::failed(const std::string& why) {
         return;
     }
     m_noticeGiven = true;
-    m_notice = why + "\n\nThe drawing itself is as it was; until it is saved, a crash would lose its "
+    m_notice = why + "\n\nThe document itself is as it was; until it is saved, a crash would lose its "
                      "changes. This is not said again until Quillet is started again.";
     m_noticeTimer.start(0);
 }

@@ -1,12 +1,12 @@
 #pragma once
-// Recovery copies of the drawings with unsaved changes, so that a crash, a kill or a power cut
-// loses at most the last minute of work. A window's copy is written on its first change after it
-// was opened or saved, then every minute while it has changes that the copy does not hold; it is
-// removed when the drawing is saved or its window closed, and the run's folder when the program
-// ends normally (model/RecoveryFiles.h has where the copies live).
+// Recovery copies of the drawings and libraries with unsaved changes, so that a crash, a kill or
+// a power cut loses at most the last minute of work. A window's copy is written on its first
+// change after it was opened or saved, then every minute while it has changes that the copy does
+// not hold; it is removed when the document is saved or its window closed, and the run's folder
+// when the program ends normally (model/RecoveryFiles.h has where the copies live).
 //
 // A copy is written by a process forked from this one: the fork takes a snapshot of the document
-// in the time the system needs to share the process's memory, and the drawing is put into bytes
+// in the time the system needs to share the process's memory, and the document is put into bytes
 // and written there, so the window never waits for a large drawing or a slow disk. A copy that
 // cannot be written gets one notice in the run, and nothing else changes.
 
@@ -44,7 +44,7 @@ public:
     // Waits for the copies under way; the run's folder stays unless end() was called.
     ~RecoveryCopies() override;
 
-    // A drawing window was made, or is about to go.
+    // A drawing or library window was made, or is about to go.
     void add(DocumentWindow& window);
     void remove(DocumentWindow& window);
     // The window's document changed (its first change after an open or a save is copied at once,

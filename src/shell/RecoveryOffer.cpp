@@ -4,10 +4,13 @@
 #include "model/DrawingDocument.h"
 #include "model/DrawingFile.h"
 #include "model/FileSource.h"
+#include "model/LibraryDocument.h"
+#include "model/LibraryFile.h"
 #include "model/RecoveryFiles.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameWindow.h"
+#include "shell/LibraryWindow.h"
 #include "shell/RecoveryCopies.h"
 #include "shell/Strings.h"
 
@@ -24,21 +27,34 @@ using platform::PromptButtons;
 using platform::PromptIcon;
 
 std::string Shown(const model::LeftCopy& copy) {
-    const std::string name = copy.name.empty() ? "an untitled drawing" : copy.name;
+    const char* untitled =
+        copy.kind == model::CopyKind::Library ? "an untitled library" : "an untitled drawing";
+    const std::string name = copy.name.empty() ? untitled : copy.name;
     const QString when = QDateTime::fromSecsSinceEpoch(copy.writtenAt).toString("d MMM yyyy, hh:mm");
     return name + " (kept " + when.toStdString() + ")";
 }
 
 std::string Question(const std::vector<model::LeftRun>& runs, std::size_t copies) {
+    bool drawings = false;
+    bool libraries = false;
+    for (const model::LeftRun& run : runs) {
+        for (const model::LeftCopy& copy : run.copies) {
+            (copy.kind == model::CopyKind::Library ? libraries : drawings) = true;
+        }
+    }
+    const bool one = copies == 1;
+    const std::string what = drawings && libraries ? (one ? "document" : "documents")
+                             : libraries           ? (one ? "library" : "libraries")
+                                                   : (one ? "drawing" : "drawings");
     std::string text = "Quillet did not end normally last time. It kept the unsaved work of ";
-    text += copies == 1 ? "this drawing:\n" : "these drawings:\n";
+    text += (one ? "this " : "these ") + what + ":\n";
     for (const model::LeftRun& run : runs) {
         for (const model::LeftCopy& copy : run.copies) {
             text += "\n" + Shown(copy);
         }
     }
-    text += copies == 1 ? "\n\nOpen it again, as a new untitled drawing?"
-                        : "\n\nOpen them again, as new untitled drawings?";
+    text += one ? "\n\nOpen it again, as a new untitled " + what + "?"
+                : "\n\nOpen them again, as new untitled " + what + "?";
     return text;
 }
 
@@ -63,7 +79,60 @@ std::unique_ptr<model::DrawingDocument> ReadCopy(FrameWindow& frame, const model
     return document;
 }
 
-// Opens every copy of the runs as a new drawing marked changed; the number opened. The user is
+// Reads a library copy; null, with why set, when it cannot be used.
+std::unique_ptr<model::LibraryDocument> ReadLibraryCopy(FrameWindow& frame, const model::LeftCopy& copy,
+                                                        std::string& why) {
+    auto opened = model::FileSource::open(copy.path);
+    if (!opened) {
+        why = opened.error().message;
+        return nullptr;
+    }
+    model::ByteReader in(*opened.value());
+    auto read = model::ReadLibrary(in, frame.app().shared);
+    if (!read) {
+        why = read.error().toString();
+        return nullptr;
+    }
+    return read.take();
+}
+
+// Opens the copy in a new window marked changed; false, with why set, when it cannot be used.
+bool OpenCopy(FrameWindow& frame, const model::LeftCopy& copy, std::string& why) {
+    DocumentWindow* window = nullptr;
+    if (copy.kind == model::CopyKind::Library) {
+        auto library = ReadLibraryCopy(frame, copy, why);
+        if (!library) {
+            return false;
+        }
+        library->modified = 1;
+        LibraryWindow* opened = NewLibraryWindow(frame, std::move(library));
+        if (opened) {
+            opened->documentLoaded();
+        }
+        window = opened;
+    } else {
+        auto document = ReadCopy(frame, copy, why);
+        if (!document) {
+            return false;
+        }
+        document->modified = 1;
+        DrawingWindow* opened = NewDrawingWindow(frame, std::move(document));
+        if (opened) {
+            opened->documentLoaded();
+        }
+        window = opened;
+    }
+    if (!window) {
+        why = strings::kOutOfMemory;
+        return false;
+    }
+    if (RecoveryCopies* recovery = frame.app().recovery) {
+        recovery->changed(*window);
+    }
+    return true;
+}
+
+// Opens every copy of the runs as a new document marked changed; the number opened. The user is
 // told of the copies that could not be read.
 int OpenCopies(FrameWindow& frame, const std::vector<model::LeftRun>& runs) {
     int opened = 0;
@@ -71,20 +140,9 @@ int OpenCopies(FrameWindow& frame, const std::vector<model::LeftRun>& runs) {
     for (const model::LeftRun& run : runs) {
         for (const model::LeftCopy& copy : run.copies) {
             std::string why;
-            auto document = ReadCopy(frame, copy, why);
-            if (!document) {
+            if (!OpenCopy(frame, copy, why)) {
                 failures += "\n" + Shown(copy) + ": " + why;
                 continue;
-            }
-            document->modified = 1;
-            DrawingWindow* window = NewDrawingWindow(frame, std::move(document));
-            if (!window) {
-                failures += "\n" + Shown(copy) + ": " + strings::kOutOfMemory;
-                continue;
-            }
-            window->documentLoaded();
-            if (RecoveryCopies* recovery = frame.app().recovery) {
-                recovery->changed(*window);
             }
             ++opened;
         }

@@ -60,10 +60,8 @@ void PaintDrawingPicture(QPainter& p) {
     p.drawLine(QPointF(9, 27), QPointF(20, 21));
 }
 
-namespace {
-
 // A library: three sheets fanned behind each other, the front one holding a small symbol.
-void PaintLibrary(QPainter& p) {
+void PaintLibraryPicture(QPainter& p) {
     p.save();
     p.translate(-4, 0);
     p.setPen(QPen(QColor(40, 40, 40), 1.2));
@@ -80,6 +78,8 @@ void PaintLibrary(QPainter& p) {
     p.drawEllipse(QRectF(6, 13, 9, 9));
     p.drawLine(QPointF(10.5, 22), QPointF(10.5, 27));
 }
+
+namespace {
 
 QIcon Render(const std::function<void(QPainter&)>& paint) {
     QIcon icon;
@@ -109,7 +109,7 @@ const QIcon& DrawingIcon() {
 }
 
 const QIcon& LibraryIcon() {
-    static const QIcon icon = Render(PaintLibrary);
+    static const QIcon icon = Render(PaintLibraryPicture);
     return icon;
 }
 

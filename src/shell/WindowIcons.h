@@ -19,5 +19,6 @@ const QIcon& LibraryIcon();
 inline constexpr int kIconDesignSize = 32;
 void PaintMainPicture(QPainter& p);
 void PaintDrawingPicture(QPainter& p);
+void PaintLibraryPicture(QPainter& p);
 
 } // namespace quillet::shell

@@ -518,5 +518,28 @@ TEST_F(CommandLineTest, ThumbnailsFitThePageIntoTheSizeAsked) {
     EXPECT_LT(took, std::chrono::milliseconds(1000));
 }
 
+// A library's thumbnail is that of its first symbol's page, not of any other symbol.
+TEST_F(CommandLineTest, ALibraryThumbnailShowsItsFirstSymbol) {
+    const auto squareAt = [](int left) {
+        quillet::testing::RecordBytes record;
+        record.word(102, 1).brush(1, 0, 0, 0, 0, 1, 0);
+        quillet::testing::Bytes file = record.bytes();
+        file.append(quillet::testing::Header(3, 1, 0, 0, 0, 0, 0, 0))
+            .rect(left, left, left + 1440, left + 1440);
+        return quillet::testing::DrawingFixture{file, {}, 1};
+    };
+    const auto library = quillet::testing::LibraryBytes(
+        {}, {{1, 0, std::string("first"), {}, squareAt(1440)}, {2, 0, std::nullopt, {}, squareAt(4320)}}, 2);
+    const auto in = Write("parts.qlb", library.bytes.data);
+    const fs::path out = dir / "parts.png";
+    const Captured r = Run({"--thumbnail", "1056", in.string(), out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const QImage picture(QString::fromStdString(out.string()));
+    ASSERT_EQ(picture.size(), QSize(816, 1056));
+    // At 96 pixels per inch the first symbol's square covers 96..192, the second's 288..384.
+    EXPECT_LT(qGray(picture.pixel(144, 144)), 64);
+    EXPECT_EQ(picture.pixel(336, 336) & 0xFFFFFF, 0xFFFFFFu);
+}
+
 } // namespace
 } // namespace quillet::app

@@ -4,14 +4,16 @@
 # sizes, the manual page formats without warnings, and with the types installed as the user's own
 # (XDG_DATA_HOME) the desktop names them for drawings and libraries by name, in any letter case,
 # and for a library also by its first word; the thumbnailer entry's command, run as a file manager
-# runs it (no display, no session), makes a thumbnail of a drawing and fails cleanly on a library.
-# usage: install_check.sh BUILD_DIR DRAWING
+# runs it (no display, no session), makes thumbnails of a drawing and of a library and fails
+# cleanly on a damaged library.
+# usage: install_check.sh BUILD_DIR DRAWING LIBRARY
 set -euo pipefail
 for tool in desktop-file-validate xmllint update-mime-database xdg-mime gio file groff; do
   command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup.sh installs it)"; exit 77; }
 done
 build=$1
 drawing=$2
+library=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -35,12 +37,12 @@ out=$(update-mime-database "$share/mime" 2>&1) || fail "$out"
 grep -q 'application/x-quillet-library' "$share/mime/magic" || fail "no magic for libraries"
 
 for size in 16 22 24 32 48 64 128 256; do
-  for icon in apps/quillet mimetypes/application-x-quillet-drawing; do
+  for icon in apps/quillet mimetypes/application-x-quillet-drawing mimetypes/application-x-quillet-library; do
     png=$share/icons/hicolor/${size}x$size/$icon.png
     file "$png" | grep -q "PNG image data, $size x $size," || fail "$png: $(file "$png")"
   done
 done
-for icon in apps/quillet mimetypes/application-x-quillet-drawing; do
+for icon in apps/quillet mimetypes/application-x-quillet-drawing mimetypes/application-x-quillet-library; do
   xmllint --noout "$share/icons/hicolor/scalable/$icon.svg"
 done
 
@@ -70,7 +72,8 @@ CASES
 
 # The thumbnailer's command with its fields filled in, as file managers fill them in.
 entry=$share/thumbnailers/quillet.thumbnailer
-grep -qx 'MimeType=application/x-quillet-drawing;' "$entry" || fail "the thumbnailer takes other types"
+grep -qx 'MimeType=application/x-quillet-drawing;application/x-quillet-library;' "$entry" ||
+  fail "the thumbnailer does not take exactly drawings and libraries"
 command=$(sed -n 's/^Exec=//p' "$entry")
 thumbnail() { # SIZE IN OUT
   local c=${command//%s/$1}
@@ -82,8 +85,16 @@ thumbnail() { # SIZE IN OUT
 cp "$drawing" "$work/files/drawing.qlp"
 thumbnail 128 "$work/files/drawing.qlp" "$work/thumbnail.png" || fail "no thumbnail"
 file "$work/thumbnail.png" | grep -q "PNG image data, 99 x 128," || fail "thumbnail: $(file "$work/thumbnail.png")"
-if thumbnail 128 "$work/files/parts.qlb" "$work/library.png" 2>"$work/library.err"; then
-  fail "a thumbnail of a library"
-fi
-grep -q "not a drawing" "$work/library.err" || fail "a library's thumbnail: $(cat "$work/library.err")"
-[ ! -e "$work/library.png" ] || fail "a failed thumbnail left a file"
+cp "$library" "$work/files/library.qlb"
+thumbnail 256 "$work/files/library.qlb" "$work/library.png" || fail "no thumbnail of a library"
+file "$work/library.png" | grep -q "PNG image data, 198 x 256," || fail "library thumbnail: $(file "$work/library.png")"
+# A library cut short, and one that is no more than its first word.
+head -c 300 "$library" >"$work/files/cut.qlb"
+for damaged in cut.qlb parts.qlb; do
+  if thumbnail 128 "$work/files/$damaged" "$work/damaged.png" 2>"$work/damaged.err"; then
+    fail "a thumbnail of the damaged $damaged"
+  fi
+  [ "$(wc -l <"$work/damaged.err")" -eq 1 ] && grep -q "symbol library" "$work/damaged.err" ||
+    fail "the damaged $damaged: $(cat "$work/damaged.err")"
+  [ ! -e "$work/damaged.png" ] || fail "a failed thumbnail of $damaged left a file"
+done

@@ -27,7 +27,8 @@ contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for file in usr/bin/quillet usr/share/applications/quillet.desktop usr/share/mime/packages/quillet.xml \
   usr/share/thumbnailers/quillet.thumbnailer usr/share/man/man1/quillet.1 \
   usr/share/icons/hicolor/48x48/apps/quillet.png usr/share/icons/hicolor/scalable/apps/quillet.svg \
-  usr/share/icons/hicolor/256x256/mimetypes/application-x-quillet-drawing.png; do
+  usr/share/icons/hicolor/256x256/mimetypes/application-x-quillet-drawing.png \
+  usr/share/icons/hicolor/256x256/mimetypes/application-x-quillet-library.png; do
   grep -qx "./$file" <<<"$contents" || fail "the package lacks $file"
 done
 if grep -E '^\./usr/share/mime/[^p]|icon-theme\.cache|mimeinfo\.cache' <<<"$contents"; then

@@ -1,19 +1,24 @@
-// Recovery copies of drawings with unsaved changes, kept by real drawing windows in a folder of
-// the test's own, and the copies a run that did not end normally left, offered at start-up.
+// Recovery copies of drawings and libraries with unsaved changes, kept by real drawing and library
+// windows in a folder of the test's own, and the copies a run that did not end normally left, offered at
+// start-up.
 #include "model/ByteReader.h"
 #include "model/DrawingDocument.h"
 #include "model/DrawingFile.h"
 #include "model/FileBytes.h"
+#include "model/LibraryDocument.h"
+#include "model/LibraryFile.h"
 #include "model/ObjectOperations.h"
 #include "model/RecoveryFiles.h"
 #include "shell/AppContext.h"
 #include "shell/DrawingWindow.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameWindow.h"
+#include "shell/LibraryWindow.h"
 #include "shell/NoDialogs.h"
 #include "shell/RecoveryCopies.h"
 #include "shell/RecoveryOffer.h"
 #include "support/DrawingFixtures.h"
+#include "support/LibraryFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "view/DrawingView.h"
 
@@ -64,7 +69,7 @@ protected:
         EXPECT_TRUE(prompter.scriptUsedUp());
     }
     // A change as every command makes one: an object, then the change mark.
-    static void Change(DrawingWindow& window) {
+    static void Change(DocumentWindow& window) {
         model::CreateObject(*window.viewDocument(), model::ObjectType::Rectangle);
         model::MarkChanged(*window.view());
     }
@@ -94,16 +99,33 @@ protected:
         }
         return titles;
     }
-    // A run that wrote copies of these drawings and then ended without removing its folder.
-    std::string LeftRun(const std::vector<std::pair<std::string, Bytes>>& copies) {
+    // A run that wrote copies of these drawings (or libraries) and then ended without removing its
+    // folder.
+    std::string LeftRun(const std::vector<std::pair<std::string, Bytes>>& copies,
+                        model::CopyKind kind = model::CopyKind::Drawing) {
         std::string why;
         auto run = model::RecoveryRun::start(directory, why);
         EXPECT_TRUE(run) << why;
         int window = 1;
         for (const auto& [name, bytes] : copies) {
-            EXPECT_TRUE(run->writeCopy(window++, name, bytes));
+            EXPECT_TRUE(run->writeCopy(window++, name, bytes, kind));
         }
         return run->folder();
+    }
+    // The symbol count and each symbol's object count of the library file at path.
+    std::vector<std::size_t> SymbolObjectsIn(const std::string& path) {
+        const Bytes bytes = Get(path);
+        model::ByteReader in(bytes);
+        auto read = model::ReadLibrary(in, app.shared);
+        EXPECT_TRUE(read) << path;
+        std::vector<std::size_t> counts;
+        if (read) {
+            for (const auto& entry : read.value()->symbols) {
+                counts.push_back(entry->drawing->objects.size());
+                model::FreeDocumentObjects(*entry->drawing);
+            }
+        }
+        return counts;
     }
 };
 
@@ -187,6 +209,59 @@ TEST_F(RecoveryWindowTest, LeftCopiesOpenAsUntitledChangedDrawings) {
     for (DocumentWindow* w : windows) {
         EXPECT_TRUE(fs::exists(recovery->copyPath(*w))) << w->title();
     }
+}
+
+// A library window keeps its copy as a drawing window does, in the library file format: every
+// symbol, changes of the symbol shown and of the library itself (a new symbol) alike.
+TEST_F(RecoveryWindowTest, ALibraryIsCopiedWholeInTheLibraryFormat) {
+    LibraryWindow* window = NewLibraryWindow(*frame);
+    ASSERT_TRUE(window);
+    window->librarySaved(); // as if just opened: nothing unsaved
+    const std::string copy = recovery->copyPath(*window);
+    EXPECT_TRUE(copy.ends_with(".qlb")) << copy;
+    Change(*window);
+    Settle();
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_EQ(SymbolObjectsIn(copy), (std::vector<std::size_t>{1}));
+    window->buttonClicked(SymbolButton::New);
+    Change(*window);
+    Change(*window);
+    recovery->writeDue();
+    recovery->waitForWrites();
+    EXPECT_EQ(SymbolObjectsIn(copy), (std::vector<std::size_t>{1, 2}));
+
+    const std::string saved = dir.path().toStdString() + "/saved.qlb";
+    SetDocumentTitle(*window, saved);
+    ASSERT_EQ(SaveCommand(*frame, *window), 1);
+    EXPECT_FALSE(fs::exists(copy)) << "saved, the copy goes";
+    window->buttonClicked(SymbolButton::New);
+    Settle();
+    EXPECT_EQ(SymbolObjectsIn(copy), (std::vector<std::size_t>{1, 2, 0})) << "a new symbol is a change";
+}
+
+// A library's copy left by a run is offered as a library and opens in a library window, untitled
+// and changed, holding every symbol of the copy.
+TEST_F(RecoveryWindowTest, ALeftLibraryCopyOpensAsAnUntitledChangedLibrary) {
+    const auto library = quillet::testing::SampleLibrary();
+    const std::string left = LeftRun({{"/home/u/parts.qlb", library.bytes.data}}, model::CopyKind::Library);
+    prompter.answer(PromptAnswer::Yes);
+    EXPECT_EQ(OfferLeftCopies(*frame, directory), 1);
+    ASSERT_EQ(prompter.questions().size(), 1u);
+    const std::string& question = prompter.questions()[0].text;
+    EXPECT_NE(question.find("this library:\n\n/home/u/parts.qlb (kept "), std::string::npos) << question;
+    EXPECT_NE(question.find("as a new untitled library?"), std::string::npos) << question;
+    const auto windows = frame->documentWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    auto* opened = qobject_cast<LibraryWindow*>(windows[0]);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Library1"}));
+    EXPECT_TRUE(opened->path().empty());
+    EXPECT_TRUE(opened->isChanged());
+    ASSERT_EQ(opened->library().symbols.size(), 3u);
+    EXPECT_EQ(opened->library().symbols[1]->entryNumber, 5);
+    EXPECT_EQ(opened->library().symbols[1]->drawing->objects.size(), 1u);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_EQ(SymbolObjectsIn(recovery->copyPath(*opened)).size(), 3u);
 }
 
 // Declined, the copies are kept and offered at the next start once more; declined again, they go.
