@@ -1,5 +1,6 @@
 // Editing benchmarks at 10,000 and 100,000 mixed objects: a marquee that takes every object, a
 // group move of the whole selection, one Shift-click, Clear of everything and the Undo of that,
+// the Undo of a move of everything,
 // Copy of everything (the objects' block) and a Paste of it that replaces everything, Bring To
 // Front and Send To Back of half the objects, and Rotate Right of everything.
 // After the run the program prints, for each, the ratio of its 100,000-object time to its
@@ -75,6 +76,20 @@ void BM_UndoClearAll(benchmark::State& state) {
         state.PauseTiming();
         ClearSelection(f.view);
         state.ResumeTiming();
+        UndoCommand(f.view);
+    }
+    if (f.doc->objects.size() != Count(state) || CountSelected(*f.doc) != Count(state)) {
+        state.SkipWithError("the undo did not restore every object");
+    }
+}
+
+// Undo of a group move of everything: the objects as they were read back in place of the moved
+// ones (each Undo swaps the two, so every round undoes the one before).
+void BM_UndoMoveAll(benchmark::State& state) {
+    EditFixture f(Count(state));
+    RecordChanged(f.view);
+    quillet::bench::MoveSelection(f.view, 90);
+    for (auto _ : state) {
         UndoCommand(f.view);
     }
     if (f.doc->objects.size() != Count(state) || CountSelected(*f.doc) != Count(state)) {
@@ -165,6 +180,7 @@ BENCHMARK(BM_GroupMoveAll) QUILLET_SIZES;
 BENCHMARK(BM_ShiftClick) QUILLET_SIZES;
 BENCHMARK(BM_ClearAll) QUILLET_SIZES;
 BENCHMARK(BM_UndoClearAll) QUILLET_SIZES;
+BENCHMARK(BM_UndoMoveAll) QUILLET_SIZES;
 BENCHMARK(BM_CopyAll) QUILLET_SIZES;
 BENCHMARK(BM_PasteAll) QUILLET_SIZES;
 BENCHMARK(BM_BringHalfToFront) QUILLET_SIZES;

@@ -14,7 +14,8 @@
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: edit_counts marquee|move|click|clear|undo|front|rotate N RUN\n");
+        std::fprintf(stderr,
+                     "usage: edit_counts marquee|move|click|clear|undo|undomove|front|rotate N RUN\n");
         return 2;
     }
     const std::string op = argv[1];
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     quillet::bench::EditFixture f(n);
     if (op == "undo") {
         quillet::edit::ClearSelection(f.view); // part of the setup
+    } else if (op == "undomove") {
+        quillet::edit::RecordChanged(f.view); // the setup: everything moved
+        quillet::bench::MoveSelection(f.view, 90);
     } else if (op == "front") {
         quillet::edit::DeselectAll(f.view); // the setup: every other object selected
         quillet::edit::SelectionBatch batch(f.view);
@@ -46,7 +50,7 @@ int main(int argc, char** argv) {
         quillet::edit::SelectGroupMembers(f.view, middle);
     } else if (op == "clear") {
         quillet::edit::ClearSelection(f.view);
-    } else if (op == "undo") {
+    } else if (op == "undo" || op == "undomove") {
         quillet::edit::UndoCommand(f.view);
     } else if (op == "front") {
         quillet::edit::BringToFront(f.view);

@@ -58,6 +58,10 @@ public:
     shell::NewFileChoice newFile(QWidget*, int&) override { return shell::NewFileChoice::Drawing; }
     void about(QWidget*) override {}
     int pasteSpecial(QWidget*, int&) override { return 0; }
+    int exportDrawing(QWidget*, shell::ExportSettings&) override {
+        fail();
+        return 0;
+    }
 
 private:
     static std::optional<std::string> fail() {

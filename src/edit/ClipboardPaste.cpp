@@ -309,9 +309,7 @@ void Place(EditView& view, const ClipboardViewState& state, model::Rect u, std::
 }
 
 void Reclaim(DrawingDocument& document) {
-    model::ReclaimBrushes(document);
-    model::ReclaimFonts(document);
-    model::ReclaimPens(document);
+    model::ReclaimStyles(document);
 }
 
 } // namespace

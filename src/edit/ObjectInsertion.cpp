@@ -26,9 +26,7 @@ std::optional<model::Rect> InsertObjectStream(EditView& view, std::span<const st
         document.objects.spliceFront(std::move(objects));
     }
     // A refused read may have added styles before it stopped; they go again here.
-    model::ReclaimFonts(document);
-    model::ReclaimBrushes(document);
-    model::ReclaimPens(document);
+    model::ReclaimStyles(document);
     return bounds;
 }
 

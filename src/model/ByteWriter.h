@@ -1,6 +1,7 @@
 #pragma once
 // The little-endian writer that every format writes through; it appends to a byte vector.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,6 +23,15 @@ public:
     void u32(std::uint32_t v) {
         u16(static_cast<std::uint16_t>(v & 0xFFFF));
         u16(static_cast<std::uint16_t>(v >> 16));
+    }
+    // Words in order, little-endian, appended at once (a record's fixed fields).
+    template <std::size_t N> void u16s(const std::array<std::uint16_t, N>& words) {
+        std::array<std::uint8_t, 2 * N> b{};
+        for (std::size_t i = 0; i < N; ++i) {
+            b[2 * i] = static_cast<std::uint8_t>(words[i] & 0xFF);
+            b[2 * i + 1] = static_cast<std::uint8_t>(words[i] >> 8);
+        }
+        bytes(b);
     }
     void bytes(std::span<const std::uint8_t> b) { m_out->insert(m_out->end(), b.begin(), b.end()); }
     void zeros(std::size_t n) { m_out->insert(m_out->end(), n, std::uint8_t{0}); }

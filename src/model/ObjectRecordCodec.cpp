@@ -135,16 +135,9 @@ RawHeader ReadRawHeader(ByteReader& in) {
 }
 
 void WriteHeader(ByteWriter& out, const DrawObject& o, const StoredHandleWords& words) {
-    out.u16(static_cast<std::uint16_t>(o.type));
-    out.u16(o.fill);
-    out.u16(o.lineEndings);
-    out.u16(o.pen);
-    out.u16(o.reserved);
-    out.u16(o.group);
-    out.u16(o.selected);
-    out.u16(words.geometry);
-    out.u16(words.next);
-    out.u16(words.prev);
+    out.u16s(std::array<std::uint16_t, 10>{static_cast<std::uint16_t>(o.type), o.fill, o.lineEndings, o.pen,
+                                           o.reserved, o.group, o.selected, words.geometry, words.next,
+                                           words.prev});
 }
 
 std::unique_ptr<DrawObject> ObjectFromHeader(const RawHeader& h) {

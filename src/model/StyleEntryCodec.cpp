@@ -6,6 +6,15 @@
 
 namespace quillet::model {
 
+namespace {
+
+// Two bytes as the little-endian word they make.
+std::uint16_t Pair(std::uint8_t low, std::uint8_t high) {
+    return static_cast<std::uint16_t>(low | (high << 8));
+}
+
+} // namespace
+
 void WriteFontEntry(ByteWriter& out, const FontEntry& e) {
     WriteFixed(out, e.faceName);
     out.u16(e.pitchAndFamily);
@@ -16,23 +25,13 @@ void WriteFontEntry(ByteWriter& out, const FontEntry& e) {
 }
 
 void WriteBrushEntry(ByteWriter& out, const BrushEntry& e) {
-    out.u8(e.inUse);
-    out.u8(e.red);
-    out.u8(e.green);
-    out.u8(e.blue);
-    out.u16(e.hatch);
-    out.u16(e.transparent);
-    out.u16(e.useCount);
+    out.u16s(std::array<std::uint16_t, 5>{Pair(e.inUse, e.red), Pair(e.green, e.blue), e.hatch, e.transparent,
+                                          e.useCount});
 }
 
 void WritePenEntry(ByteWriter& out, const PenEntry& e) {
-    out.u8(e.inUse);
-    out.u8(e.red);
-    out.u8(e.green);
-    out.u8(e.blue);
-    out.u16(e.dash);
-    out.u16(e.width);
-    out.u16(e.useCount);
+    out.u16s(std::array<std::uint16_t, 5>{Pair(e.inUse, e.red), Pair(e.green, e.blue), e.dash, e.width,
+                                          e.useCount});
 }
 
 FontEntry ReadFontEntry(ByteReader& in) {

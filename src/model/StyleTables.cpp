@@ -156,22 +156,32 @@ template <class K> Position CurrentPosition(const DrawingDocument& document) {
     return index - 1;
 }
 
-// Counts, for each entry in use, the objects that use it, symbols' children included. An index
-// that names no entry in use counts for nothing.
-template <class K> void CountDocumentUsers(DrawingDocument& document) {
+// Counts one object's use of an entry in use; an index that names no entry in use counts for
+// nothing.
+template <class K> void CountUser(DrawingDocument& document, const DrawObject& object) {
     auto& table = K::table(document);
-    for (auto& e : table) {
+    const Position p = K::userOf(object);
+    if (p && *p < table.size() && InUse(table[*p])) {
+        table[*p].useCount = AddSaturating(table[*p].useCount, 1);
+    }
+}
+
+template <class K> void ZeroUseCounts(DrawingDocument& document) {
+    for (auto& e : K::table(document)) {
         e.useCount = 0;
     }
+}
+
+// Counts, for each entry in use of every kind given, the objects that use it, symbols' children
+// included, in one walk over the objects.
+template <class... K> void CountDocumentUsers(DrawingDocument& document) {
+    (ZeroUseCounts<K>(document), ...);
     std::vector<const ObjectList*> pending{&document.objects};
     while (!pending.empty()) {
         const ObjectList* list = pending.back();
         pending.pop_back();
         for (const DrawObject& object : *list) {
-            const Position p = K::userOf(object);
-            if (p && *p < table.size() && InUse(table[*p])) {
-                table[*p].useCount = AddSaturating(table[*p].useCount, 1);
-            }
+            (CountUser<K>(document, object), ...);
             if (const auto* symbol = object.tryAs<SymbolGeometry>()) {
                 pending.push_back(&symbol->children);
             }
@@ -188,8 +198,8 @@ void AddToSharedCount(const DrawingDocument& document, std::size_t position, std
     }
 }
 
-template <class K> void Reclaim(DrawingDocument& document) {
-    CountDocumentUsers<K>(document);
+// Frees the unused entries of a table whose use counts are fresh, and the unused shared entries.
+template <class K> void FreeUnused(DrawingDocument& document) {
     auto& table = K::table(document);
     const Position current = CurrentPosition<K>(document);
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -228,6 +238,11 @@ template <class K> void Reclaim(DrawingDocument& document) {
             s = {};
         }
     }
+}
+
+template <class K> void Reclaim(DrawingDocument& document) {
+    CountDocumentUsers<K>(document);
+    FreeUnused<K>(document);
 }
 
 } // namespace
@@ -288,6 +303,13 @@ std::optional<std::uint16_t> FindOrAddPen(DrawingDocument& document, std::uint16
     }
     RealiseEntry<Pens>(document, *e);
     return static_cast<std::uint16_t>(*e + 1);
+}
+
+void ReclaimStyles(DrawingDocument& document) {
+    CountDocumentUsers<Fonts, Brushes, Pens>(document);
+    FreeUnused<Fonts>(document);
+    FreeUnused<Brushes>(document);
+    FreeUnused<Pens>(document);
 }
 
 void ReclaimFonts(DrawingDocument& document) {

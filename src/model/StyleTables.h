@@ -36,6 +36,8 @@ std::optional<std::uint16_t> FindOrAddPen(DrawingDocument& document, std::uint16
 void ReclaimFonts(DrawingDocument& document);
 void ReclaimBrushes(DrawingDocument& document);
 void ReclaimPens(DrawingDocument& document);
+// All three in one walk over the objects.
+void ReclaimStyles(DrawingDocument& document);
 
 // Re-realise every entry in use after the slots went stale (a drawing was read), then reclaim.
 // RebuildFonts also resets the current font to Helv 10 plain when no font entry is in use.

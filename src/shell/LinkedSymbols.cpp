@@ -84,10 +84,8 @@ Source SourceOf(FrameWindow& frame, const model::SymbolGeometry& g) {
 // Unused styles go, from the library symbol's drawing and from the document that took new
 // children: once for all the refreshes of an operation, since each reclaim counts over every open
 // document.
-void ReclaimStyles(model::DrawingDocument& document) {
-    model::ReclaimBrushes(document);
-    model::ReclaimFonts(document);
-    model::ReclaimPens(document);
+void ReclaimUnusedStyles(model::DrawingDocument& document) {
+    model::ReclaimStyles(document);
 }
 
 // The top-level symbols of the drawing linked to the library symbol, refreshed from it; the
@@ -107,7 +105,7 @@ void UpdateLinkedObjects(FrameWindow& frame, model::DrawingDocument& drawing, vi
         }
     }
     if (refreshed) {
-        ReclaimStyles(drawing);
+        ReclaimUnusedStyles(drawing);
     }
 }
 
@@ -241,10 +239,10 @@ void RelinkDocument(FrameWindow& frame, view::DrawingView* view, model::DrawingD
         }
     }
     for (model::DrawingDocument* content : sources) {
-        ReclaimStyles(*content);
+        ReclaimUnusedStyles(*content);
     }
     if (!sources.empty()) {
-        ReclaimStyles(document);
+        ReclaimUnusedStyles(document);
     }
 }
 
@@ -291,7 +289,7 @@ void PropagateSymbolChange(FrameWindow& frame, LibraryWindow& library, model::Sy
         other->library().modified = 1;
         other->libraryChanged();
     }
-    ReclaimStyles(*symbol.drawing);
+    ReclaimUnusedStyles(*symbol.drawing);
 }
 
 void LinkOpenedLibrary(FrameWindow& frame, LibraryWindow& library) {

@@ -217,7 +217,9 @@ void DrawingView::showRulerMarks() {
     if (!m_document) {
         return;
     }
-    updateNow();
+    if (!rulersPending()) {
+        updateNow();
+    }
     m_document->rulerMarkShowCount = Word(m_document->rulerMarkShowCount + 1);
     if (m_document->rulerMarkShowCount == 1) {
         drawRulerMarksNow();
@@ -228,11 +230,27 @@ void DrawingView::hideRulerMarks() {
     if (!m_document) {
         return;
     }
-    updateNow();
+    if (!rulersPending()) {
+        updateNow();
+    }
     m_document->rulerMarkShowCount = Word(m_document->rulerMarkShowCount - 1);
     if (m_document->rulerMarkShowCount == 0) {
         drawRulerMarksNow();
     }
+}
+
+// The marks are inverted over the rulers' pixels, which must be up to date first, unless the pending
+// paint redraws both rulers anyway (with the marks as they are by then): a window being opened
+// need not paint everything before it has its final size.
+bool DrawingView::rulersPending() const {
+    if (!m_surface.hasPending()) {
+        return false;
+    }
+    const render::ViewMapping m = mapping();
+    const QRect image = m_surface.image().rect();
+    const QRegion rulers = QRegion(QRect(0, 0, width(), m.rulerPixelsY()).intersected(image)) +
+                           QRegion(QRect(0, 0, m.rulerPixelsX(), height()).intersected(image));
+    return (rulers - m_surface.pending()).isEmpty();
 }
 
 void DrawingView::drawRulerMarksNow() {

@@ -198,6 +198,7 @@ private:
     void layoutBars();
     // Paints the pending region into the surface; returns it.
     QRegion paintPending();
+    bool rulersPending() const;
     void drawRulerMarksNow();
     void onBarAction(Axis axis, int action);
     void onThumbReleased(Axis axis);
