@@ -103,6 +103,26 @@ double radialAngle(const QRectF& rect, Point p) {
     return std::atan2(-dy / b, dx / a) * 180.0 / std::numbers::pi;
 }
 
+// Qt's hatch brush of each hatch. Its 8-unit cell has lines 1 unit wide: horizontal and vertical
+// ones centred at 4, diagonals where u + v or v - u is 4 (mod 8).
+Qt::BrushStyle hatchStyle(Hatch hatch) {
+    switch (hatch) {
+    case Hatch::Horizontal:
+        return Qt::HorPattern;
+    case Hatch::Vertical:
+        return Qt::VerPattern;
+    case Hatch::ForwardDiagonal:
+        return Qt::FDiagPattern;
+    case Hatch::BackDiagonal:
+        return Qt::BDiagPattern;
+    case Hatch::Cross:
+        return Qt::CrossPattern;
+    case Hatch::DiagonalCross:
+        return Qt::DiagCrossPattern;
+    }
+    return Qt::HorPattern;
+}
+
 } // namespace
 
 // The selected font at the device size, with its metrics on the painter's device; the last one
@@ -184,6 +204,15 @@ PainterDc::PainterDc(QPainter& painter, Size pixelsPerInch)
     m_base = m_painter.worldTransform();
     const QPaintEngine* engine = m_painter.paintEngine();
     m_mixesPixels = engine && engine->hasFeature(QPaintEngine::RasterOpModes);
+    // The PDF writer (files and printers) keeps a hatch brush as a tiling pattern of vector lines,
+    // which is far less to write than the lines one by one; its cell gives the hatch's sizes
+    // exactly where a device pixel is at most 1/96 inch and square.
+    m_writesPdf = engine && engine->type() == QPaintEngine::Pdf;
+    m_patternHatches = m_writesPdf && pixelsPerInch.width == pixelsPerInch.height &&
+                       pixelsPerInch.width >= kScreenPixelsPerInch;
+    if (m_patternHatches) {
+        m_painter.setRenderHint(QPainter::NonCosmeticBrushPatterns, true);
+    }
     // Edges drawn through pixel centres come out sharp; slanted ones are smooth on any device.
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -222,11 +251,25 @@ void PainterDc::setRasterOp(RasterOp op) {
 }
 
 void PainterDc::applyClip() {
-    if (const std::optional<QRegion> clip = m_clip.effective()) {
-        m_painter.setWorldTransform(m_base);
+    // A vector device writes every clip change out, with the pen and brush again: a clip equal to
+    // the one in effect (a restore after each object, most often) is not set again.
+    std::optional<QRegion> clip = m_clip.effective();
+    if (clip == m_appliedClip) {
+        return;
+    }
+    if (clip) {
+        useBaseTransform();
         m_painter.setClipRegion(*clip);
     } else {
         m_painter.setClipping(false);
+    }
+    m_appliedClip = std::move(clip);
+}
+
+void PainterDc::useBaseTransform() {
+    // Setting even the same transform makes a vector device write out its whole state again.
+    if (m_painter.worldTransform() != m_base) {
+        m_painter.setWorldTransform(m_base);
     }
 }
 
@@ -329,7 +372,7 @@ Rgb PainterDc::opColour(Rgb colour, RasterOp op) const {
 }
 
 bool PainterDc::beginFigure(RasterOp op, bool forText) {
-    m_painter.setWorldTransform(m_base);
+    useBaseTransform();
     if (op == RasterOp::Nop) {
         return false;
     }
@@ -374,7 +417,34 @@ void PainterDc::strokeOutline(const QPainterPath& path) {
     m_painter.drawPath(path);
 }
 
+void PainterDc::selectHatchPattern(Hatch hatch, Rgb colour) {
+    // The cell scaled to 1/12 inch makes its lines 1/96 inch wide. The origin puts each
+    // horizontal or vertical line's first row or column on the grid from the brush origin, and
+    // each diagonal through the same pixel centres as the lines drawn one by one.
+    const double s = pixelsPerInch().width / kHatchCellsPerInch / 8.0;
+    const Point origin = state().brushOrigin;
+    const bool diagonal =
+        hatch == Hatch::ForwardDiagonal || hatch == Hatch::BackDiagonal || hatch == Hatch::DiagonalCross;
+    const QPointF at = diagonal ? QPointF(origin.x + 0.5, origin.y + 0.5 - 4 * s)
+                                : QPointF(origin.x - 3.5 * s, origin.y - 3.5 * s);
+    QBrush brush(toQColor(colour), hatchStyle(hatch));
+    brush.setTransform(QTransform::fromScale(s, s));
+    m_painter.setBrushOrigin(at);
+    m_painter.setBrush(brush);
+}
+
+void PainterDc::fillHatchPattern(const QPainterPath& path, Hatch hatch, Rgb colour) {
+    selectHatchPattern(hatch, colour);
+    m_painter.drawPath(path);
+    // Every later change of state would write the pattern out again while it is selected.
+    m_painter.setBrush(Qt::NoBrush);
+}
+
 void PainterDc::drawHatch(const QPainterPath& path, Hatch hatch, Rgb colour) {
+    if (m_patternHatches) {
+        fillHatchPattern(path, hatch, colour);
+        return;
+    }
     const Size ppi = pixelsPerInch();
     const double cellX = std::max(1.0, ppi.width / kHatchCellsPerInch);
     const double cellY = std::max(1.0, ppi.height / kHatchCellsPerInch);
@@ -489,8 +559,37 @@ QRectF PainterDc::interiorRect(const Rect& box) const {
 }
 
 void PainterDc::drawClosed(const QPainterPath& fill, const QPainterPath& outline) {
-    fillPath(fill, state().brush, state().backgroundMode == BackgroundMode::Opaque);
-    strokeOutline(outline);
+    const bool opaque = state().backgroundMode == BackgroundMode::Opaque;
+    if (!fillWithOutline(fill, outline, opaque)) {
+        fillPath(fill, state().brush, opaque);
+        strokeOutline(outline);
+    }
+}
+
+bool PainterDc::fillWithOutline(const QPainterPath& fill, const QPainterPath& outline, bool opaque) {
+    const Brush& brush = state().brush;
+    const bool pattern = brush.style == BrushStyle::Hatched && m_patternHatches;
+    if (!m_writesPdf || penIsNull() || (brush.style != BrushStyle::Solid && !pattern) ||
+        (opaque && penIsDashed()) || !(fill == outline)) {
+        return false;
+    }
+    const RasterOp op = state().rasterOp;
+    if (!beginFigure(op)) {
+        return true;
+    }
+    if (pattern && opaque) {
+        m_painter.setPen(Qt::NoPen);
+        m_painter.setBrush(toQColor(opColour(state().backgroundColour, op)));
+        m_painter.drawPath(fill);
+    }
+    m_painter.setPen(outlinePen(opColour(state().pen.colour, op), penIsDashed()));
+    if (pattern) {
+        fillHatchPattern(outline, brush.hatch, opColour(brush.colour, op));
+    } else {
+        m_painter.setBrush(toQColor(opColour(brush.colour, op)));
+        m_painter.drawPath(outline);
+    }
+    return true;
 }
 
 // ---- lines ----

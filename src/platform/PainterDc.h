@@ -119,6 +119,12 @@ private:
     void strokeOutline(const QPainterPath& path);
     void fillPath(const QPainterPath& path, const Brush& brush, bool opaque);
     void drawHatch(const QPainterPath& path, Hatch hatch, Rgb colour);
+    void selectHatchPattern(Hatch hatch, Rgb colour);
+    void fillHatchPattern(const QPainterPath& path, Hatch hatch, Rgb colour);
+    // On the PDF writer a figure whose fill and outline are one path is drawn once, filled and
+    // outlined: the path is written once and the pen stays selected from figure to figure.
+    // False when the figure needs the fill and the outline drawn apart.
+    bool fillWithOutline(const QPainterPath& fill, const QPainterPath& outline, bool opaque);
     // The box of a figure's outline path and of its interior for the device box.
     QRectF outlineRect(const Rect& box) const;
     QRectF interiorRect(const Rect& box) const;
@@ -127,14 +133,19 @@ private:
     void drawText(Point p, std::string_view text, const TextOptions* options, const Rect* rect,
                   std::span<const int> advances);
     void applyClip();
+    void useBaseTransform();
     QRectF visibleBounds() const;
     bool mixesPixels() const { return m_mixesPixels; }
 
     QPainter& m_painter;
     QTransform m_base;
     bool m_mixesPixels = false;
+    bool m_writesPdf = false;
+    bool m_patternHatches = false;
     DeviceClip m_clip;
     std::vector<DeviceClip> m_savedClips;
+    // The clip last set on the painter (none: clipping off).
+    std::optional<QRegion> m_appliedClip;
     // LineTo calls since the last other verb, stroked together so that joins and dash patterns
     // run on along the chain.
     QPainterPath m_lines;
