@@ -213,6 +213,14 @@ PainterDc::PainterDc(QPainter& painter, Size pixelsPerInch)
     if (m_patternHatches) {
         m_painter.setRenderHint(QPainter::NonCosmeticBrushPatterns, true);
     }
+    // Figures reach the PDF writer half a pixel up and left under a transform that puts it back:
+    // their outlines through pixel centres are then whole numbers, written in fewer digits.
+    if (m_writesPdf) {
+        m_figureShift = 0.5;
+        // Pictures keep their pixels exactly (and are written faster than as JPEG).
+        m_painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    }
+    m_figure = QTransform::fromTranslate(m_figureShift, m_figureShift) * m_base;
     // Edges drawn through pixel centres come out sharp; slanted ones are smooth on any device.
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -264,6 +272,10 @@ void PainterDc::applyClip() {
         m_painter.setClipping(false);
     }
     m_appliedClip = std::move(clip);
+}
+
+QPainterPath PainterDc::onFigure(const QPainterPath& path) const {
+    return m_figureShift == 0 ? path : path.translated(-m_figureShift, -m_figureShift);
 }
 
 void PainterDc::useBaseTransform() {
@@ -372,7 +384,10 @@ Rgb PainterDc::opColour(Rgb colour, RasterOp op) const {
 }
 
 bool PainterDc::beginFigure(RasterOp op, bool forText) {
-    useBaseTransform();
+    const QTransform& transform = forText ? m_base : m_figure;
+    if (m_painter.worldTransform() != transform) {
+        m_painter.setWorldTransform(transform);
+    }
     if (op == RasterOp::Nop) {
         return false;
     }
@@ -411,10 +426,10 @@ void PainterDc::strokeOutline(const QPainterPath& path) {
     if (dashed && state().backgroundMode == BackgroundMode::Opaque) {
         QPen gaps = outlinePen(opColour(state().backgroundColour, op), false);
         m_painter.setPen(gaps);
-        m_painter.drawPath(path);
+        m_painter.drawPath(onFigure(path));
     }
     m_painter.setPen(outlinePen(opColour(state().pen.colour, op), dashed));
-    m_painter.drawPath(path);
+    m_painter.drawPath(onFigure(path));
 }
 
 void PainterDc::selectHatchPattern(Hatch hatch, Rgb colour) {
@@ -429,13 +444,13 @@ void PainterDc::selectHatchPattern(Hatch hatch, Rgb colour) {
                                 : QPointF(origin.x - 3.5 * s, origin.y - 3.5 * s);
     QBrush brush(toQColor(colour), hatchStyle(hatch));
     brush.setTransform(QTransform::fromScale(s, s));
-    m_painter.setBrushOrigin(at);
+    m_painter.setBrushOrigin(at - QPointF(m_figureShift, m_figureShift));
     m_painter.setBrush(brush);
 }
 
 void PainterDc::fillHatchPattern(const QPainterPath& path, Hatch hatch, Rgb colour) {
     selectHatchPattern(hatch, colour);
-    m_painter.drawPath(path);
+    m_painter.drawPath(onFigure(path));
     // Every later change of state would write the pattern out again while it is selected.
     m_painter.setBrush(Qt::NoBrush);
 }
@@ -516,12 +531,12 @@ void PainterDc::drawHatch(const QPainterPath& path, Hatch hatch, Rgb colour) {
         break;
     }
     m_painter.save();
-    m_painter.setClipPath(path, Qt::IntersectClip);
+    m_painter.setClipPath(onFigure(path), Qt::IntersectClip);
     QPen pen(toQColor(colour), thick);
     pen.setCapStyle(Qt::FlatCap);
     m_painter.setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
-    m_painter.drawPath(lines);
+    m_painter.drawPath(onFigure(lines));
     m_painter.restore();
 }
 
@@ -533,12 +548,12 @@ void PainterDc::fillPath(const QPainterPath& path, const Brush& brush, bool opaq
     m_painter.setPen(Qt::NoPen);
     if (brush.style == BrushStyle::Solid) {
         m_painter.setBrush(toQColor(opColour(brush.colour, op)));
-        m_painter.drawPath(path);
+        m_painter.drawPath(onFigure(path));
         return;
     }
     if (opaque) {
         m_painter.setBrush(toQColor(opColour(state().backgroundColour, op)));
-        m_painter.drawPath(path);
+        m_painter.drawPath(onFigure(path));
     }
     drawHatch(path, brush.hatch, opColour(brush.colour, op));
 }
@@ -580,14 +595,14 @@ bool PainterDc::fillWithOutline(const QPainterPath& fill, const QPainterPath& ou
     if (pattern && opaque) {
         m_painter.setPen(Qt::NoPen);
         m_painter.setBrush(toQColor(opColour(state().backgroundColour, op)));
-        m_painter.drawPath(fill);
+        m_painter.drawPath(onFigure(fill));
     }
     m_painter.setPen(outlinePen(opColour(state().pen.colour, op), penIsDashed()));
     if (pattern) {
         fillHatchPattern(outline, brush.hatch, opColour(brush.colour, op));
     } else {
         m_painter.setBrush(toQColor(opColour(brush.colour, op)));
-        m_painter.drawPath(outline);
+        m_painter.drawPath(onFigure(outline));
     }
     return true;
 }
@@ -884,7 +899,7 @@ bool PainterDc::stretchBlt(Point destination, Size destinationSize, const Image&
     if (invert) {
         image.invertPixels();
     }
-    beginFigure(RasterOp::CopyPen);
+    beginFigure(RasterOp::CopyPen, true);
     m_painter.setCompositionMode(mode);
     m_painter.translate(mirrorX ? target.right : target.left, mirrorY ? target.bottom : target.top);
     m_painter.scale(mirrorX ? -1.0 : 1.0, mirrorY ? -1.0 : 1.0);

@@ -109,6 +109,7 @@ private:
     bool penIsNull() const { return state().pen.style == PenStyle::Null; }
     bool penIsDashed() const;
     // Prepares the painter for a figure under the raster operation; false when nothing shows.
+    // Text and pictures (forText) place themselves from the device transform.
     bool beginFigure(RasterOp op, bool forText = false);
     // The colour a figure's pen or brush paints in under the raster operation on this device.
     Rgb opColour(Rgb colour, RasterOp op) const;
@@ -134,11 +135,16 @@ private:
                   std::span<const int> advances);
     void applyClip();
     void useBaseTransform();
+    // The path of a figure in device pixels as drawn under m_figure.
+    QPainterPath onFigure(const QPainterPath& path) const;
     QRectF visibleBounds() const;
     bool mixesPixels() const { return m_mixesPixels; }
 
     QPainter& m_painter;
     QTransform m_base;
+    // Figures are drawn under m_base moved by m_figureShift device pixels right and down.
+    QTransform m_figure;
+    double m_figureShift = 0;
     bool m_mixesPixels = false;
     bool m_writesPdf = false;
     bool m_patternHatches = false;
