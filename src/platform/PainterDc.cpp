@@ -592,12 +592,13 @@ bool PainterDc::fillWithOutline(const QPainterPath& fill, const QPainterPath& ou
     if (!beginFigure(op)) {
         return true;
     }
+    m_painter.setPen(outlinePen(opColour(state().pen.colour, op), penIsDashed()));
     if (pattern && opaque) {
-        m_painter.setPen(Qt::NoPen);
+        // The gaps are filled under the outline too, which the hatch and the outline then cover:
+        // the pen stays selected, and the writer need not write out its whole state again.
         m_painter.setBrush(toQColor(opColour(state().backgroundColour, op)));
         m_painter.drawPath(onFigure(fill));
     }
-    m_painter.setPen(outlinePen(opColour(state().pen.colour, op), penIsDashed()));
     if (pattern) {
         fillHatchPattern(outline, brush.hatch, opColour(brush.colour, op));
     } else {
