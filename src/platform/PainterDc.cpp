@@ -621,8 +621,13 @@ void PainterDc::flushLines() {
 }
 
 void PainterDc::moveTo(Point p) {
+    // A move to where the chain stands, under a wide solid pen (round ends and joins), looks the
+    // same on paper whether the chain goes on or starts afresh: in a PDF it goes on, written
+    // shorter.
+    const bool goesOn = m_writesPdf && m_linesPending && p == currentPosition() && !penIsNull() &&
+                        !penIsDashed() && penWidth() > 1;
     BasicDc::moveTo(p);
-    m_newChain = true;
+    m_newChain = m_newChain || !goesOn;
 }
 
 void PainterDc::lineTo(Point p) {
