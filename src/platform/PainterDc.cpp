@@ -103,6 +103,26 @@ double radialAngle(const QRectF& rect, Point p) {
     return std::atan2(-dy / b, dx / a) * 180.0 / std::numbers::pi;
 }
 
+// Qt's hatch brush of each hatch. Its 8-unit cell has lines 1 unit wide: horizontal and vertical
+// ones centred at 4, diagonals where u + v or v - u is 4 (mod 8).
+Qt::BrushStyle hatchStyle(Hatch hatch) {
+    switch (hatch) {
+    case Hatch::Horizontal:
+        return Qt::HorPattern;
+    case Hatch::Vertical:
+        return Qt::VerPattern;
+    case Hatch::ForwardDiagonal:
+        return Qt::FDiagPattern;
+    case Hatch::BackDiagonal:
+        return Qt::BDiagPattern;
+    case Hatch::Cross:
+        return Qt::CrossPattern;
+    case Hatch::DiagonalCross:
+        return Qt::DiagCrossPattern;
+    }
+    return Qt::HorPattern;
+}
+
 } // namespace
 
 // The selected font at the device size, with its metrics on the painter's device; the last one
@@ -184,6 +204,23 @@ PainterDc::PainterDc(QPainter& painter, Size pixelsPerInch)
     m_base = m_painter.worldTransform();
     const QPaintEngine* engine = m_painter.paintEngine();
     m_mixesPixels = engine && engine->hasFeature(QPaintEngine::RasterOpModes);
+    // The PDF writer (files and printers) keeps a hatch brush as a tiling pattern of vector lines,
+    // which is far less to write than the lines one by one; its cell gives the hatch's sizes
+    // exactly where a device pixel is at most 1/96 inch and square.
+    m_writesPdf = engine && engine->type() == QPaintEngine::Pdf;
+    m_patternHatches = m_writesPdf && pixelsPerInch.width == pixelsPerInch.height &&
+                       pixelsPerInch.width >= kScreenPixelsPerInch;
+    if (m_patternHatches) {
+        m_painter.setRenderHint(QPainter::NonCosmeticBrushPatterns, true);
+    }
+    // Figures reach the PDF writer half a pixel up and left under a transform that puts it back:
+    // their outlines through pixel centres are then whole numbers, written in fewer digits.
+    if (m_writesPdf) {
+        m_figureShift = 0.5;
+        // Pictures keep their pixels exactly (and are written faster than as JPEG).
+        m_painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    }
+    m_figure = QTransform::fromTranslate(m_figureShift, m_figureShift) * m_base;
     // Edges drawn through pixel centres come out sharp; slanted ones are smooth on any device.
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -222,11 +259,29 @@ void PainterDc::setRasterOp(RasterOp op) {
 }
 
 void PainterDc::applyClip() {
-    if (const std::optional<QRegion> clip = m_clip.effective()) {
-        m_painter.setWorldTransform(m_base);
+    // A vector device writes every clip change out, with the pen and brush again: a clip equal to
+    // the one in effect (a restore after each object, most often) is not set again.
+    std::optional<QRegion> clip = m_clip.effective();
+    if (clip == m_appliedClip) {
+        return;
+    }
+    if (clip) {
+        useBaseTransform();
         m_painter.setClipRegion(*clip);
     } else {
         m_painter.setClipping(false);
+    }
+    m_appliedClip = std::move(clip);
+}
+
+QPainterPath PainterDc::onFigure(const QPainterPath& path) const {
+    return m_figureShift == 0 ? path : path.translated(-m_figureShift, -m_figureShift);
+}
+
+void PainterDc::useBaseTransform() {
+    // Setting even the same transform makes a vector device write out its whole state again.
+    if (m_painter.worldTransform() != m_base) {
+        m_painter.setWorldTransform(m_base);
     }
 }
 
@@ -329,7 +384,10 @@ Rgb PainterDc::opColour(Rgb colour, RasterOp op) const {
 }
 
 bool PainterDc::beginFigure(RasterOp op, bool forText) {
-    m_painter.setWorldTransform(m_base);
+    const QTransform& transform = forText ? m_base : m_figure;
+    if (m_painter.worldTransform() != transform) {
+        m_painter.setWorldTransform(transform);
+    }
     if (op == RasterOp::Nop) {
         return false;
     }
@@ -368,13 +426,40 @@ void PainterDc::strokeOutline(const QPainterPath& path) {
     if (dashed && state().backgroundMode == BackgroundMode::Opaque) {
         QPen gaps = outlinePen(opColour(state().backgroundColour, op), false);
         m_painter.setPen(gaps);
-        m_painter.drawPath(path);
+        m_painter.drawPath(onFigure(path));
     }
     m_painter.setPen(outlinePen(opColour(state().pen.colour, op), dashed));
-    m_painter.drawPath(path);
+    m_painter.drawPath(onFigure(path));
+}
+
+void PainterDc::selectHatchPattern(Hatch hatch, Rgb colour) {
+    // The cell scaled to 1/12 inch makes its lines 1/96 inch wide. The origin puts each
+    // horizontal or vertical line's first row or column on the grid from the brush origin, and
+    // each diagonal through the same pixel centres as the lines drawn one by one.
+    const double s = pixelsPerInch().width / kHatchCellsPerInch / 8.0;
+    const Point origin = state().brushOrigin;
+    const bool diagonal =
+        hatch == Hatch::ForwardDiagonal || hatch == Hatch::BackDiagonal || hatch == Hatch::DiagonalCross;
+    const QPointF at = diagonal ? QPointF(origin.x + 0.5, origin.y + 0.5 - 4 * s)
+                                : QPointF(origin.x - 3.5 * s, origin.y - 3.5 * s);
+    QBrush brush(toQColor(colour), hatchStyle(hatch));
+    brush.setTransform(QTransform::fromScale(s, s));
+    m_painter.setBrushOrigin(at - QPointF(m_figureShift, m_figureShift));
+    m_painter.setBrush(brush);
+}
+
+void PainterDc::fillHatchPattern(const QPainterPath& path, Hatch hatch, Rgb colour) {
+    selectHatchPattern(hatch, colour);
+    m_painter.drawPath(onFigure(path));
+    // Every later change of state would write the pattern out again while it is selected.
+    m_painter.setBrush(Qt::NoBrush);
 }
 
 void PainterDc::drawHatch(const QPainterPath& path, Hatch hatch, Rgb colour) {
+    if (m_patternHatches) {
+        fillHatchPattern(path, hatch, colour);
+        return;
+    }
     const Size ppi = pixelsPerInch();
     const double cellX = std::max(1.0, ppi.width / kHatchCellsPerInch);
     const double cellY = std::max(1.0, ppi.height / kHatchCellsPerInch);
@@ -446,12 +531,12 @@ void PainterDc::drawHatch(const QPainterPath& path, Hatch hatch, Rgb colour) {
         break;
     }
     m_painter.save();
-    m_painter.setClipPath(path, Qt::IntersectClip);
+    m_painter.setClipPath(onFigure(path), Qt::IntersectClip);
     QPen pen(toQColor(colour), thick);
     pen.setCapStyle(Qt::FlatCap);
     m_painter.setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
-    m_painter.drawPath(lines);
+    m_painter.drawPath(onFigure(lines));
     m_painter.restore();
 }
 
@@ -463,12 +548,12 @@ void PainterDc::fillPath(const QPainterPath& path, const Brush& brush, bool opaq
     m_painter.setPen(Qt::NoPen);
     if (brush.style == BrushStyle::Solid) {
         m_painter.setBrush(toQColor(opColour(brush.colour, op)));
-        m_painter.drawPath(path);
+        m_painter.drawPath(onFigure(path));
         return;
     }
     if (opaque) {
         m_painter.setBrush(toQColor(opColour(state().backgroundColour, op)));
-        m_painter.drawPath(path);
+        m_painter.drawPath(onFigure(path));
     }
     drawHatch(path, brush.hatch, opColour(brush.colour, op));
 }
@@ -489,8 +574,38 @@ QRectF PainterDc::interiorRect(const Rect& box) const {
 }
 
 void PainterDc::drawClosed(const QPainterPath& fill, const QPainterPath& outline) {
-    fillPath(fill, state().brush, state().backgroundMode == BackgroundMode::Opaque);
-    strokeOutline(outline);
+    const bool opaque = state().backgroundMode == BackgroundMode::Opaque;
+    if (!fillWithOutline(fill, outline, opaque)) {
+        fillPath(fill, state().brush, opaque);
+        strokeOutline(outline);
+    }
+}
+
+bool PainterDc::fillWithOutline(const QPainterPath& fill, const QPainterPath& outline, bool opaque) {
+    const Brush& brush = state().brush;
+    const bool pattern = brush.style == BrushStyle::Hatched && m_patternHatches;
+    if (!m_writesPdf || penIsNull() || (brush.style != BrushStyle::Solid && !pattern) ||
+        (opaque && penIsDashed()) || !(fill == outline)) {
+        return false;
+    }
+    const RasterOp op = state().rasterOp;
+    if (!beginFigure(op)) {
+        return true;
+    }
+    m_painter.setPen(outlinePen(opColour(state().pen.colour, op), penIsDashed()));
+    if (pattern && opaque) {
+        // The gaps are filled under the outline too, which the hatch and the outline then cover:
+        // the pen stays selected, and the writer need not write out its whole state again.
+        m_painter.setBrush(toQColor(opColour(state().backgroundColour, op)));
+        m_painter.drawPath(onFigure(fill));
+    }
+    if (pattern) {
+        fillHatchPattern(outline, brush.hatch, opColour(brush.colour, op));
+    } else {
+        m_painter.setBrush(toQColor(opColour(brush.colour, op)));
+        m_painter.drawPath(onFigure(outline));
+    }
+    return true;
 }
 
 // ---- lines ----
@@ -506,8 +621,13 @@ void PainterDc::flushLines() {
 }
 
 void PainterDc::moveTo(Point p) {
+    // A move to where the chain stands, under a wide solid pen (round ends and joins), looks the
+    // same on paper whether the chain goes on or starts afresh: in a PDF it goes on, written
+    // shorter.
+    const bool goesOn = m_writesPdf && m_linesPending && p == currentPosition() && !penIsNull() &&
+                        !penIsDashed() && penWidth() > 1;
     BasicDc::moveTo(p);
-    m_newChain = true;
+    m_newChain = m_newChain || !goesOn;
 }
 
 void PainterDc::lineTo(Point p) {
@@ -785,7 +905,7 @@ bool PainterDc::stretchBlt(Point destination, Size destinationSize, const Image&
     if (invert) {
         image.invertPixels();
     }
-    beginFigure(RasterOp::CopyPen);
+    beginFigure(RasterOp::CopyPen, true);
     m_painter.setCompositionMode(mode);
     m_painter.translate(mirrorX ? target.right : target.left, mirrorY ? target.bottom : target.top);
     m_painter.scale(mirrorX ? -1.0 : 1.0, mirrorY ? -1.0 : 1.0);

@@ -109,6 +109,7 @@ private:
     bool penIsNull() const { return state().pen.style == PenStyle::Null; }
     bool penIsDashed() const;
     // Prepares the painter for a figure under the raster operation; false when nothing shows.
+    // Text and pictures (forText) place themselves from the device transform.
     bool beginFigure(RasterOp op, bool forText = false);
     // The colour a figure's pen or brush paints in under the raster operation on this device.
     Rgb opColour(Rgb colour, RasterOp op) const;
@@ -119,6 +120,12 @@ private:
     void strokeOutline(const QPainterPath& path);
     void fillPath(const QPainterPath& path, const Brush& brush, bool opaque);
     void drawHatch(const QPainterPath& path, Hatch hatch, Rgb colour);
+    void selectHatchPattern(Hatch hatch, Rgb colour);
+    void fillHatchPattern(const QPainterPath& path, Hatch hatch, Rgb colour);
+    // On the PDF writer a figure whose fill and outline are one path is drawn once, filled and
+    // outlined: the path is written once and the pen stays selected from figure to figure.
+    // False when the figure needs the fill and the outline drawn apart.
+    bool fillWithOutline(const QPainterPath& fill, const QPainterPath& outline, bool opaque);
     // The box of a figure's outline path and of its interior for the device box.
     QRectF outlineRect(const Rect& box) const;
     QRectF interiorRect(const Rect& box) const;
@@ -127,14 +134,24 @@ private:
     void drawText(Point p, std::string_view text, const TextOptions* options, const Rect* rect,
                   std::span<const int> advances);
     void applyClip();
+    void useBaseTransform();
+    // The path of a figure in device pixels as drawn under m_figure.
+    QPainterPath onFigure(const QPainterPath& path) const;
     QRectF visibleBounds() const;
     bool mixesPixels() const { return m_mixesPixels; }
 
     QPainter& m_painter;
     QTransform m_base;
+    // Figures are drawn under m_base moved by m_figureShift device pixels right and down.
+    QTransform m_figure;
+    double m_figureShift = 0;
     bool m_mixesPixels = false;
+    bool m_writesPdf = false;
+    bool m_patternHatches = false;
     DeviceClip m_clip;
     std::vector<DeviceClip> m_savedClips;
+    // The clip last set on the painter (none: clipping off).
+    std::optional<QRegion> m_appliedClip;
     // LineTo calls since the last other verb, stroked together so that joins and dash patterns
     // run on along the chain.
     QPainterPath m_lines;

@@ -9,11 +9,16 @@
 #include "platform/PainterDc.h"
 #include "platform/SpanPainter.h"
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace quillet::platform {
@@ -43,6 +48,35 @@ std::vector<PaintedItem> recorded(const Draw& draw, int ppi, int width = 2000, i
     }
     painter.end();
     return device.items();
+}
+
+// The page of size × size device pixels written as a PDF at ppi and rasterised by poppler at the
+// same resolution, without smoothing, so each pixel is on or off as a printer puts it.
+QImage printed(const Draw& draw, int size, int ppi) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("page.pdf");
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(ppi);
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QSizeF(size / double(ppi), size / double(ppi)), QPageSize::Inch),
+                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        QPainter painter(&writer);
+        {
+            PainterDc dc(painter, {ppi, ppi});
+            draw(dc);
+        }
+        painter.end();
+    }
+    const QString png = dir.filePath("page");
+    const std::string command = "pdftoppm -r " + std::to_string(ppi) +
+                                " -aa no -aaVector no -png -singlefile " + pdf.toStdString() + " " +
+                                png.toStdString();
+    if (std::system(command.c_str()) != 0) {
+        ADD_FAILURE() << "failed: " << command;
+        return {};
+    }
+    return QImage(png + ".png").convertToFormat(QImage::Format_RGB32);
 }
 
 // A region selected within the bound fixed from the clip shows only where both hold; none
@@ -206,6 +240,63 @@ TEST(PainterDc, HatchAtScreenResolutionMatchesTheScreenPattern) {
             }
         }
         EXPECT_EQ(wrong, 0) << picture(image);
+    }
+}
+
+// Where a hatch line must show (1), must not (0) or may (-1, along its smoothed edges) at device
+// pixel (x, y), for lines scale pixels thick and 8 · scale apart from origin; diagonals run
+// through the pixel centres of the screen pattern scaled up, as thick across as the others.
+int hatchPixel(Hatch hatch, int x, int y, Point origin, int scale) {
+    const int period = 8 * scale;
+    const auto across = [&](int t) { // distance of a diagonal family's nearest line, in pixels
+        const int m = ((t % period) + period) % period;
+        return std::min(m, period - m) / std::sqrt(2.0);
+    };
+    const double forward = across((x - origin.x) - (y - origin.y));
+    const double backward = across((x - origin.x) + (y - origin.y));
+    const auto diagonal = [&](double d) { return d < scale / 2.0 - 1 ? 1 : d > scale / 2.0 + 1 ? 0 : -1; };
+    switch (hatch) {
+    case Hatch::ForwardDiagonal:
+        return diagonal(forward);
+    case Hatch::BackDiagonal:
+        return diagonal(backward);
+    case Hatch::DiagonalCross:
+        return diagonal(std::min(forward, backward));
+    default:
+        return onHatchLine(hatch, x, y, origin, scale) ? 1 : 0;
+    }
+}
+
+// Hatches in a PDF, on paper at 768 pixels per inch: lines a twelfth of an inch apart and a 96th
+// of an inch thick from the brush origin, as on the screen. The figure's outline is drawn over
+// its hatch.
+TEST(PainterDc, HatchesInAPdfLieWhereTheScreenPutsThem) {
+    constexpr int kPpi = 768;
+    constexpr int kScale = kPpi / 96;
+    for (const Hatch hatch : {Hatch::Horizontal, Hatch::Vertical, Hatch::ForwardDiagonal, Hatch::BackDiagonal,
+                              Hatch::Cross, Hatch::DiagonalCross}) {
+        SCOPED_TRACE(static_cast<int>(hatch));
+        const Point origin{3 * kScale, 5 * kScale};
+        const int box = 41 * kScale;
+        const QImage image = printed(
+            [&](Dc& dc) {
+                dc.selectPen({PenStyle::Solid, 0, Rgb{255, 0, 0}});
+                dc.setBackgroundColour(kWhite);
+                dc.setBrushOrigin(origin);
+                dc.selectBrush(Brush::hatched(hatch, kBlack));
+                dc.rectangle({0, 0, box, box});
+            },
+            48 * kScale, kPpi);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.pixel(0, 20 * kScale) & 0xFFFFFF, 0xFF0000u) << "the outline";
+        int wrong = 0;
+        for (int y = 4 * kScale; y < 36 * kScale; ++y) {
+            for (int x = 4 * kScale; x < 36 * kScale; ++x) {
+                const int expected = hatchPixel(hatch, x, y, origin, kScale);
+                wrong += expected >= 0 && (qGray(image.pixel(x, y)) < 128) != (expected == 1);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
     }
 }
 
