@@ -105,24 +105,6 @@ double radialAngle(const QRectF& rect, Point p) {
 
 // Qt's hatch brush of each hatch. Its 8-unit cell has lines 1 unit wide: horizontal and vertical
 // ones centred at 4, diagonals where u + v or v - u is 4 (mod 8).
-Qt::BrushStyle hatchStyle(Hatch hatch) {
-    switch (hatch) {
-    case Hatch::Horizontal:
-        return Qt::HorPattern;
-    case Hatch::Vertical:
-        return Qt::VerPattern;
-    case Hatch::ForwardDiagonal:
-        return Qt::FDiagPattern;
-    case Hatch::BackDiagonal:
-        return Qt::BDiagPattern;
-    case Hatch::Cross:
-        return Qt::CrossPattern;
-    case Hatch::DiagonalCross:
-        return Qt::DiagCrossPattern;
-    }
-    return Qt::HorPattern;
-}
-
 } // namespace
 
 // The selected font at the device size, with its metrics on the painter's device; the last one
@@ -204,15 +186,7 @@ PainterDc::PainterDc(QPainter& painter, Size pixelsPerInch)
     m_base = m_painter.worldTransform();
     const QPaintEngine* engine = m_painter.paintEngine();
     m_mixesPixels = engine && engine->hasFeature(QPaintEngine::RasterOpModes);
-    // The PDF writer (files and printers) keeps a hatch brush as a tiling pattern of vector lines,
-    // which is far less to write than the lines one by one; its cell gives the hatch's sizes
-    // exactly where a device pixel is at most 1/96 inch and square.
     m_writesPdf = engine && engine->type() == QPaintEngine::Pdf;
-    m_patternHatches = m_writesPdf && pixelsPerInch.width == pixelsPerInch.height &&
-                       pixelsPerInch.width >= kScreenPixelsPerInch;
-    if (m_patternHatches) {
-        m_painter.setRenderHint(QPainter::NonCosmeticBrushPatterns, true);
-    }
     // Figures reach the PDF writer half a pixel up and left under a transform that puts it back:
     // their outlines through pixel centres are then whole numbers, written in fewer digits.
     if (m_writesPdf) {
@@ -432,34 +406,7 @@ void PainterDc::strokeOutline(const QPainterPath& path) {
     m_painter.drawPath(onFigure(path));
 }
 
-void PainterDc::selectHatchPattern(Hatch hatch, Rgb colour) {
-    // The cell scaled to 1/12 inch makes its lines 1/96 inch wide. The origin puts each
-    // horizontal or vertical line's first row or column on the grid from the brush origin, and
-    // each diagonal through the same pixel centres as the lines drawn one by one.
-    const double s = pixelsPerInch().width / kHatchCellsPerInch / 8.0;
-    const Point origin = state().brushOrigin;
-    const bool diagonal =
-        hatch == Hatch::ForwardDiagonal || hatch == Hatch::BackDiagonal || hatch == Hatch::DiagonalCross;
-    const QPointF at = diagonal ? QPointF(origin.x + 0.5, origin.y + 0.5 - 4 * s)
-                                : QPointF(origin.x - 3.5 * s, origin.y - 3.5 * s);
-    QBrush brush(toQColor(colour), hatchStyle(hatch));
-    brush.setTransform(QTransform::fromScale(s, s));
-    m_painter.setBrushOrigin(at - QPointF(m_figureShift, m_figureShift));
-    m_painter.setBrush(brush);
-}
-
-void PainterDc::fillHatchPattern(const QPainterPath& path, Hatch hatch, Rgb colour) {
-    selectHatchPattern(hatch, colour);
-    m_painter.drawPath(onFigure(path));
-    // Every later change of state would write the pattern out again while it is selected.
-    m_painter.setBrush(Qt::NoBrush);
-}
-
 void PainterDc::drawHatch(const QPainterPath& path, Hatch hatch, Rgb colour) {
-    if (m_patternHatches) {
-        fillHatchPattern(path, hatch, colour);
-        return;
-    }
     const Size ppi = pixelsPerInch();
     const double cellX = std::max(1.0, ppi.width / kHatchCellsPerInch);
     const double cellY = std::max(1.0, ppi.height / kHatchCellsPerInch);
@@ -583,9 +530,8 @@ void PainterDc::drawClosed(const QPainterPath& fill, const QPainterPath& outline
 
 bool PainterDc::fillWithOutline(const QPainterPath& fill, const QPainterPath& outline, bool opaque) {
     const Brush& brush = state().brush;
-    const bool pattern = brush.style == BrushStyle::Hatched && m_patternHatches;
-    if (!m_writesPdf || penIsNull() || (brush.style != BrushStyle::Solid && !pattern) ||
-        (opaque && penIsDashed()) || !(fill == outline)) {
+    if (!m_writesPdf || penIsNull() || brush.style != BrushStyle::Solid || (opaque && penIsDashed()) ||
+        !(fill == outline)) {
         return false;
     }
     const RasterOp op = state().rasterOp;
@@ -593,18 +539,8 @@ bool PainterDc::fillWithOutline(const QPainterPath& fill, const QPainterPath& ou
         return true;
     }
     m_painter.setPen(outlinePen(opColour(state().pen.colour, op), penIsDashed()));
-    if (pattern && opaque) {
-        // The gaps are filled under the outline too, which the hatch and the outline then cover:
-        // the pen stays selected, and the writer need not write out its whole state again.
-        m_painter.setBrush(toQColor(opColour(state().backgroundColour, op)));
-        m_painter.drawPath(onFigure(fill));
-    }
-    if (pattern) {
-        fillHatchPattern(outline, brush.hatch, opColour(brush.colour, op));
-    } else {
-        m_painter.setBrush(toQColor(opColour(brush.colour, op)));
-        m_painter.drawPath(onFigure(outline));
-    }
+    m_painter.setBrush(toQColor(opColour(brush.colour, op)));
+    m_painter.drawPath(onFigure(outline));
     return true;
 }
 

@@ -120,8 +120,6 @@ private:
     void strokeOutline(const QPainterPath& path);
     void fillPath(const QPainterPath& path, const Brush& brush, bool opaque);
     void drawHatch(const QPainterPath& path, Hatch hatch, Rgb colour);
-    void selectHatchPattern(Hatch hatch, Rgb colour);
-    void fillHatchPattern(const QPainterPath& path, Hatch hatch, Rgb colour);
     // On the PDF writer a figure whose fill and outline are one path is drawn once, filled and
     // outlined: the path is written once and the pen stays selected from figure to figure.
     // False when the figure needs the fill and the outline drawn apart.
@@ -147,7 +145,6 @@ private:
     double m_figureShift = 0;
     bool m_mixesPixels = false;
     bool m_writesPdf = false;
-    bool m_patternHatches = false;
     DeviceClip m_clip;
     std::vector<DeviceClip> m_savedClips;
     // The clip last set on the painter (none: clipping off).
