@@ -6,16 +6,10 @@
 # the turned union, and both objects carry the same new group number.
 # usage: arrange_e2e.sh QUILLET
 set -euo pipefail
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "xvfb-run and xdotool are needed (scripts/setup.sh installs them)"; exit 77
-fi
 quillet=$1
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+. "$(dirname "$0")/e2e_setup.sh"
+e2e_setup
 
 cat >"$work/session.sh" <<SESSION
 #!/usr/bin/env bash

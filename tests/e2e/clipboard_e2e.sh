@@ -5,16 +5,10 @@
 # same size, which xclip reads; that metafile put back on the clipboard alone pastes as a picture.
 # usage: clipboard_e2e.sh QUILLET
 set -euo pipefail
-for tool in xvfb-run xdotool xclip python3; do
-  command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup.sh installs it)"; exit 77; }
-done
 quillet=$1
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+. "$(dirname "$0")/e2e_setup.sh"
+e2e_setup xclip python3
 
 # A 40 × 30 PNG, all red.
 python3 - "$work/red.png" <<'PY'

@@ -4,16 +4,10 @@
 # keeping the dialog open and the file as it was.
 # usage: export_e2e.sh QUILLET DRAWING
 set -euo pipefail
-for tool in xvfb-run xdotool xdpyinfo convert; do
-  command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup.sh installs it)"; exit 77; }
-done
 quillet=$1
 drawing=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+. "$(dirname "$0")/e2e_setup.sh"
+e2e_setup xdpyinfo convert
 cp "$drawing" "$work/picture.qlp"
 
 cat >"$work/session.sh" <<SESSION

@@ -5,16 +5,10 @@
 # objects are those of the copy. Saved elsewhere and quit normally, the program leaves no copy.
 # usage: recovery_e2e.sh QUILLET DRAWING
 set -euo pipefail
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "xvfb-run and xdotool are needed (scripts/setup.sh installs them)"; exit 77
-fi
 quillet=$1
 drawing=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+. "$(dirname "$0")/e2e_setup.sh"
+e2e_setup
 cp "$drawing" "$work/house.qlp"
 recovery=$work/state/quillet/recovery
 
