@@ -308,7 +308,7 @@ int FrameWindow::dispatchCommand(CommandId id) {
         m_app.prompter.beep();
         return 0;
     }
-    // Export has no handler here and does nothing.
+    // An id without a command handler is one of the Window menu's listed windows.
     if (!m_commands.run(id, *this, activeChild())) {
         activateListedWindow(id);
     }
