@@ -620,6 +620,9 @@ TEST_F(FrameTest, HelpPagesCoverTheToolsSelectingAndUndoAndTheirLinksHold) {
         {"undo.html", "Undo and Redo", {"Ctrl+Z", "Alt+Backspace", "redo"}},
         {"arrange.html", "Arranging Objects", {"Bring To Front", "Rotate", "Flip", "Group"}},
         {"styles.html", "Styles and Fonts", {"Fill", "Lines", "Endings", "Font", "Bold", "Double clicks"}},
+        {"clipboard.html", "The Clipboard", {"Cut", "Copy", "Paste", "Paste Special", "Duplicate"}},
+        {"libraries.html", "Symbol Libraries", {"Prev", "Next", "Search", "Props", "Linked", "Circular"}},
+        {"printing.html", "Printing and Exporting", {"Print Preview", "Printer Setup", "Metafile", "SVG", "PDF"}},
     };
     for (const auto& p : pages) {
         SCOPED_TRACE(p.page);
