@@ -8,9 +8,9 @@
 #include "shell/LineEndingsDialog.h"
 #include "shell/NewDialog.h"
 #include "shell/PasteSpecialDialog.h"
-#include "shell/SymbolPropertiesDialog.h"
 #include "shell/PenSelDialog.h"
 #include "shell/PolygonTypeDialog.h"
+#include "shell/SymbolPropertiesDialog.h"
 
 namespace quillet::shell {
 

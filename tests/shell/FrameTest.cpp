@@ -160,7 +160,8 @@ TEST_F(FrameTest, NewWindowsAreNumberedAndOnlyTheFirstIsMaximized) {
     Run(CommandId::New); // cancelled
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Drawing1", "Library2", "Drawing3"}));
     const auto subs = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
-    EXPECT_TRUE(std::any_of(subs.begin(), subs.end(), [](const QMdiSubWindow* s) { return s->isMaximized(); }));
+    EXPECT_TRUE(
+        std::any_of(subs.begin(), subs.end(), [](const QMdiSubWindow* s) { return s->isMaximized(); }));
     // A fresh drawing's font rebuild makes its current font Helv 10.
     EXPECT_EQ(Active().viewDocument()->currentFont.pointSize, 10);
 }
@@ -622,7 +623,9 @@ TEST_F(FrameTest, HelpPagesCoverTheToolsSelectingAndUndoAndTheirLinksHold) {
         {"styles.html", "Styles and Fonts", {"Fill", "Lines", "Endings", "Font", "Bold", "Double clicks"}},
         {"clipboard.html", "The Clipboard", {"Cut", "Copy", "Paste", "Paste Special", "Duplicate"}},
         {"libraries.html", "Symbol Libraries", {"Prev", "Next", "Search", "Props", "Linked", "Circular"}},
-        {"printing.html", "Printing and Exporting", {"Print Preview", "Printer Setup", "Metafile", "SVG", "PDF"}},
+        {"printing.html",
+         "Printing and Exporting",
+         {"Print Preview", "Printer Setup", "Metafile", "SVG", "PDF"}},
     };
     for (const auto& p : pages) {
         SCOPED_TRACE(p.page);
