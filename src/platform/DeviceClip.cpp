@@ -17,19 +17,6 @@ void DeviceClip::fixBound() {
     }
 }
 
-void DeviceClip::select(const std::vector<Rect>* deviceRects) {
-    if (deviceRects == nullptr) {
-        clip.reset();
-        return;
-    }
-    std::vector<QRegion> parts;
-    parts.reserve(deviceRects->size());
-    for (const Rect& r : *deviceRects) {
-        parts.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    }
-    clip = UnionOfRegions(std::move(parts));
-}
-
 void DeviceClip::offset(int dx, int dy) {
     if (clip) {
         clip->translate(dx, dy);

@@ -229,16 +229,7 @@ void RasterDc::fixClipBound() {
 
 void RasterDc::selectClipRegion(const std::vector<Rect>* rects) {
     flushLines();
-    if (rects == nullptr) {
-        m_clip.select(nullptr);
-    } else {
-        std::vector<Rect> device;
-        device.reserve(rects->size());
-        for (const Rect& r : *rects) {
-            device.push_back(deviceRect(r));
-        }
-        m_clip.select(&device);
-    }
+    m_clip.select(rects, [this](const Rect& r) { return deviceRect(r); });
     updateClip();
 }
 
