@@ -2,6 +2,7 @@
 // The typed geometry of each object kind. Coordinates are LogicalUnits; a Symbol's children are
 // relative to the top-left corner of its box.
 
+#include "model/DecodedCache.h"
 #include "model/Geometry.h"
 #include "model/ObjectList.h"
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -26,8 +28,14 @@ struct LineGeometry {
 };
 
 struct TextGeometry {
+    TextGeometry() = default;
+    TextGeometry(Rect b, std::string t) : box(b), text(std::move(t)) {}
+
     Rect box;
     std::string text; // Windows-1252 bytes; a line break is CR LF; at most kMaxTextLength bytes
+    // The text laid out and drawn once for a font and box size, kept by the renderer so that a
+    // repaint does not measure and shape it again; it notes what it was made from.
+    DecodedCache layoutCache;
 };
 
 struct BoxGeometry {
@@ -57,7 +65,7 @@ struct DeviceBitmap {
     std::vector<std::uint8_t> bits; // scan lines top to bottom, one plane after another
     // The picture decoded for drawing, kept by the renderer so that a repaint does not decode the
     // bits again; it notes which description and bits it was made from. Opaque to the model.
-    mutable std::shared_ptr<const void> decodedCache;
+    DecodedCache decodedCache;
 
     // widthBytes × planes × height, the number of bytes the description asks for.
     std::size_t bitByteCount() const;

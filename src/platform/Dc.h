@@ -20,6 +20,7 @@
 
 #include "platform/DcTypes.h"
 
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@
 namespace quillet::platform {
 
 class Image;
+class PreparedText;
 
 // Text bytes are characters of the selected font's character set (Windows-1252 for the fonts
 // that objects store); see FontText.h.
@@ -120,6 +122,13 @@ public:
     // advances, when not empty, gives the distance from each character to the next.
     virtual void extTextOut(Point p, TextOptions options, const Rect* rect, std::string_view text,
                             std::span<const int> advances) = 0;
+    // Text drawn often (the lines of text objects): prepareText keeps text drawn once in the
+    // selected font, for preparedTextOut to draw again as textOut(p, text) would. A Dc that
+    // keeps nothing (preparesText false) gives null; preparedTextOut with null, or with a
+    // prepared text of other bytes or another font, is textOut.
+    virtual bool preparesText() const { return false; }
+    virtual std::shared_ptr<const PreparedText> prepareText(std::string_view) { return nullptr; }
+    virtual void preparedTextOut(Point p, std::string_view text, const PreparedText*) { textOut(p, text); }
     // Logical width and height of text in the selected font, with the justification in effect.
     virtual Size textExtent(std::string_view text) = 0;
     virtual TextMetrics textMetrics() = 0;

@@ -5,6 +5,7 @@
 #include "platform/Image.h"
 #include "platform/OutlinePath.h"
 #include "platform/PenStroke.h"
+#include "platform/PreparedText.h"
 #include "platform/Rasteriser.h"
 #include "platform/SpanUnion.h"
 #include "platform/TernaryRop.h"
@@ -1236,15 +1237,20 @@ int textAdvance(const RealisedFont& realised, const FontText& characters, std::s
 
 } // namespace
 
-const RealisedFont& RasterDc::deviceFont() const {
+DeviceFontRequest RasterDc::deviceFontRequest() const {
     const Font& font = state().font;
     const int magnitude = std::max(1, mapping().heightToDevice(font.height < 0 ? -font.height : font.height));
     const int height = font.height == 0 ? 0 : font.height < 0 ? -magnitude : magnitude;
-    return realiseFont(font, height, mapping().widthToDevice(font.width));
+    return {font, height, mapping().widthToDevice(font.width)};
+}
+
+const RealisedFont& RasterDc::deviceFont() const {
+    const DeviceFontRequest request = deviceFontRequest();
+    return realiseFont(request.font, request.height, request.width);
 }
 
 void RasterDc::drawText(Point p, std::string_view text, const TextOptions* options, const Rect* rect,
-                        std::span<const int> advances) {
+                        std::span<const int> advances, const PreparedText* prepared) {
     flushLines();
     const Font& font = state().font;
     const RealisedFont& realised = deviceFont();
@@ -1362,6 +1368,14 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
         return static_cast<double>(std::llabs(fromReference + offset)) <= reach;
     };
 
+    const int textLeft = left;
+    const int textBaseline = top + realised.ascent;
+    if (uniform && !clipped && !rotated && prepared && prepared->matches(deviceFontRequest(), text)) {
+        prepared->paint(m_spans, textLeft, textBaseline,
+                        Paint::solid(packRgb(state().textColour), RasterOp::CopyPen));
+        return;
+    }
+
     QPainter& qp = painter();
     if (m_painterFont != realised.id) {
         qp.setFont(realised.font);
@@ -1402,12 +1416,26 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
 }
 
 void RasterDc::textOut(Point p, std::string_view text) {
-    drawText(p, text, nullptr, nullptr, {});
+    drawText(p, text, nullptr, nullptr, {}, nullptr);
+}
+
+std::shared_ptr<const PreparedText> RasterDc::prepareText(std::string_view text) {
+    if (text.empty() || state().font.escapement != 0) {
+        return nullptr;
+    }
+    const RealisedFont& realised = deviceFont();
+    const FontText characters(text, state().font);
+    return PreparedText::prepare(deviceFontRequest(), realised, text, characters.text(),
+                                 textAdvance(realised, characters, text));
+}
+
+void RasterDc::preparedTextOut(Point p, std::string_view text, const PreparedText* prepared) {
+    drawText(p, text, nullptr, nullptr, {}, prepared);
 }
 
 void RasterDc::extTextOut(Point p, TextOptions options, const Rect* rect, std::string_view text,
                           std::span<const int> advances) {
-    drawText(p, text, &options, rect, advances);
+    drawText(p, text, &options, rect, advances, nullptr);
 }
 
 Size RasterDc::textExtent(std::string_view text) {

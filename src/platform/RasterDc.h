@@ -35,6 +35,7 @@
 
 #include "platform/BasicDc.h"
 #include "platform/DeviceClip.h"
+#include "platform/PreparedText.h"
 #include "platform/SpanPainter.h"
 
 #include <QImage>
@@ -88,6 +89,9 @@ public:
     void textOut(Point p, std::string_view text) override;
     void extTextOut(Point p, TextOptions options, const Rect* rect, std::string_view text,
                     std::span<const int> advances) override;
+    bool preparesText() const override { return true; }
+    std::shared_ptr<const PreparedText> prepareText(std::string_view text) override;
+    void preparedTextOut(Point p, std::string_view text, const PreparedText* prepared) override;
     Size textExtent(std::string_view text) override;
     TextMetrics textMetrics() override;
     void fillRect(const Rect& rect, const Brush& brush) override;
@@ -160,11 +164,13 @@ private:
     // from (mirrored as asked) as the source, when there is one.
     void ternaryBlt(const Rect& target, const Image* source, const Rect& from, bool mirrorX, bool mirrorY,
                     std::uint8_t table);
+    // prepared, when it is text in the selected font, is drawn instead of shaping text again.
     void drawText(Point p, std::string_view text, const TextOptions* options, const Rect* rect,
-                  std::span<const int> advances);
+                  std::span<const int> advances, const PreparedText* prepared);
 
     // The selected font at the device size; valid until the next call.
     const RealisedFont& deviceFont() const;
+    DeviceFontRequest deviceFontRequest() const;
     void updateClip();
     QPainter& painter();
 

@@ -10,6 +10,7 @@
 #include "platform/MetafilePlayer.h"
 #include "render/BezierCurve.h"
 #include "render/Handles.h"
+#include "render/KeptTextLayout.h"
 #include "render/LineEndings.h"
 #include "render/MappedPrimitives.h"
 #include "render/StyleSelection.h"
@@ -226,7 +227,11 @@ void RenderText(const RenderContext& c, platform::Dc& dc, const DrawObject& o, i
             measuring->selectFont(*font);
         }
     }
-    DrawWrappedText(c.mapping, *measuring, dc, g.text, Less(g.box, dx, dy));
+    if (measuring == &dc) {
+        DrawKeptText(c.mapping, dc, g, Less(g.box, dx, dy));
+    } else {
+        DrawWrappedText(c.mapping, *measuring, dc, g.text, Less(g.box, dx, dy));
+    }
     BoxHandles(c, dc, o, dx, dy, mode);
 }
 
@@ -245,22 +250,25 @@ struct DecodedBitmap {
     }
 };
 
-const platform::Image& DecodedImage(const DeviceBitmap& b) {
-    auto cached = std::static_pointer_cast<const DecodedBitmap>(b.decodedCache);
+// The decoded picture, held for as long as the caller draws it: another thread painting the same
+// bitmap may replace what the object keeps meanwhile.
+std::shared_ptr<const DecodedBitmap> DecodedImage(const DeviceBitmap& b) {
+    auto cached = std::static_pointer_cast<const DecodedBitmap>(b.decodedCache.load());
     if (!cached || !cached->madeFrom(b)) {
         cached = std::make_shared<const DecodedBitmap>(
             DecodedBitmap{b.bits.data(), b.bits.size(), b.width, b.height, b.widthBytes, b.planes,
                           b.bitsPerPixel, platform::Image(platform::DecodeDeviceBitmap(b))});
-        b.decodedCache = cached;
+        b.decodedCache.store(cached);
     }
-    return cached->image;
+    return cached;
 }
 
 void RenderBitmap(const RenderContext& c, platform::Dc& dc, const DrawObject& o, int dx, int dy,
                   RenderMode mode) {
     SelectObjectStyle(c, dc, o);
     const BitmapGeometry& g = o.as<BitmapGeometry>();
-    const platform::Image& image = DecodedImage(g.bitmap);
+    const std::shared_ptr<const DecodedBitmap> decoded = DecodedImage(g.bitmap);
+    const platform::Image& image = decoded->image;
     if (!image.isNull()) {
         const Rect r = Less(g.box, dx, dy);
         const platform::Point a = Mapped(c.mapping, r.left, r.top);

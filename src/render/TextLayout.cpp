@@ -19,8 +19,8 @@ platform::Size Measure(platform::Dc& dc, std::string_view line) {
 
 } // namespace
 
-void DrawWrappedText(const ViewMapping& m, platform::Dc& measuring, platform::Dc& target,
-                     std::string_view text, const model::Rect& box) {
+void LayOutWrappedText(const ViewMapping& m, platform::Dc& measuring, std::string_view text,
+                       const model::Rect& box, const std::function<void(const TextLine&)>& line) {
     const platform::Point topLeft = Mapped(m, box.left, box.top);
     const platform::Point bottomRight = Mapped(m, box.right, box.bottom);
     const int available = bottomRight.x - topLeft.x - 1;
@@ -30,7 +30,7 @@ void DrawWrappedText(const ViewMapping& m, platform::Dc& measuring, platform::Dc
     std::size_t scan = 0;
     int height = 0;
     auto emit = [&](std::size_t end) {
-        target.textOut({topLeft.x, y}, text.substr(lineStart, end - lineStart));
+        line(TextLine{lineStart, end - lineStart, y - topLeft.y});
         y += height;
     };
     while (scan < text.size()) {
@@ -76,6 +76,14 @@ void DrawWrappedText(const ViewMapping& m, platform::Dc& measuring, platform::Dc
         }
         emit(scan);
     }
+}
+
+void DrawWrappedText(const ViewMapping& m, platform::Dc& measuring, platform::Dc& target,
+                     std::string_view text, const model::Rect& box) {
+    const platform::Point topLeft = Mapped(m, box.left, box.top);
+    LayOutWrappedText(m, measuring, text, box, [&](const TextLine& line) {
+        target.textOut({topLeft.x, topLeft.y + line.y}, text.substr(line.start, line.length));
+    });
 }
 
 } // namespace quillet::render
