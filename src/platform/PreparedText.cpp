@@ -8,117 +8,128 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace quillet::platform {
 
 namespace {
 
-// The text drawn whole onto a black picture with room around it, as the raster Dc's painter
-// draws it onto a surface. Kept per thread so that preparing allocates only when it grows.
-struct Scratch {
-    std::vector<std::uint32_t> pixels;
-    int width = 0;
-    int height = 0;
-
-    std::uint32_t at(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                      static_cast<std::size_t>(x)];
-    }
-};
-
-void drawWhole(Scratch& s, const RealisedFont& realised, const QString& string, QPoint pen) {
-    const std::size_t count = static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
-    if (s.pixels.size() < count) {
-        s.pixels.resize(count);
-    }
-    std::fill_n(s.pixels.begin(), count, 0xFF000000u);
-    QImage image(reinterpret_cast<uchar*>(s.pixels.data()), s.width, s.height, s.width * 4,
-                 QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setFont(realised.font);
-    painter.setPen(QColor(255, 255, 255));
-    painter.drawText(pen, string);
-}
+// The scratch picture's size: texts whose picture would be larger get one of their own.
+constexpr int kScratchWidth = 2048;
+constexpr int kScratchHeight = 160;
 
 bool inked(std::uint32_t pixel) {
     return (pixel & 0x00FFFFFFu) != 0;
 }
 
-// Whether any pixel of the picture's outermost rows and columns was drawn: the text may reach
-// beyond the picture, so its pixels there are not known.
-bool touchesEdge(const Scratch& s) {
-    for (int x = 0; x < s.width; ++x) {
-        if (inked(s.at(x, 0)) || inked(s.at(x, s.height - 1))) {
-            return true;
-        }
-    }
-    for (int y = 0; y < s.height; ++y) {
-        if (inked(s.at(0, y)) || inked(s.at(s.width - 1, y))) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
-std::shared_ptr<const PreparedText> PreparedText::prepare(const DeviceFontRequest& request,
+// A black picture that text is drawn onto in white, as the raster Dc's painter draws it onto a
+// surface, with the painter kept open between texts.
+struct PreparedText::Scratch {
+    QImage image;
+    QPainter painter;
+    std::uint64_t font = 0; // the realised font the painter holds
+
+    Scratch(int width, int height) : image(width, height, QImage::Format_RGB32) {
+        painter.begin(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setPen(QColor(255, 255, 255));
+    }
+
+    // Draws string with its pen at pen, within the top-left width × height of the picture,
+    // which it clears first.
+    void draw(const RealisedFont& realised, const QString& string, QPoint pen, int width, int height) {
+        for (int y = 0; y < height; ++y) {
+            std::uint32_t* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+            std::fill(row, row + width, 0xFF000000u);
+        }
+        painter.setClipRect(0, 0, width, height);
+        if (font != realised.id) {
+            painter.setFont(realised.font);
+            font = realised.id;
+        }
+        painter.drawText(pen, string);
+    }
+
+    std::uint32_t at(int x, int y) const {
+        return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y))[x];
+    }
+};
+
+void PreparedText::ScratchDeleter::operator()(Scratch* scratch) const {
+    delete scratch;
+}
+
+std::shared_ptr<const PreparedText> PreparedText::prepare(std::unique_ptr<Scratch, ScratchDeleter>& kept,
+                                                          const DeviceFontRequest& request,
                                                           const RealisedFont& realised,
                                                           std::string_view bytes, const QString& string,
                                                           int width) {
-    thread_local Scratch scratch;
     const long long height = std::max(1, realised.height());
-    // Glyphs reach past their advance and above and below their cell by less than a cell and a
-    // character; a text that reaches the edge of even a doubled margin is not kept.
-    long long marginX = realised.maxCharWidth + height + 2;
-    long long marginY = height + 2;
-    for (int attempt = 0; attempt < 2; ++attempt, marginX *= 2, marginY *= 2) {
+    // Most glyphs stay within the cell and a little past their advance; a text whose pixels reach
+    // the edge of the picture is drawn again with room for glyphs reaching up to a cell and a
+    // character beyond, and not kept when it reaches even that edge.
+    const long long margins[][2] = {{height / 2 + 2, 2}, {realised.maxCharWidth + height + 2, height + 2}};
+    for (const auto& [marginX, marginY] : margins) {
         const long long w = std::max(0, width) + 2 * marginX;
         const long long h = height + 2 * marginY;
         if (w * h > kMaxMaskPixels) {
             return nullptr;
         }
-        scratch.width = static_cast<int>(w);
-        scratch.height = static_cast<int>(h);
-        const QPoint pen(static_cast<int>(marginX), static_cast<int>(marginY) + realised.ascent);
-        drawWhole(scratch, realised, string, pen);
-        if (touchesEdge(scratch)) {
-            continue;
+        std::unique_ptr<Scratch, ScratchDeleter> ownScratch;
+        Scratch* scratch = nullptr;
+        if (w <= kScratchWidth && h <= kScratchHeight) {
+            if (!kept) {
+                kept.reset(new Scratch(kScratchWidth, kScratchHeight));
+            }
+            scratch = kept.get();
+        } else {
+            ownScratch.reset(new Scratch(static_cast<int>(w), static_cast<int>(h)));
+            scratch = ownScratch.get();
         }
-        int left = scratch.width, right = 0, top = scratch.height, bottom = 0;
-        for (int y = 0; y < scratch.height; ++y) {
-            for (int x = 0; x < scratch.width; ++x) {
-                if (inked(scratch.at(x, y))) {
-                    left = std::min(left, x);
-                    right = std::max(right, x + 1);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y + 1);
+        const int sw = static_cast<int>(w);
+        const int sh = static_cast<int>(h);
+        const QPoint pen(static_cast<int>(marginX), static_cast<int>(marginY) + realised.ascent);
+        scratch->draw(realised, string, pen, sw, sh);
+
+        // The picture's rows as bits, and the rows and columns that hold any.
+        const int words = (sw + 63) / 64;
+        std::vector<std::uint64_t> bits(static_cast<std::size_t>(words) * static_cast<std::size_t>(sh), 0);
+        int top = sh, bottom = 0;
+        bool edge = false;
+        for (int y = 0; y < sh; ++y) {
+            const std::uint32_t* row =
+                reinterpret_cast<const std::uint32_t*>(scratch->image.constScanLine(y));
+            std::uint64_t* out = &bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(words)];
+            bool any = false;
+            for (int x = 0; x < sw; ++x) {
+                if (inked(row[x])) {
+                    out[x / 64] |= std::uint64_t{1} << (x % 64);
+                    any = true;
                 }
             }
+            if (any) {
+                top = std::min(top, y);
+                bottom = y + 1;
+                edge = edge || y == 0 || y == sh - 1 || inked(row[0]) || inked(row[sw - 1]);
+            }
+        }
+        if (edge) {
+            continue;
         }
         std::shared_ptr<PreparedText> prepared(new PreparedText);
         prepared->m_request = request;
         prepared->m_bytes.assign(bytes);
-        if (left < right) {
-            prepared->m_left = left - pen.x();
+        if (top < bottom) {
+            prepared->m_left = -pen.x();
             prepared->m_top = top - pen.y();
             prepared->m_rows = bottom - top;
-            prepared->m_wordsPerRow = (right - left + 63) / 64;
-            prepared->m_bits.assign(static_cast<std::size_t>(prepared->m_rows) *
-                                        static_cast<std::size_t>(prepared->m_wordsPerRow),
-                                    0);
-            for (int y = top; y < bottom; ++y) {
-                std::uint64_t* row = &prepared->m_bits[static_cast<std::size_t>(y - top) *
-                                                       static_cast<std::size_t>(prepared->m_wordsPerRow)];
-                for (int x = left; x < right; ++x) {
-                    if (inked(scratch.at(x, y))) {
-                        row[(x - left) / 64] |= std::uint64_t{1} << ((x - left) % 64);
-                    }
-                }
-            }
+            prepared->m_wordsPerRow = words;
+            prepared->m_bits.assign(bits.begin() + static_cast<std::ptrdiff_t>(top) * words,
+                                    bits.begin() + static_cast<std::ptrdiff_t>(bottom) * words);
         }
         return prepared;
     }

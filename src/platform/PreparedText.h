@@ -38,9 +38,17 @@ public:
     // Masks larger than this (in pixels, margins included) are not kept.
     static constexpr long long kMaxMaskPixels = 1 << 22;
 
+    // Where texts are drawn to be kept: made by the first prepare() given an empty one, kept
+    // by the caller for the next (its painter stays open), used by one thread at a time.
+    struct Scratch;
+    struct ScratchDeleter {
+        void operator()(Scratch* scratch) const;
+    };
+    using ScratchPtr = std::unique_ptr<Scratch, ScratchDeleter>;
+
     // string drawn in realised (the font request names it) with its pen at (0, 0) on the
     // baseline; width is the text's advance, which sizes the mask. Null when it cannot be kept.
-    static std::shared_ptr<const PreparedText> prepare(const DeviceFontRequest& request,
+    static std::shared_ptr<const PreparedText> prepare(ScratchPtr& scratch, const DeviceFontRequest& request,
                                                        const RealisedFont& realised, std::string_view bytes,
                                                        const QString& string, int width);
 

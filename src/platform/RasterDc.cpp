@@ -1425,7 +1425,7 @@ std::shared_ptr<const PreparedText> RasterDc::prepareText(std::string_view text)
     }
     const RealisedFont& realised = deviceFont();
     const FontText characters(text, state().font);
-    return PreparedText::prepare(deviceFontRequest(), realised, text, characters.text(),
+    return PreparedText::prepare(m_textScratch, deviceFontRequest(), realised, text, characters.text(),
                                  textAdvance(realised, characters, text));
 }
 

@@ -183,6 +183,7 @@ private:
     std::unique_ptr<QPainter> m_painter;
     bool m_painterClipStale = true;
     std::uint64_t m_painterFont = 0; // the realised font the painter holds
+    PreparedText::ScratchPtr m_textScratch;
     long long m_styleStep = 0;
     struct PendingLines {
         std::vector<WideSegment> segments;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 namespace quillet::platform {
 
@@ -379,7 +380,14 @@ void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sin
                 crossings[n++] = Crossing::of(e, y);
             }
         }
-        std::sort(crossings, crossings + n, [](const Crossing& l, const Crossing& m) { return l.x < m.x; });
+        // At most four crossings: sorted by insertion, in the order std::sort leaves so few (it
+        // sorts them by insertion too), without its branch for long ranges that the compiler
+        // would check against this short array.
+        for (int i = 1; i < n; ++i) {
+            for (int j = i; j > 0 && crossings[j].x < crossings[j - 1].x; --j) {
+                std::swap(crossings[j], crossings[j - 1]);
+            }
+        }
         int winding = 0;
         for (int i = 0; i + 1 < n; ++i) {
             winding += crossings[i].direction;

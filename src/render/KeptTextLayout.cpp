@@ -38,18 +38,33 @@ struct KeptLine {
 struct KeptLayout {
     LayoutKey key;
     std::vector<KeptLine> lines;
+    bool prepared = false; // whether the lines were handed to the Dc to keep
 };
 
-std::shared_ptr<const KeptLayout> LayOut(const ViewMapping& m, platform::Dc& dc, const model::TextGeometry& g,
-                                         const model::Rect& box, const platform::Font& font,
-                                         platform::Size size) {
+// The first drawing lays the text out and draws each line as it is found, as DrawWrappedText
+// does, and keeps the lines.
+std::shared_ptr<const KeptLayout> LayOutAndDraw(const ViewMapping& m, platform::Dc& dc,
+                                                const model::TextGeometry& g, const model::Rect& box,
+                                                LayoutKey key) {
     auto kept = std::make_shared<KeptLayout>();
-    kept->key = {g.text, font, dc.mapMode(), dc.windowExtent(), dc.viewportExtent(), dc.pixelsPerInch(),
-                 size};
-    LayOutWrappedText(m, dc, g.text, box, [&](const TextLine& line) {
-        kept->lines.push_back(
-            {line, dc.prepareText(std::string_view(g.text).substr(line.start, line.length))});
+    kept->key = std::move(key);
+    const platform::Point topLeft = Mapped(m, box.left, box.top);
+    const std::string_view text = g.text;
+    LayOutWrappedText(m, dc, text, box, [&](const TextLine& line) {
+        dc.textOut({topLeft.x, topLeft.y + line.y}, text.substr(line.start, line.length));
+        kept->lines.push_back({line, nullptr});
     });
+    return kept;
+}
+
+// The lines of the second drawing, prepared by the Dc for every later one.
+std::shared_ptr<const KeptLayout> Prepared(platform::Dc& dc, const model::TextGeometry& g,
+                                           const KeptLayout& laidOut) {
+    auto kept = std::make_shared<KeptLayout>(laidOut);
+    kept->prepared = true;
+    for (KeptLine& k : kept->lines) {
+        k.prepared = dc.prepareText(std::string_view(g.text).substr(k.line.start, k.line.length));
+    }
     return kept;
 }
 
@@ -67,9 +82,17 @@ void DrawKeptText(const ViewMapping& m, platform::Dc& dc, const model::TextGeome
     const platform::Font font = dc.font();
     auto kept = std::static_pointer_cast<const KeptLayout>(g.layoutCache.load());
     if (!kept || !kept->key.matches(g.text, font, dc, size)) {
-        kept = LayOut(m, dc, g, box, font, size);
+        g.layoutCache.store(LayOutAndDraw(
+            m, dc, g, box,
+            {g.text, font, dc.mapMode(), dc.windowExtent(), dc.viewportExtent(), dc.pixelsPerInch(), size}));
+        return;
+    }
+    // A text drawn once is usually drawn once only (an export); one drawn again is kept.
+    if (!kept->prepared) {
+        kept = Prepared(dc, g, *kept);
         g.layoutCache.store(kept);
-    } else if (!g.text.empty()) {
+    }
+    if (!g.text.empty()) {
         dc.setTextJustification(0, 0); // as measuring the text would have left it
     }
     const std::string_view text = g.text;

@@ -89,10 +89,20 @@ TEST(KeptTextLayout, EveryDrawingShowsTheTextAsItIsNowAndAnUnchangedOneIsNotLaid
         SCOPED_TRACE(step.name);
         step.change();
         const void* before = g.layoutCache.get();
-        const QImage kept = Kept(g, scene);
-        EXPECT_EQ(kept, AsItComes(g, scene)) << picture(kept);
-        EXPECT_NE(g.layoutCache.get(), nullptr);
-        EXPECT_EQ(g.layoutCache.get() != before, step.laidOutAgain);
+        // The first drawing after the change lays the text out when anything it depends on
+        // changed, the second keeps its lines drawn, and the third draws them from what was kept.
+        for (int drawing = 0; drawing < 3; ++drawing) {
+            const void* last = g.layoutCache.get();
+            const QImage kept = Kept(g, scene);
+            EXPECT_EQ(kept, AsItComes(g, scene)) << "drawing " << drawing << picture(kept);
+            EXPECT_NE(g.layoutCache.get(), nullptr);
+            if (drawing == 0) {
+                EXPECT_EQ(g.layoutCache.get() != before, step.laidOutAgain);
+            }
+            if (drawing == 2) {
+                EXPECT_EQ(g.layoutCache.get(), last);
+            }
+        }
     }
 }
 
@@ -101,6 +111,7 @@ TEST(KeptTextLayout, EveryDrawingShowsTheTextAsItIsNowAndAnUnchangedOneIsNotLaid
 TEST(KeptTextLayout, ACopyChangedOnItsOwnDrawsItsOwnText) {
     model::TextGeometry original{{0, 0, 2000, 600}, "Original"};
     const Scene scene;
+    Kept(original, scene);
     Kept(original, scene);
     model::TextGeometry copy = original;
     EXPECT_EQ(copy.layoutCache.get(), original.layoutCache.get());
