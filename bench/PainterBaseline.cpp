@@ -92,7 +92,9 @@ public:
         m_clip = static_cast<int>(m_out.m_clips.size() - 1);
     }
     void excludeClipRect(const Rect&) override { ++m_out.m_unsupported; }
-    void fixClipBound() override { ++m_out.m_unsupported; }
+    // Metafile playback makes the clip so far a bound before its records: with no region
+    // selected within it (counted below), the clip is that bound already.
+    void fixClipBound() override {}
     void selectClipRegion(const std::vector<Rect>*) override { ++m_out.m_unsupported; }
     void offsetClip(Point) override { ++m_out.m_unsupported; }
 

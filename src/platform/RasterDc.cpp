@@ -6,6 +6,7 @@
 #include "platform/OutlinePath.h"
 #include "platform/PenStroke.h"
 #include "platform/PreparedText.h"
+#include "platform/PreparedTextCache.h"
 #include "platform/Rasteriser.h"
 #include "platform/SpanUnion.h"
 #include "platform/TernaryRop.h"
@@ -1368,12 +1369,23 @@ void RasterDc::drawText(Point p, std::string_view text, const TextOptions* optio
         return static_cast<double>(std::llabs(fromReference + offset)) <= reach;
     };
 
-    const int textLeft = left;
-    const int textBaseline = top + realised.ascent;
-    if (uniform && !clipped && !rotated && prepared && prepared->matches(deviceFontRequest(), text)) {
-        prepared->paint(m_spans, textLeft, textBaseline,
-                        Paint::solid(packRgb(state().textColour), RasterOp::CopyPen));
-        return;
+    if (uniform && !clipped && !rotated) {
+        // The text as kept by the caller, else as kept for any Dc, else (drawn for the first
+        // time) as it comes.
+        const DeviceFontRequest request = deviceFontRequest();
+        std::shared_ptr<const PreparedText> shared;
+        if (!prepared || !prepared->matches(request, text)) {
+            shared = PreparedTextCache::find(request, text, false, [&] {
+                return PreparedText::prepare(m_textScratch, request, realised, text, string,
+                                             textAdvance(realised, characters, text));
+            });
+            prepared = shared.get();
+        }
+        if (prepared) {
+            prepared->paint(m_spans, left, top + realised.ascent,
+                            Paint::solid(packRgb(state().textColour), RasterOp::CopyPen));
+            return;
+        }
     }
 
     QPainter& qp = painter();
@@ -1423,10 +1435,13 @@ std::shared_ptr<const PreparedText> RasterDc::prepareText(std::string_view text)
     if (text.empty() || state().font.escapement != 0) {
         return nullptr;
     }
-    const RealisedFont& realised = deviceFont();
-    const FontText characters(text, state().font);
-    return PreparedText::prepare(m_textScratch, deviceFontRequest(), realised, text, characters.text(),
-                                 textAdvance(realised, characters, text));
+    const DeviceFontRequest request = deviceFontRequest();
+    return PreparedTextCache::find(request, text, true, [&] {
+        const RealisedFont& realised = deviceFont();
+        const FontText characters(text, state().font);
+        return PreparedText::prepare(m_textScratch, request, realised, text, characters.text(),
+                                     textAdvance(realised, characters, text));
+    });
 }
 
 void RasterDc::preparedTextOut(Point p, std::string_view text, const PreparedText* prepared) {

@@ -4,6 +4,7 @@
 #include "Surface.h"
 
 #include "platform/PreparedText.h"
+#include "platform/PreparedTextCache.h"
 #include "platform/RasterDc.h"
 #include "platform/SpanPainter.h"
 
@@ -172,6 +173,35 @@ TEST(PreparedText, TextTooLargeToKeepIsNotPreparedAndStillDrawn) {
     EXPECT_EQ(kept, nullptr);
     dc.preparedTextOut({-30, -400}, text, kept.get());
     EXPECT_EQ(image, expected);
+}
+
+// A string is prepared the second time it is asked for in a font, and then found by every Dc
+// that asks, until the font or the bytes differ.
+TEST(PreparedText, TheSharedCachePreparesAStringOnItsSecondAskAndKeepsIt) {
+    QImage image = greySurface(100, 30);
+    RasterDc dc(image);
+    dc.selectFont(face("Helv", -18));
+    int made = 0;
+    const auto ask = [&](const DeviceFontRequest& request, std::string_view bytes, bool now = false) {
+        return PreparedTextCache::find(request, bytes, now, [&] {
+            ++made;
+            return dc.prepareText(bytes);
+        });
+    };
+    const DeviceFontRequest helv18{face("Helv", -18), -18, 0};
+    DeviceFontRequest bold = helv18;
+    bold.font.weight = 700;
+    EXPECT_EQ(ask(helv18, "Shared label"), nullptr);
+    EXPECT_EQ(made, 0);
+    const std::shared_ptr<const PreparedText> second = ask(helv18, "Shared label");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(ask(helv18, "Shared label"), second);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(ask(bold, "Shared label"), nullptr); // another font: asked for the first time
+    EXPECT_EQ(ask(helv18, "Shared labels"), nullptr);
+    EXPECT_NE(ask(helv18, "Asked once, made now", true), nullptr);
+    EXPECT_EQ(made, 2);
 }
 
 // One prepared text painted by several threads at once, each into its own surface.
