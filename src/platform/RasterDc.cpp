@@ -70,16 +70,24 @@ public:
     }
     const Paint* at(long long step) const {
         const auto period = static_cast<long long>(m_on.size());
-        if (m_on.empty() || m_on[static_cast<std::size_t>(((step % period) + period) % period)]) {
+        if (m_on.empty()) {
+            return &m_pen;
+        }
+        return atPhase(static_cast<std::size_t>(((step % period) + period) % period));
+    }
+    // As at(step) for the step whose place in the pattern is phase (0 ≤ phase < period()).
+    const Paint* atPhase(std::size_t phase) const {
+        if (m_on.empty() || m_on[phase]) {
             return &m_pen;
         }
         return m_gap ? &*m_gap : nullptr;
     }
+    std::size_t period() const { return m_on.size(); }
 
 private:
     Paint m_pen;
     std::optional<Paint> m_gap;
-    std::vector<bool> m_on;
+    std::vector<char> m_on;
 };
 
 namespace {
@@ -359,7 +367,24 @@ void RasterDc::drawSegments(std::span<const Point> device, bool closed) {
         for (std::size_t i = 0; i < segments; ++i) {
             const Point a = device[i];
             const Point b = device[(i + 1) % device.size()];
-            if (styled) {
+            if (styled && style.period() > 0) {
+                // The pattern's place is carried from pixel to pixel, worked out afresh only
+                // where the clip skipped some.
+                long long last = -2;
+                std::size_t phase = 0;
+                forEachLinePixel(a, b, bounds, [&](int x, int y, long long k) {
+                    if (k == last + 1) {
+                        phase = phase + 1 == style.period() ? 0 : phase + 1;
+                    } else {
+                        const auto period = static_cast<long long>(style.period());
+                        phase = static_cast<std::size_t>((((m_styleStep + k) % period) + period) % period);
+                    }
+                    last = k;
+                    if (const Paint* paint = style.atPhase(phase)) {
+                        m_spans.fillPixel(x, y, *paint);
+                    }
+                });
+            } else if (styled) {
                 forEachLinePixel(a, b, bounds,
                                  [&](int x, int y, long long k) { plot(style, x, y, m_styleStep + k); });
             } else if (const auto walk = lineWalk(a, b, bounds)) {
@@ -1458,8 +1483,10 @@ Size RasterDc::textExtent(std::string_view text) {
     long long width = FontText::decodesAsWindows1252(state().font)
                           ? realised.advance(text)
                           : textAdvance(realised, FontText(text, state().font), text);
-    for (const int extra : justificationExtras(text, state().breakExtra, state().breakCount)) {
-        width += extra;
+    if (state().breakCount > 0 && state().breakExtra != 0) { // (text layout measures unjustified)
+        for (const int extra : justificationExtras(text, state().breakExtra, state().breakCount)) {
+            width += extra;
+        }
     }
     const auto clamped = static_cast<int>(std::clamp<long long>(width, -kCoordinateLimit, kCoordinateLimit));
     return {mapping().widthToLogical(clamped), mapping().heightToLogical(realised.height())};
