@@ -17,25 +17,46 @@ void SpanUnion::span(int y, int x0, int x1) {
         return;
     }
     const auto index = static_cast<std::size_t>(y - m_bounds.top);
-    std::vector<Run>& runs = m_rows[index];
+    Row& runs = m_rows[index];
     // The first run that ends at or after x0 touches or follows the new span.
-    auto first =
+    Run* first =
         std::lower_bound(runs.begin(), runs.end(), x0, [](const Run& r, int x) { return r.second < x; });
-    auto last = first;
+    Run* last = first;
     while (last != runs.end() && last->first <= x1) {
         x0 = std::min(x0, last->first);
         x1 = std::max(x1, last->second);
         ++last;
     }
-    if (first == last) {
-        runs.insert(first, Run{x0, x1});
-    } else {
-        *first = {x0, x1};
-        runs.erase(first + 1, last);
-    }
-    if (runs.size() == 1 && runs.front().first == m_bounds.left && runs.front().second == m_bounds.right) {
+    runs.replace(first, last, Run{x0, x1});
+    if (runs.count == 1 && runs.begin()->first == m_bounds.left && runs.begin()->second == m_bounds.right) {
         m_next[index] = static_cast<int>(index) + 1; // covered: later parts skip it
     }
+}
+
+void SpanUnion::Row::replace(Run* first, Run* last, Run run) {
+    const auto at = static_cast<std::size_t>(first - begin());
+    const auto removed = static_cast<std::size_t>(last - first);
+    const std::size_t size = static_cast<std::size_t>(count) + 1 - removed;
+    if (count > 2) { // spilled
+        spill.erase(spill.begin() + static_cast<std::ptrdiff_t>(at),
+                    spill.begin() + static_cast<std::ptrdiff_t>(at + removed));
+        spill.insert(spill.begin() + static_cast<std::ptrdiff_t>(at), run);
+        if (size <= 2) {
+            std::copy(spill.begin(), spill.end(), held);
+            spill.clear();
+        }
+    } else if (size <= 2) {
+        // In place: the runs after the removed ones move to follow the new one.
+        Run moved[2];
+        const std::size_t after = static_cast<std::size_t>(count) - at - removed;
+        std::copy(held + at + removed, held + count, moved);
+        held[at] = run;
+        std::copy(moved, moved + after, held + at + 1);
+    } else { // three runs: the row spills
+        spill.assign(held, held + count);
+        spill.insert(spill.begin() + static_cast<std::ptrdiff_t>(at), run);
+    }
+    count = static_cast<int>(size);
 }
 
 int SpanUnion::nextOpenRow(int y) {

@@ -22,8 +22,22 @@ public:
 
 private:
     using Run = std::pair<int, int>; // [first, second)
+    // A row's runs, sorted: the first two held in place (most rows of a band have one or two),
+    // the rest, when there are more, all in spill.
+    struct Row {
+        Run held[2];
+        int count = 0;
+        std::vector<Run> spill;
+
+        Run* begin() { return count <= 2 ? held : spill.data(); }
+        Run* end() { return begin() + count; }
+        const Run* begin() const { return count <= 2 ? held : spill.data(); }
+        const Run* end() const { return begin() + count; }
+        // Replaces the runs [first, last) by run.
+        void replace(Run* first, Run* last, Run run);
+    };
     Rect m_bounds;
-    std::vector<std::vector<Run>> m_rows;
+    std::vector<Row> m_rows;
     // m_next[i]: a row index at or after i that may still be open (a chain to follow and shorten);
     // the last entry stands for the bottom.
     std::vector<int> m_next;
