@@ -14,7 +14,7 @@ namespace quillet::platform {
 
 namespace {
 
-// The scratch picture's size: texts whose picture would be larger get one of their own.
+// The largest scratch picture kept: texts whose picture would be larger get one of their own.
 constexpr int kScratchWidth = 2048;
 constexpr int kScratchHeight = 160;
 
@@ -82,8 +82,13 @@ std::shared_ptr<const PreparedText> PreparedText::prepare(std::unique_ptr<Scratc
         std::unique_ptr<Scratch, ScratchDeleter> ownScratch;
         Scratch* scratch = nullptr;
         if (w <= kScratchWidth && h <= kScratchHeight) {
-            if (!kept) {
-                kept.reset(new Scratch(kScratchWidth, kScratchHeight));
+            if (!kept || kept->image.width() < w || kept->image.height() < h) {
+                // Grown in steps, so that a few texts of growing length make it only a few times.
+                const int grownWidth = std::min<int>(
+                    kScratchWidth, std::max<int>(kept ? kept->image.width() * 2 : 256, static_cast<int>(w)));
+                const int grownHeight = std::min<int>(
+                    kScratchHeight, std::max<int>(kept ? kept->image.height() : 48, static_cast<int>(h)));
+                kept.reset(new Scratch(grownWidth, grownHeight));
             }
             scratch = kept.get();
         } else {
