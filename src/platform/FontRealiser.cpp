@@ -4,6 +4,7 @@
 #include "platform/SymbolEncoding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -66,10 +67,23 @@ int pixelSizeForCell(QFont font, int cell) {
 
 using Key = std::tuple<std::string, int, int, int, bool, bool, bool, std::uint8_t>;
 
+// The fonts one thread realised.
+struct ThreadFonts {
+    std::map<Key, RealisedFont> cache;
+    // The font asked for last, as text layout asks for the same one for every prefix it measures.
+    const RealisedFont* last = nullptr;
+    Key lastKey;
+};
+
+ThreadFonts& threadFonts() {
+    thread_local ThreadFonts fonts;
+    return fonts;
+}
+
 } // namespace
 
 RealisedFont::RealisedFont(const QFont& qfont) : font(qfont), metrics(qfont) {
-    static std::uint64_t nextId = 0;
+    static std::atomic<std::uint64_t> nextId = 0;
     id = ++nextId;
     ascent = metrics.ascent();
     descent = metrics.descent();
@@ -112,10 +126,10 @@ QString substituteFace(std::string_view faceName) {
 }
 
 const RealisedFont& realiseFont(const Font& font, int deviceHeight, int deviceWidth) {
-    static std::map<Key, RealisedFont> cache;
-    // The font asked for last, as text layout asks for the same one for every prefix it measures.
-    static const RealisedFont* last = nullptr;
-    static Key lastKey;
+    ThreadFonts& fonts = threadFonts();
+    auto& cache = fonts.cache;
+    const RealisedFont*& last = fonts.last;
+    Key& lastKey = fonts.lastKey;
     deviceHeight = std::clamp(deviceHeight, -kMaxFontPixels, kMaxFontPixels);
     deviceWidth = std::clamp(deviceWidth, 0, kMaxFontPixels);
     if (last && std::get<1>(lastKey) == deviceHeight && std::get<2>(lastKey) == deviceWidth &&
@@ -157,6 +171,12 @@ const RealisedFont& realiseFont(const Font& font, int deviceHeight, int deviceWi
     last = &cache.emplace(key, std::move(realised)).first->second;
     lastKey = std::move(key);
     return *last;
+}
+
+void releaseThreadFonts() {
+    ThreadFonts& fonts = threadFonts();
+    fonts.last = nullptr;
+    fonts.cache.clear();
 }
 
 } // namespace quillet::platform

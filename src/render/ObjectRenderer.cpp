@@ -4,11 +4,11 @@
 #include "model/DrawingDocument.h"
 #include "model/ObjectOperations.h"
 #include "model/StyleTables.h"
-#include "platform/DeviceBitmapCodec.h"
 #include "platform/FlatteningDc.h"
 #include "platform/Image.h"
 #include "platform/MetafilePlayer.h"
 #include "render/BezierCurve.h"
+#include "render/DecodedBitmap.h"
 #include "render/Handles.h"
 #include "render/LineEndings.h"
 #include "render/MappedPrimitives.h"
@@ -230,37 +230,11 @@ void RenderText(const RenderContext& c, platform::Dc& dc, const DrawObject& o, i
     BoxHandles(c, dc, o, dx, dy, mode);
 }
 
-// A decoded bitmap with the description and bits it was decoded from: a bitmap whose bits or
-// description were replaced since is decoded again.
-struct DecodedBitmap {
-    const std::uint8_t* bits;
-    std::size_t size;
-    std::int16_t width, height, widthBytes;
-    std::uint8_t planes, bitsPerPixel;
-    platform::Image image;
-
-    bool madeFrom(const DeviceBitmap& b) const {
-        return bits == b.bits.data() && size == b.bits.size() && width == b.width && height == b.height &&
-               widthBytes == b.widthBytes && planes == b.planes && bitsPerPixel == b.bitsPerPixel;
-    }
-};
-
-const platform::Image& DecodedImage(const DeviceBitmap& b) {
-    auto cached = std::static_pointer_cast<const DecodedBitmap>(b.decodedCache);
-    if (!cached || !cached->madeFrom(b)) {
-        cached = std::make_shared<const DecodedBitmap>(
-            DecodedBitmap{b.bits.data(), b.bits.size(), b.width, b.height, b.widthBytes, b.planes,
-                          b.bitsPerPixel, platform::Image(platform::DecodeDeviceBitmap(b))});
-        b.decodedCache = cached;
-    }
-    return cached->image;
-}
-
 void RenderBitmap(const RenderContext& c, platform::Dc& dc, const DrawObject& o, int dx, int dy,
                   RenderMode mode) {
     SelectObjectStyle(c, dc, o);
     const BitmapGeometry& g = o.as<BitmapGeometry>();
-    const platform::Image& image = DecodedImage(g.bitmap);
+    const platform::Image image = DecodedImage(g.bitmap);
     if (!image.isNull()) {
         const Rect r = Less(g.box, dx, dy);
         const platform::Point a = Mapped(c.mapping, r.left, r.top);
@@ -419,12 +393,15 @@ void DrawObjectList(const RenderContext& context, platform::Dc& dc, bool drawAll
     }
 }
 
-void PrintObjectList(const RenderContext& context, platform::Dc& dc, int dx, int dy, const ObjectList& list) {
+void PrintObjectList(const RenderContext& context, platform::Dc& dc, int dx, int dy, const ObjectList& list,
+                     const std::optional<Rect>& filter) {
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (context.cancelled && context.cancelled()) {
             return;
         }
-        Render(context, dc, *it, dx, dy, RenderMode::Output, Walker::Print);
+        if (PassesFilter(*it, filter)) {
+            Render(context, dc, *it, dx, dy, RenderMode::Output, Walker::Print);
+        }
     }
 }
 
