@@ -7,6 +7,7 @@
 #include <atomic>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 namespace quillet::platform {
@@ -80,6 +81,53 @@ ThreadFonts& threadFonts() {
     return fonts;
 }
 
+// The font asked for, but for its size.
+QFont describedFont(const Font& font) {
+    QFont qfont(substituteFace(font.faceName));
+    qfont.setStyleHint(styleHint(font.pitchAndFamily), QFont::NoAntialias);
+    qfont.setStyleStrategy(QFont::NoAntialias);
+    qfont.setKerning(false);
+    qfont.setHintingPreference(QFont::PreferFullHinting);
+    qfont.setFixedPitch((font.pitchAndFamily & 0x03) == 1);
+    qfont.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight == 0 ? 400 : font.weight, 1, 1000)));
+    qfont.setItalic(font.italic);
+    qfont.setUnderline(font.underline);
+    qfont.setStrikeOut(font.strikeout);
+    return qfont;
+}
+
+// The pixel size and stretch (0: none) a font is drawn at.
+struct FontSizes {
+    int pixelSize = 1;
+    int stretch = 0;
+};
+
+// The sizes of the font of key, described by qfont: found by measuring it at several sizes, once
+// for the run, so that a thread realising a font another one already realised loads one size.
+FontSizes measuredSizes(const Key& key, QFont qfont) {
+    static std::mutex lock;
+    static std::map<Key, FontSizes> measured;
+    const std::lock_guard guard(lock);
+    if (const auto found = measured.find(key); found != measured.end()) {
+        return found->second;
+    }
+    if (measured.size() >= 4096) { // bounded, as the fonts themselves
+        measured.clear();
+    }
+    const int deviceHeight = std::get<1>(key);
+    const int deviceWidth = std::get<2>(key);
+    FontSizes sizes;
+    const int cell = deviceHeight == 0 ? kDefaultCellHeight : deviceHeight;
+    sizes.pixelSize = cell > 0 ? pixelSizeForCell(qfont, cell) : std::max(1, -cell);
+    if (deviceWidth > 0) {
+        qfont.setPixelSize(sizes.pixelSize);
+        const int natural = std::max(1, QFontMetrics(qfont).averageCharWidth());
+        sizes.stretch = std::clamp(deviceWidth * 100 / natural, 1, 4000);
+    }
+    measured.emplace(key, sizes);
+    return sizes;
+}
+
 } // namespace
 
 RealisedFont::RealisedFont(const QFont& qfont) : font(qfont), metrics(qfont) {
@@ -150,21 +198,11 @@ const RealisedFont& realiseFont(const Font& font, int deviceHeight, int deviceWi
         last = nullptr;
     }
 
-    QFont qfont(substituteFace(font.faceName));
-    qfont.setStyleHint(styleHint(font.pitchAndFamily), QFont::NoAntialias);
-    qfont.setStyleStrategy(QFont::NoAntialias);
-    qfont.setKerning(false);
-    qfont.setHintingPreference(QFont::PreferFullHinting);
-    qfont.setFixedPitch((font.pitchAndFamily & 0x03) == 1);
-    qfont.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight == 0 ? 400 : font.weight, 1, 1000)));
-    qfont.setItalic(font.italic);
-    qfont.setUnderline(font.underline);
-    qfont.setStrikeOut(font.strikeout);
-    const int cell = deviceHeight == 0 ? kDefaultCellHeight : deviceHeight;
-    qfont.setPixelSize(cell > 0 ? pixelSizeForCell(qfont, cell) : std::max(1, -cell));
-    if (deviceWidth > 0) {
-        const int natural = std::max(1, QFontMetrics(qfont).averageCharWidth());
-        qfont.setStretch(std::clamp(deviceWidth * 100 / natural, 1, 4000));
+    QFont qfont = describedFont(font);
+    const FontSizes sizes = measuredSizes(key, qfont);
+    qfont.setPixelSize(sizes.pixelSize);
+    if (sizes.stretch > 0) {
+        qfont.setStretch(sizes.stretch);
     }
 
     RealisedFont realised(qfont);
