@@ -11,8 +11,11 @@
 #include "model/ByteReader.h"
 #include "model/DrawingFile.h"
 #include "model/StyleTables.h"
+#include "output/BitmapExport.h"
+#include "output/MetafileExport.h"
 #include "output/PageImage.h"
 #include "platform/BandedPaint.h"
+#include "platform/MetafilePlayer.h"
 #include "platform/PaintThreads.h"
 #include "platform/RasterDc.h"
 #include "render/ObjectRenderer.h"
@@ -303,6 +306,27 @@ TEST_F(BandedPaintTest, PagePicturesComeOutAsInOnePiece) {
         doc->outputMode = 0;
         EXPECT_EQ(Difference(banded, whole), Difference(whole, whole)) << ppi << " pixels per inch";
     }
+}
+
+// The bitmap export plays its recorded picture in bands, against playing it in one piece.
+TEST_F(BandedPaintTest, BitmapExportComesOutAsInOnePiece) {
+    doc->rulerShown = 0;
+    AddVaried(600, 12000, 12000);
+    AddPicture({2000, 2000, 9000, 9000}, true);
+    const output::ExportSource source{*doc, render::ViewMapping::of(*doc, 96, 96), values, true};
+    const auto banded = output::ExportBitmapImage(source, 1100, 950);
+    ASSERT_TRUE(banded.ok());
+    const auto metafile = output::RecordExportMetafile(source);
+    ASSERT_TRUE(metafile.ok());
+    QImage whole(1100, 950, QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    {
+        platform::RasterDc dc(whole);
+        dc.setMapMode(platform::MapMode::Anisotropic);
+        dc.setViewportExtent({1100 - 1, 950 - 1});
+        platform::PlayMetafile(metafile.value(), dc);
+    }
+    EXPECT_EQ(Difference(banded.value(), whole), Difference(whole, whole));
 }
 
 TEST(BandSplit, BandsCoverTheRowsOnceWithHeightsWithinOneRow) {
