@@ -8,6 +8,14 @@
 
 namespace quillet::platform {
 
+namespace {
+
+// Set while the thread runs a task of a run: a task that starts a run of its own runs it itself,
+// instead of waiting for threads that may all be waiting for it.
+thread_local bool t_inTask = false;
+
+} // namespace
+
 PaintThreads::PaintThreads(int threads) {
     const int workers = std::clamp(threads, 1, kMaxPaintThreads) - 1;
     m_workers.reserve(static_cast<std::size_t>(workers));
@@ -48,7 +56,7 @@ void PaintThreads::run(int count, const std::function<void(int)>& task) {
     if (count <= 0) {
         return;
     }
-    if (m_workers.empty() || count == 1) {
+    if (m_workers.empty() || count == 1 || t_inTask) {
         for (int i = 0; i < count; ++i) {
             task(i);
         }
@@ -72,7 +80,9 @@ void PaintThreads::drain(std::unique_lock<std::mutex>& lock) {
         ++m_running;
         const std::function<void(int)>& task = *m_task;
         lock.unlock();
+        t_inTask = true;
         task(index);
+        t_inTask = false;
         lock.lock();
         if (--m_running == 0 && m_next == m_count) {
             m_done.notify_all();

@@ -35,7 +35,8 @@ public:
 
     // Calls task(0) … task(count − 1), each once, spread over the workers and the calling thread;
     // returns when every call has returned. One run at a time: a second caller waits for the
-    // first. Tasks must not throw.
+    // first, and a task that asks for a run of its own makes its calls itself. Tasks must not
+    // throw.
     void run(int count, const std::function<void(int)>& task);
 
 private:

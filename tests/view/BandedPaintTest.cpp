@@ -408,5 +408,12 @@ TEST(PaintThreads, EveryTaskRunsOnceAndRunReturnsAfterAll) {
     }
 }
 
+TEST(PaintThreads, ATaskThatStartsARunOfItsOwnFinishesIt) {
+    platform::PaintThreads threads(3);
+    std::atomic<int> inner = 0;
+    threads.run(4, [&](int) { threads.run(5, [&](int) { ++inner; }); });
+    EXPECT_EQ(inner.load(), 20);
+}
+
 } // namespace
 } // namespace quillet::testing
