@@ -1,5 +1,7 @@
 #include "output/PageImage.h"
 
+#include "output/BandFilter.h"
+
 #include "model/DrawingDocument.h"
 #include "model/SharedStyles.h"
 #include "model/StyleTables.h"
@@ -8,34 +10,7 @@
 #include "render/ObjectRenderer.h"
 #include "render/RealiserStyleValues.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-#include <optional>
-
 namespace quillet::output {
-
-namespace {
-
-// The objects a band of the page needs: those within 5 pixels of its rows, as a repaint of the
-// rows would filter them. Beyond the page's own top and bottom edges, and to either side,
-// nothing is left out, as the page drawn whole leaves out nothing.
-std::optional<model::Rect> BandFilter(const render::ViewMapping& m, const platform::Rect& band, int height) {
-    if (band.top <= 0 && band.bottom >= height) {
-        return std::nullopt;
-    }
-    constexpr int kLow = std::numeric_limits<std::int16_t>::min();
-    constexpr int kHigh = std::numeric_limits<std::int16_t>::max();
-    const auto logical = [&](int y) {
-        const long long units = static_cast<long long>(y) * render::kUnitsPerInch / m.outputPixelsPerInchY;
-        return static_cast<std::int16_t>(std::clamp<long long>(units, kLow, kHigh));
-    };
-    const std::int16_t top = band.top <= 0 ? kLow : logical(band.top - 5);
-    const std::int16_t bottom = band.bottom >= height ? kHigh : logical(band.bottom + 5);
-    return model::Rect{kLow, top, kHigh, bottom};
-}
-
-} // namespace
 
 QImage RenderPageImage(model::DrawingDocument& document, const platform::QtStyleRealiser& realiser,
                        int pixelsPerInch, int pageWidth, int pageHeight) {

@@ -41,14 +41,14 @@ std::vector<Rect> SplitIntoBands(const Rect& bounds, int count) {
     return bands;
 }
 
-void PaintInBands(QImage& surface, Size pixelsPerInch, const QRegion& area, const BandPaint& paint, int bands,
+bool PaintInBands(QImage& surface, Size pixelsPerInch, const QRegion& area, const BandPaint& paint, int bands,
                   PaintThreads* threads) {
     if (surface.format() != QImage::Format_RGB32) {
         surface.convertTo(QImage::Format_RGB32);
     }
     const QRect b = area.boundingRect().intersected(surface.rect());
     if (b.isEmpty()) {
-        return;
+        return false;
     }
     const Rect bounds{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
     PaintThreads& pool = threads != nullptr ? *threads : PaintThreads::shared();
@@ -57,7 +57,7 @@ void PaintInBands(QImage& surface, Size pixelsPerInch, const QRegion& area, cons
     }
     if (bands <= 1) {
         PaintWhole(surface, pixelsPerInch, area, bounds, paint);
-        return;
+        return false;
     }
     const std::vector<Rect> parts = SplitIntoBands(bounds, bands);
     // Taken once here: every band's image shares these pixels, and none of them may detach.
@@ -80,6 +80,7 @@ void PaintInBands(QImage& surface, Size pixelsPerInch, const QRegion& area, cons
     if (!faithful) {
         PaintWhole(surface, pixelsPerInch, area, bounds, paint);
     }
+    return faithful;
 }
 
 } // namespace quillet::platform

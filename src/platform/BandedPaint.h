@@ -44,7 +44,9 @@ std::vector<Rect> SplitIntoBands(const Rect& bounds, int count);
 // bands when bands is not 1 (0: as BandCount decides for the threads given, by default the
 // run's shared ones), else with one RasterDc over the surface limited to area. The Dcs have the
 // resolution pixelsPerInch. The surface must not be painted on by anything else meanwhile.
-void PaintInBands(QImage& surface, Size pixelsPerInch, const QRegion& area, const BandPaint& paint,
+// True when the bands' pixels stand; false when the area was painted in one piece (one band, or
+// again after a band came out unfaithful).
+bool PaintInBands(QImage& surface, Size pixelsPerInch, const QRegion& area, const BandPaint& paint,
                   int bands = 0, PaintThreads* threads = nullptr);
 
 } // namespace quillet::platform

@@ -222,9 +222,8 @@ void RenderText(const RenderContext& c, platform::Dc& dc, const DrawObject& o, i
     platform::Dc* measuring = &dc;
     if (!c.mapping.outputMode && c.measuring) {
         measuring = c.measuring;
-        if (const platform::Font* font = c.styles.font(FontHandle(c.document, o.pen))) {
-            measuring->selectFont(*font);
-        }
+        const platform::Font* font = c.styles.font(FontHandle(c.document, o.pen));
+        measuring->selectFont(font ? *font : platform::deviceDefaultFont());
     }
     DrawWrappedText(c.mapping, *measuring, dc, g.text, Less(g.box, dx, dy));
     BoxHandles(c, dc, o, dx, dy, mode);
@@ -245,10 +244,28 @@ void RenderBitmap(const RenderContext& c, platform::Dc& dc, const DrawObject& o,
     BoxHandles(c, dc, o, dx, dy, mode);
 }
 
+// A picture starts from the objects and modes of a fresh device context, not from what the object
+// painted before it left selected: it looks the same wherever it lies in the list and whatever
+// part of a view is repainted (a repaint leaves out the objects away from the area). A picture
+// being recorded keeps the recording as it is.
+void StartPicture(const RenderContext& c, platform::Dc& dc) {
+    if (c.recording) {
+        return;
+    }
+    dc.selectPen({});
+    dc.selectBrush(platform::Brush::solid(platform::kWhite));
+    dc.selectFont(platform::deviceDefaultFont());
+    dc.setBackgroundMode(platform::BackgroundMode::Opaque);
+    const DevicePoint origin = c.mapping.LogicalToDevice(0, 0);
+    dc.setBrushOrigin({origin.x, origin.y});
+}
+
 // The picture's records drawn at their place in dc's own coordinates, clipped to the box from a
 // to b: its mapping is applied here instead of being set in dc.
-void PlayFlattened(const MetafileGeometry& g, platform::Dc& dc, platform::Point a, platform::Point b) {
+void PlayFlattened(const RenderContext& c, const MetafileGeometry& g, platform::Dc& dc, platform::Point a,
+                   platform::Point b) {
     const int level = dc.saveState();
+    StartPicture(c, dc);
     dc.intersectClipRect(platform::normalisedRect(a, b));
     {
         platform::FlatteningDc picture(dc);
@@ -260,6 +277,9 @@ void PlayFlattened(const MetafileGeometry& g, platform::Dc& dc, platform::Point 
             picture.setViewportExtent({b.x - a.x, b.y - a.y});
         }
         picture.setViewportOrigin(a);
+        if (!c.recording) {
+            picture.moveTo({0, 0});
+        }
         platform::PlayMetafile(g.picture.bits, picture);
     }
     if (level > 0) {
@@ -274,10 +294,11 @@ void RenderMetafile(const RenderContext& c, platform::Dc& dc, const DrawObject& 
     const platform::Point a = Mapped(c.mapping, r.left, r.top);
     const platform::Point b = Mapped(c.mapping, r.right, r.bottom);
     if (c.playMetafiles) {
-        PlayFlattened(g, dc, a, b);
+        PlayFlattened(c, g, dc, a, b);
         return;
     }
     const int level = dc.saveState();
+    StartPicture(c, dc);
     const auto mapMode = static_cast<platform::MapMode>(g.picture.mappingMode);
     if (g.picture.mappingMode >= 1 && g.picture.mappingMode <= 8) {
         dc.setMapMode(mapMode);
@@ -286,6 +307,9 @@ void RenderMetafile(const RenderContext& c, platform::Dc& dc, const DrawObject& 
         dc.setViewportExtent({b.x - a.x, b.y - a.y});
     }
     dc.setViewportOrigin(a);
+    if (!c.recording) {
+        dc.moveTo({0, 0});
+    }
     dc.intersectClipRect(platform::Rect{0, 0, b.x - a.x, b.y - a.y});
     dc.fixClipBound(); // the picture's own clipping stays inside its box
     platform::PlayMetafile(g.picture.bits, dc);

@@ -14,6 +14,7 @@
 #include "output/BitmapExport.h"
 #include "output/MetafileExport.h"
 #include "output/PageImage.h"
+#include "output/PagePreview.h"
 #include "platform/BandedPaint.h"
 #include "platform/MetafilePlayer.h"
 #include "platform/PaintThreads.h"
@@ -70,9 +71,10 @@ protected:
         return {left, top, static_cast<std::int16_t>(left + w), static_cast<std::int16_t>(top + h)};
     }
 
-    // A picture that draws text, a hatched and clipped figure, a dashed line, a stretched bitmap and
-    // an inverted block; with floodFill, it also fills the area around a frame it drew.
-    static std::vector<std::uint8_t> Picture(bool floodFill) {
+    // A picture that draws text, a hatched and clipped figure, a dashed line and an inverted block;
+    // with stretched, also a bitmap that Qt scales; with floodFill, it fills the area around a
+    // frame it drew.
+    static std::vector<std::uint8_t> Picture(bool stretched, bool floodFill) {
         MetafileBuilder m(6);
         m.add(kSetMapMode, P({8}))
             .add(kSetWindowExt, P({100, 100}))
@@ -90,11 +92,14 @@ protected:
             .add(kSelectObject, P({2}))
             .add(kSetBkMode, P({1}))
             .add(kTextOut, Params().w(7).text("Picture").w(10).w(8));
-        Params stretch;
-        stretch.d(kSrcCopy).w(5).w(7).w(0).w(0).w(30).w(45).w(55).w(20);
-        const Params dib = TrueColourDib(7, 5);
-        stretch.bytes.insert(stretch.bytes.end(), dib.bytes.begin(), dib.bytes.end());
-        m.add(kDibStretchBlt, stretch).add(kPatBlt, Params().d(kPatInvert).w(10).w(20).w(70).w(10));
+        if (stretched) {
+            Params stretch;
+            stretch.d(kSrcCopy).w(5).w(7).w(0).w(0).w(30).w(45).w(55).w(20);
+            const Params dib = TrueColourDib(7, 5);
+            stretch.bytes.insert(stretch.bytes.end(), dib.bytes.begin(), dib.bytes.end());
+            m.add(kDibStretchBlt, stretch);
+        }
+        m.add(kPatBlt, Params().d(kPatInvert).w(10).w(20).w(70).w(10));
         if (floodFill) {
             // A hollow frame in the pen's colour, then the green fill within it up to that colour.
             m.add(kCreateBrushIndirect, Params().w(1).d(0).w(0))
@@ -107,14 +112,14 @@ protected:
         return m.bytes();
     }
 
-    void AddPicture(Rect box, bool floodFill) {
+    void AddPicture(Rect box, bool stretched, bool floodFill) {
         DrawObject& o = Add(ObjectType::Metafile);
         auto& g = o.as<MetafileGeometry>();
         g.box = box;
         g.picture.mappingMode = 8;
         g.picture.xExt = 100;
         g.picture.yExt = 100;
-        g.picture.bits = Picture(floodFill);
+        g.picture.bits = Picture(stretched, floodFill);
     }
 
     // A one-bit bitmap of width × height pixels in stripes, stretched over box.
@@ -138,8 +143,10 @@ protected:
                     {}};
     }
 
-    // count objects of every kind spread over width × height LogicalUnits and a little beyond.
-    void AddVaried(int count, int width, int height) {
+    // count objects of every kind spread over width × height LogicalUnits and a little beyond,
+    // with pictures, and a bitmap at its own size on the screen when bitmap is set. Nothing in it
+    // keeps a band from standing.
+    void AddVaried(int count, int width, int height, bool bitmap = true) {
         const std::uint16_t fonts[] = {*FindOrAddFont(*doc, "Helv", 10, 0, 0, 0),
                                        *FindOrAddFont(*doc, "Tms Rmn", 24, 1, 1, 0),
                                        *FindOrAddFont(*doc, "Courier", 8, 0, 0, 0)};
@@ -176,16 +183,19 @@ protected:
             }
             o.selected = static_cast<std::uint16_t>(random() % 2);
         }
-        // Pictures and bitmaps, stretched and at their own size, across where bands meet.
-        AddBitmap({1500, 2000, 4500, 7000}, 33, 19);
-        AddBitmap({6000, 3000, 6000 + 40 * 15, 3000 + 90 * 15}, 40, 90);
-        AddPicture({300, 4000, 3300, 8000}, false);
-        AddPicture({7000, 6000, 9000, 7500}, false);
+        // Pictures, and a bitmap at its own size, across where bands meet.
+        if (bitmap) {
+            AddBitmap({6000, 3000, 6000 + 40 * 15, 3000 + 90 * 15}, 40, 90);
+        }
+        AddPicture({300, 4000, 3300, 8000}, false, false);
+        AddPicture({7000, 6000, 9000, 7500}, false, false);
     }
 
     // The real view's repaint of the whole client area after the drawing changed, and the same
-    // area painted in one piece straight through the paint sequence.
-    void ExpectViewRepaintUnchanged(QSize client) {
+    // area painted in one piece straight through the paint sequence. standing: whether the bands
+    // stand, or the drawing holds something that has the area painted again in one piece (not
+    // checked when not given).
+    void ExpectViewRepaintUnchanged(QSize client, std::optional<bool> standing = true) {
         SetClientSize(client.width(), client.height());
         view->invalidateAll();
         view->updateNow();
@@ -210,7 +220,7 @@ protected:
                 surface.fill(Qt::black);
                 const render::RenderContext context(*doc, view->mapping(), values);
                 const view::ViewGeometry geometry = view->viewGeometry();
-                platform::PaintInBands(
+                const bool stood = platform::PaintInBands(
                     surface, {96, 96}, QRegion(surface.rect()),
                     [&](platform::RasterDc& dc, const platform::Rect& update) {
                         dc.patBlt({0, 0, surface.width(), surface.height()}, platform::BlitOp::Whiteness);
@@ -219,6 +229,9 @@ protected:
                     bands, &threads);
                 EXPECT_EQ(Difference(surface, whole), Difference(whole, whole))
                     << bands << " bands on " << threadCount << " threads";
+                if (standing) {
+                    EXPECT_EQ(stood, *standing) << bands << " bands on " << threadCount << " threads";
+                }
             }
         }
     }
@@ -250,8 +263,8 @@ TEST_F(BandedPaintTest, EverythingSelectedRepaintsWithItsHandlesAsInOnePiece) {
 TEST_F(BandedPaintTest, FloodFilledPictureAcrossBandsRepaintsAsInOnePiece) {
     doc->rulerShown = 0;
     AddVaried(60, 13000, 11000);
-    AddPicture({0, 0, 12000, 12000}, true); // most of the view, so every band edge crosses it
-    ExpectViewRepaintUnchanged({900, 880});
+    AddPicture({0, 0, 12000, 12000}, false, true); // most of the view: every band edge crosses it
+    ExpectViewRepaintUnchanged({900, 880}, false);
 }
 
 // Qt scales a true-colour picture from the first row its clip shows, so a band that starts
@@ -267,7 +280,16 @@ TEST_F(BandedPaintTest, StretchedTrueColourBitmapAcrossBandsRepaintsAsInOnePiece
         bits[i] = static_cast<std::uint8_t>(i * 7 + i / 112);
     }
     g.bitmap = {0, 37, 333, 112, 1, 24, 0, std::move(bits), {}};
-    ExpectViewRepaintUnchanged({900, 880});
+    ExpectViewRepaintUnchanged({900, 880}, false);
+}
+
+// The same for a one-bit bitmap and a picture's own bitmap, both stretched across band edges.
+TEST_F(BandedPaintTest, StretchedBitmapsAcrossBandsRepaintAsInOnePiece) {
+    doc->rulerShown = 0;
+    AddVaried(40, 13000, 11000);
+    AddBitmap({1500, 2000, 4500, 7000}, 33, 19);
+    AddPicture({300, 4000, 3300, 12000}, true, false);
+    ExpectViewRepaintUnchanged({900, 880}, false);
 }
 
 TEST_F(BandedPaintTest, StoredDrawingOfEveryKindRepaintsAsInOnePiece) {
@@ -277,14 +299,13 @@ TEST_F(BandedPaintTest, StoredDrawingOfEveryKindRepaintsAsInOnePiece) {
     ASSERT_TRUE(ReadDrawing(in, *doc));
     doc->originX = 0;
     doc->originY = 0;
-    ExpectViewRepaintUnchanged({900, 800});
+    ExpectViewRepaintUnchanged({900, 800}, std::nullopt); // its bitmaps are stretched
 }
 
 // The page picture of the export and the thumbnail, against the page painted in one piece as
 // printing paints it.
 TEST_F(BandedPaintTest, PagePicturesComeOutAsInOnePiece) {
-    AddVaried(900, 12240, 15840);
-    AddPicture({500, 9000, 11000, 15000}, true);
+    AddVaried(900, 12240, 15840, false);
     for (const int ppi : {96, 300}) {
         const QImage banded = output::RenderPageImage(*doc, realiser, ppi);
         ASSERT_FALSE(banded.isNull());
@@ -308,11 +329,67 @@ TEST_F(BandedPaintTest, PagePicturesComeOutAsInOnePiece) {
     }
 }
 
+// A picture starts from a fresh context's objects and modes, not from what the object painted
+// before it left (a text leaves the background transparent, which showed the picture's hatch gaps
+// through): so a repaint that leaves out that object paints the picture as the whole view does.
+TEST_F(BandedPaintTest, APictureLooksTheSameWhateverWasPaintedBeforeIt) {
+    doc->rulerShown = 0;
+    const auto paintAfter = [&](ObjectType before) {
+        FreeDocumentObjects(*doc);
+        DrawObject& first = Add(before);
+        if (auto* t = first.tryAs<TextGeometry>()) {
+            t->box = {6000, 6000, 7000, 6500};
+            t->text = "x";
+            first.pen = *FindOrAddFont(*doc, "Helv", 10, 0, 0, 0);
+        } else {
+            first.as<BoxGeometry>().box = {6000, 6000, 7000, 6500};
+            first.fill = *FindOrAddBrush(*doc, 0, 2, 0, 0, 255);
+        }
+        AddPicture({0, 0, 3000, 3000}, false, false);
+        QImage surface(QSize(220, 220), QImage::Format_RGB32);
+        surface.fill(Qt::gray); // the hatch's gaps show it or the background colour
+        platform::RasterDc dc(surface);
+        const render::RenderContext context(*doc, render::ViewMapping::of(*doc, 96, 96), values);
+        render::PaintObjectList(context, dc, 0, 0, render::RenderMode::Screen, doc->objects, std::nullopt);
+        return surface;
+    };
+    const QImage afterText = paintAfter(ObjectType::Text);
+    const QImage afterRectangle = paintAfter(ObjectType::Rectangle);
+    EXPECT_EQ(Difference(afterText, afterRectangle), Difference(afterText, afterText));
+}
+
+// The print preview's page, against the page painted in one piece as the preview painted it.
+TEST_F(BandedPaintTest, PagePreviewComesOutAsInOnePiece) {
+    AddVaried(700, 12240, 15840, false);
+    const int width = 700, height = 905;
+    const QImage banded = output::RenderPagePreview(*doc, realiser, width, height, 12240, 15840);
+    ASSERT_FALSE(banded.isNull());
+    QImage whole(width, height, QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    const int ppiX = width * 1440 / 12240, ppiY = height * 1440 / 15840;
+    doc->outputPixelsPerInchX = static_cast<std::int16_t>(ppiX);
+    doc->outputPixelsPerInchY = static_cast<std::int16_t>(ppiY);
+    CreateOutputFonts(*doc);
+    CreateOutputPens(*doc);
+    doc->outputMode = 1;
+    {
+        platform::RasterDc dc(whole, {ppiX, ppiY});
+        dc.selectPen({});
+        dc.selectBrush(platform::Brush::solid(platform::kWhite));
+        dc.rectangle({0, 0, width, height});
+        const render::RenderContext context(*doc, render::ViewMapping::of(*doc, 96, 96), values);
+        render::PrintObjectList(context, dc, 0, 0, doc->objects);
+    }
+    doc->outputMode = 0;
+    DeleteOutputFonts(doc->shared());
+    DeleteOutputPens(doc->shared());
+    EXPECT_EQ(Difference(banded, whole), Difference(whole, whole));
+}
+
 // The bitmap export plays its recorded picture in bands, against playing it in one piece.
 TEST_F(BandedPaintTest, BitmapExportComesOutAsInOnePiece) {
     doc->rulerShown = 0;
-    AddVaried(600, 12000, 12000);
-    AddPicture({2000, 2000, 9000, 9000}, true);
+    AddVaried(600, 12000, 12000, false);
     const output::ExportSource source{*doc, render::ViewMapping::of(*doc, 96, 96), values, true};
     const auto banded = output::ExportBitmapImage(source, 1100, 950);
     ASSERT_TRUE(banded.ok());
