@@ -2,6 +2,7 @@
 
 #include "model/SafeSave.h"
 #include "output/MetafileExport.h"
+#include "platform/BandedPaint.h"
 #include "platform/MetafilePlayer.h"
 #include "platform/PackedDibWriter.h"
 #include "platform/RasterDc.h"
@@ -33,14 +34,15 @@ model::Expected<QImage, std::string> ExportBitmapImage(const ExportSource& sourc
     if (image.isNull()) {
         return "There is not enough memory for a bitmap of " + SizeText(width, height) + " pixels.";
     }
-    image.fill(Qt::white);
-    {
-        const auto& m = source.mapping;
-        platform::RasterDc dc(image, {m.screenPixelsPerInchX, m.screenPixelsPerInchY});
-        dc.setMapMode(platform::MapMode::Anisotropic);
-        dc.setViewportExtent({width - 1, height - 1});
-        platform::PlayMetafile(metafile.value(), dc);
-    }
+    // Every band plays the whole picture, drawing only its own rows.
+    const auto& m = source.mapping;
+    platform::PaintInBands(image, {m.screenPixelsPerInchX, m.screenPixelsPerInchY}, QRegion(image.rect()),
+                           [&](platform::RasterDc& dc, const platform::Rect&) {
+                               dc.patBlt({0, 0, width, height}, platform::BlitOp::Whiteness);
+                               dc.setMapMode(platform::MapMode::Anisotropic);
+                               dc.setViewportExtent({width - 1, height - 1});
+                               platform::PlayMetafile(metafile.value(), dc);
+                           });
     return image;
 }
 

@@ -1,8 +1,11 @@
 #include "output/PageImage.h"
 
+#include "output/BandFilter.h"
+
 #include "model/DrawingDocument.h"
 #include "model/SharedStyles.h"
 #include "model/StyleTables.h"
+#include "platform/BandedPaint.h"
 #include "platform/RasterDc.h"
 #include "render/ObjectRenderer.h"
 #include "render/RealiserStyleValues.h"
@@ -28,10 +31,15 @@ QImage RenderPageImage(model::DrawingDocument& document, const platform::QtStyle
     model::CreateOutputFonts(document);
     model::CreateOutputPens(document);
     {
-        platform::RasterDc dc(image, {pixelsPerInch, pixelsPerInch});
         const render::RealiserStyleValues values(realiser);
         const render::RenderContext context(document, render::ViewMapping::of(document, 96, 96), values);
-        render::PrintObjectList(context, dc, 0, 0, document.objects);
+        const QRegion area(image.rect());
+        platform::PaintInBands(image, {pixelsPerInch, pixelsPerInch}, area,
+                               [&](platform::RasterDc& dc, const platform::Rect& band) {
+                                   dc.patBlt({0, 0, width, height}, platform::BlitOp::Whiteness);
+                                   render::PrintObjectList(context, dc, 0, 0, document.objects,
+                                                           BandFilter(context.mapping, band, height));
+                               });
     }
     model::DeleteOutputFonts(document.shared());
     model::DeleteOutputPens(document.shared());

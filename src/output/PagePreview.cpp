@@ -1,8 +1,11 @@
 #include "output/PagePreview.h"
 
+#include "output/BandFilter.h"
+
 #include "model/DrawingDocument.h"
 #include "model/SharedStyles.h"
 #include "model/StyleTables.h"
+#include "platform/BandedPaint.h"
 #include "platform/RasterDc.h"
 #include "render/ObjectRenderer.h"
 #include "render/RealiserStyleValues.h"
@@ -22,11 +25,6 @@ QImage RenderPagePreview(model::DrawingDocument& document, const platform::QtSty
     // 32-bit products, truncating: the page fills the box.
     const int ppiX = static_cast<int>(static_cast<long long>(width) * render::kUnitsPerInch / pageWidth);
     const int ppiY = static_cast<int>(static_cast<long long>(height) * render::kUnitsPerInch / pageHeight);
-    platform::RasterDc dc(image, {std::max(1, ppiX), std::max(1, ppiY)});
-    dc.selectPen({});
-    dc.selectBrush(platform::Brush::solid(platform::kWhite));
-    dc.rectangle({0, 0, width, height});
-
     const std::int16_t savedMode = document.outputMode;
     const std::int16_t savedX = document.outputPixelsPerInchX;
     const std::int16_t savedY = document.outputPixelsPerInchY;
@@ -36,11 +34,16 @@ QImage RenderPagePreview(model::DrawingDocument& document, const platform::QtSty
     model::CreateOutputPens(document);
     document.outputMode = 1;
     {
-        const int level = dc.saveState();
         const render::RealiserStyleValues values(realiser);
         const render::RenderContext context(document, render::ViewMapping::of(document, 96, 96), values);
-        render::PrintObjectList(context, dc, 0, 0, document.objects);
-        dc.restoreState(level);
+        platform::PaintInBands(image, {std::max(1, ppiX), std::max(1, ppiY)}, QRegion(image.rect()),
+                               [&](platform::RasterDc& dc, const platform::Rect& band) {
+                                   dc.selectPen({});
+                                   dc.selectBrush(platform::Brush::solid(platform::kWhite));
+                                   dc.rectangle({0, 0, width, height});
+                                   render::PrintObjectList(context, dc, 0, 0, document.objects,
+                                                           BandFilter(context.mapping, band, height));
+                               });
     }
     document.outputMode = savedMode;
     model::DeleteOutputFonts(document.shared());

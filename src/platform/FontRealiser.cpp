@@ -4,8 +4,10 @@
 #include "platform/SymbolEncoding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 namespace quillet::platform {
@@ -66,10 +68,70 @@ int pixelSizeForCell(QFont font, int cell) {
 
 using Key = std::tuple<std::string, int, int, int, bool, bool, bool, std::uint8_t>;
 
+// The fonts one thread realised.
+struct ThreadFonts {
+    std::map<Key, RealisedFont> cache;
+    // The font asked for last, as text layout asks for the same one for every prefix it measures.
+    const RealisedFont* last = nullptr;
+    Key lastKey;
+};
+
+ThreadFonts& threadFonts() {
+    thread_local ThreadFonts fonts;
+    return fonts;
+}
+
+// The font asked for, but for its size.
+QFont describedFont(const Font& font) {
+    QFont qfont(substituteFace(font.faceName));
+    qfont.setStyleHint(styleHint(font.pitchAndFamily), QFont::NoAntialias);
+    qfont.setStyleStrategy(QFont::NoAntialias);
+    qfont.setKerning(false);
+    qfont.setHintingPreference(QFont::PreferFullHinting);
+    qfont.setFixedPitch((font.pitchAndFamily & 0x03) == 1);
+    qfont.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight == 0 ? 400 : font.weight, 1, 1000)));
+    qfont.setItalic(font.italic);
+    qfont.setUnderline(font.underline);
+    qfont.setStrikeOut(font.strikeout);
+    return qfont;
+}
+
+// The pixel size and stretch (0: none) a font is drawn at.
+struct FontSizes {
+    int pixelSize = 1;
+    int stretch = 0;
+};
+
+// The sizes of the font of key, described by qfont: found by measuring it at several sizes, once
+// for the run, so that a thread realising a font another one already realised loads one size.
+FontSizes measuredSizes(const Key& key, QFont qfont) {
+    static std::mutex lock;
+    static std::map<Key, FontSizes> measured;
+    const std::lock_guard guard(lock);
+    if (const auto found = measured.find(key); found != measured.end()) {
+        return found->second;
+    }
+    if (measured.size() >= 4096) { // bounded, as the fonts themselves
+        measured.clear();
+    }
+    const int deviceHeight = std::get<1>(key);
+    const int deviceWidth = std::get<2>(key);
+    FontSizes sizes;
+    const int cell = deviceHeight == 0 ? kDefaultCellHeight : deviceHeight;
+    sizes.pixelSize = cell > 0 ? pixelSizeForCell(qfont, cell) : std::max(1, -cell);
+    if (deviceWidth > 0) {
+        qfont.setPixelSize(sizes.pixelSize);
+        const int natural = std::max(1, QFontMetrics(qfont).averageCharWidth());
+        sizes.stretch = std::clamp(deviceWidth * 100 / natural, 1, 4000);
+    }
+    measured.emplace(key, sizes);
+    return sizes;
+}
+
 } // namespace
 
 RealisedFont::RealisedFont(const QFont& qfont) : font(qfont), metrics(qfont) {
-    static std::uint64_t nextId = 0;
+    static std::atomic<std::uint64_t> nextId = 0;
     id = ++nextId;
     ascent = metrics.ascent();
     descent = metrics.descent();
@@ -112,10 +174,10 @@ QString substituteFace(std::string_view faceName) {
 }
 
 const RealisedFont& realiseFont(const Font& font, int deviceHeight, int deviceWidth) {
-    static std::map<Key, RealisedFont> cache;
-    // The font asked for last, as text layout asks for the same one for every prefix it measures.
-    static const RealisedFont* last = nullptr;
-    static Key lastKey;
+    ThreadFonts& fonts = threadFonts();
+    auto& cache = fonts.cache;
+    const RealisedFont*& last = fonts.last;
+    Key& lastKey = fonts.lastKey;
     deviceHeight = std::clamp(deviceHeight, -kMaxFontPixels, kMaxFontPixels);
     deviceWidth = std::clamp(deviceWidth, 0, kMaxFontPixels);
     if (last && std::get<1>(lastKey) == deviceHeight && std::get<2>(lastKey) == deviceWidth &&
@@ -136,27 +198,23 @@ const RealisedFont& realiseFont(const Font& font, int deviceHeight, int deviceWi
         last = nullptr;
     }
 
-    QFont qfont(substituteFace(font.faceName));
-    qfont.setStyleHint(styleHint(font.pitchAndFamily), QFont::NoAntialias);
-    qfont.setStyleStrategy(QFont::NoAntialias);
-    qfont.setKerning(false);
-    qfont.setHintingPreference(QFont::PreferFullHinting);
-    qfont.setFixedPitch((font.pitchAndFamily & 0x03) == 1);
-    qfont.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight == 0 ? 400 : font.weight, 1, 1000)));
-    qfont.setItalic(font.italic);
-    qfont.setUnderline(font.underline);
-    qfont.setStrikeOut(font.strikeout);
-    const int cell = deviceHeight == 0 ? kDefaultCellHeight : deviceHeight;
-    qfont.setPixelSize(cell > 0 ? pixelSizeForCell(qfont, cell) : std::max(1, -cell));
-    if (deviceWidth > 0) {
-        const int natural = std::max(1, QFontMetrics(qfont).averageCharWidth());
-        qfont.setStretch(std::clamp(deviceWidth * 100 / natural, 1, 4000));
+    QFont qfont = describedFont(font);
+    const FontSizes sizes = measuredSizes(key, qfont);
+    qfont.setPixelSize(sizes.pixelSize);
+    if (sizes.stretch > 0) {
+        qfont.setStretch(sizes.stretch);
     }
 
     RealisedFont realised(qfont);
     last = &cache.emplace(key, std::move(realised)).first->second;
     lastKey = std::move(key);
     return *last;
+}
+
+void releaseThreadFonts() {
+    ThreadFonts& fonts = threadFonts();
+    fonts.last = nullptr;
+    fonts.cache.clear();
 }
 
 } // namespace quillet::platform

@@ -12,7 +12,8 @@
 // kerned, so a string is as wide as the sum of its characters. The draft-quality flag is kept
 // in the Font but does not change the result.
 //
-// Needs a QGuiApplication (the font database); single-threaded, like the rest of drawing.
+// Needs a QGuiApplication (the font database). Every thread has fonts of its own (Qt's fonts
+// keep per-thread engines), so threads painting at the same time share nothing here.
 
 #include "platform/DcTypes.h"
 
@@ -54,9 +55,13 @@ private:
 // larger than a screen.
 inline constexpr int kMaxFontPixels = 2048;
 
-// font with its height and width already in device pixels (sign kept, 0 = the face's default).
-// The reference stays valid until a later call realises a font not yet seen.
+// font with its height and width already in device pixels (sign kept, 0 = the face's default),
+// realised for the calling thread. The reference stays valid until a later call on the same
+// thread realises a font not yet seen, or the thread releases its fonts.
 const RealisedFont& realiseFont(const Font& font, int deviceHeight, int deviceWidth);
+
+// Lets go of the calling thread's fonts; a thread that painted calls it before it ends.
+void releaseThreadFonts();
 
 // The family Qt is asked for.
 QString substituteFace(std::string_view faceName);

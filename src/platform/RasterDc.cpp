@@ -205,6 +205,11 @@ void RasterDc::updateClip() {
     if (const std::optional<QRegion> clip = m_clip.effective()) {
         visible &= *clip;
     }
+    if (m_band) {
+        m_wholeTop = visible.boundingRect().top();
+        m_wholeIsRect = visible.rectCount() <= 1;
+        visible &= QRegion(0, m_band->first, m_surface.width(), m_band->second - m_band->first);
+    }
     std::vector<Rect> rects;
     for (const QRect& q : visible) {
         rects.push_back({q.left(), q.top(), q.right() + 1, q.bottom() + 1});
@@ -217,6 +222,12 @@ void RasterDc::updateClip() {
 void RasterDc::setClipLimit(std::optional<QRegion> region) {
     flushLines();
     m_limit = std::move(region);
+    updateClip();
+}
+
+void RasterDc::setBand(int top, int bottom) {
+    flushLines();
+    m_band = std::pair{top, std::max(top, bottom)};
     updateClip();
 }
 
@@ -1049,6 +1060,8 @@ bool RasterDc::patBlt(const Rect& rect, BlitOp op) {
 
 bool RasterDc::floodFill(Point p, Rgb colour, bool surface) {
     flushLines();
+    // The fill spreads over pixels of other bands, which this Dc cannot see.
+    m_faithful = m_faithful && !m_band;
     const Point start = device(p);
     const Rect bounds = m_spans.clipBounds();
     if (!m_spans.visible(start.x, start.y)) {
@@ -1174,6 +1187,11 @@ bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& 
         ternaryBlt(target, &source, from, mirrorX, mirrorY, ternaryTable(static_cast<std::uint32_t>(op)));
         return true;
     }
+    // Mirrored, Qt scales the picture by −1.
+    if (m_band && (mirrorX || mirrorY || target.right - target.left != from.right - from.left ||
+                   target.bottom - target.top != from.bottom - from.top)) {
+        m_faithful = m_faithful && scalingFaithfulToBand(target);
+    }
     QPainter& p = painter();
     p.save();
     p.setCompositionMode(mode);
@@ -1183,6 +1201,20 @@ bool RasterDc::stretchBlt(Point destination, Size destinationSize, const Image& 
                 QRectF(from.left, from.top, from.right - from.left, from.bottom - from.top));
     p.restore();
     return true;
+}
+
+// Qt scales a picture within a rectangular clip by stepping from the first row the clip shows,
+// so the picture's rows depend on where the clip begins; within a clip of several rectangles it
+// maps every pixel on its own, whatever the clip.
+bool RasterDc::scalingFaithfulToBand(const Rect& target) const {
+    if (!m_visible.intersects(toQRect(target))) {
+        return true;
+    }
+    if (!m_wholeIsRect) {
+        return m_visible.rectCount() > 1;
+    }
+    const int top = m_visible.boundingRect().top();
+    return std::max(target.top, m_wholeTop) == std::max(target.top, top);
 }
 
 void RasterDc::ternaryBlt(const Rect& target, const Image* source, const Rect& from, bool mirrorX,

@@ -66,6 +66,15 @@ public:
     // A device region outside which nothing is drawn, on top of the Dc's own clipping (the area
     // being repainted); SaveDC and RestoreDC leave it alone.
     void setClipLimit(std::optional<QRegion> region);
+    // Makes this Dc paint one band of a larger repaint, rows top to bottom (exclusive) of the
+    // surface, while other Dcs paint the other bands of the same surface at the same time: it
+    // draws nothing outside them, on top of all its other clipping. A band's pixels come out as
+    // painting the whole repaint at once gives them, but for drawing that depends on pixels or
+    // clipping beyond the band (a flood fill, a stretched picture that the band's edge cuts,
+    // under Qt's own scaling); faithfulToBand() is false once such drawing was done, and the
+    // caller then paints the whole area again without bands.
+    void setBand(int top, int bottom);
+    bool faithfulToBand() const { return m_faithful; }
     // The hatch cell is 8 × scale pixels; set from the resolution at construction.
     void setHatchScale(int scale) { m_hatchScale = std::max(1, scale); }
 
@@ -164,6 +173,8 @@ private:
     // from (mirrored as asked) as the source, when there is one.
     void ternaryBlt(const Rect& target, const Image* source, const Rect& from, bool mirrorX, bool mirrorY,
                     std::uint8_t table);
+    // Whether Qt's scaling of a picture onto target draws its band as it draws the whole area.
+    bool scalingFaithfulToBand(const Rect& target) const;
     // prepared, when it is text in the selected font, is drawn instead of shaping text again.
     void drawText(Point p, std::string_view text, const TextOptions* options, const Rect* rect,
                   std::span<const int> advances, const PreparedText* prepared);
@@ -178,7 +189,12 @@ private:
     SpanPainter m_spans;
     std::optional<QRegion> m_limit;
     DeviceClip m_clip;
-    QRegion m_visible; // surface, limit, bound and clip together
+    QRegion m_visible;                         // surface, limit, bound, clip and band together
+    std::optional<std::pair<int, int>> m_band; // rows top, bottom
+    // Of the visible region without the band: its top row and whether it is one rectangle.
+    int m_wholeTop = 0;
+    bool m_wholeIsRect = true;
+    bool m_faithful = true;
     std::vector<DeviceClip> m_savedClips;
     std::unique_ptr<QPainter> m_painter;
     bool m_painterClipStale = true;

@@ -4,11 +4,11 @@
 #include "model/DrawingDocument.h"
 #include "model/ObjectOperations.h"
 #include "model/StyleTables.h"
-#include "platform/DeviceBitmapCodec.h"
 #include "platform/FlatteningDc.h"
 #include "platform/Image.h"
 #include "platform/MetafilePlayer.h"
 #include "render/BezierCurve.h"
+#include "render/DecodedBitmap.h"
 #include "render/Handles.h"
 #include "render/KeptTextLayout.h"
 #include "render/LineEndings.h"
@@ -223,9 +223,8 @@ void RenderText(const RenderContext& c, platform::Dc& dc, const DrawObject& o, i
     platform::Dc* measuring = &dc;
     if (!c.mapping.outputMode && c.measuring) {
         measuring = c.measuring;
-        if (const platform::Font* font = c.styles.font(FontHandle(c.document, o.pen))) {
-            measuring->selectFont(*font);
-        }
+        const platform::Font* font = c.styles.font(FontHandle(c.document, o.pen));
+        measuring->selectFont(font ? *font : platform::deviceDefaultFont());
     }
     if (measuring == &dc) {
         DrawKeptText(c.mapping, dc, g, Less(g.box, dx, dy));
@@ -235,40 +234,11 @@ void RenderText(const RenderContext& c, platform::Dc& dc, const DrawObject& o, i
     BoxHandles(c, dc, o, dx, dy, mode);
 }
 
-// A decoded bitmap with the description and bits it was decoded from: a bitmap whose bits or
-// description were replaced since is decoded again.
-struct DecodedBitmap {
-    const std::uint8_t* bits;
-    std::size_t size;
-    std::int16_t width, height, widthBytes;
-    std::uint8_t planes, bitsPerPixel;
-    platform::Image image;
-
-    bool madeFrom(const DeviceBitmap& b) const {
-        return bits == b.bits.data() && size == b.bits.size() && width == b.width && height == b.height &&
-               widthBytes == b.widthBytes && planes == b.planes && bitsPerPixel == b.bitsPerPixel;
-    }
-};
-
-// The decoded picture, held for as long as the caller draws it: another thread painting the same
-// bitmap may replace what the object keeps meanwhile.
-std::shared_ptr<const DecodedBitmap> DecodedImage(const DeviceBitmap& b) {
-    auto cached = std::static_pointer_cast<const DecodedBitmap>(b.decodedCache.load());
-    if (!cached || !cached->madeFrom(b)) {
-        cached = std::make_shared<const DecodedBitmap>(
-            DecodedBitmap{b.bits.data(), b.bits.size(), b.width, b.height, b.widthBytes, b.planes,
-                          b.bitsPerPixel, platform::Image(platform::DecodeDeviceBitmap(b))});
-        b.decodedCache.store(cached);
-    }
-    return cached;
-}
-
 void RenderBitmap(const RenderContext& c, platform::Dc& dc, const DrawObject& o, int dx, int dy,
                   RenderMode mode) {
     SelectObjectStyle(c, dc, o);
     const BitmapGeometry& g = o.as<BitmapGeometry>();
-    const std::shared_ptr<const DecodedBitmap> decoded = DecodedImage(g.bitmap);
-    const platform::Image& image = decoded->image;
+    const platform::Image image = DecodedImage(g.bitmap);
     if (!image.isNull()) {
         const Rect r = Less(g.box, dx, dy);
         const platform::Point a = Mapped(c.mapping, r.left, r.top);
@@ -279,10 +249,28 @@ void RenderBitmap(const RenderContext& c, platform::Dc& dc, const DrawObject& o,
     BoxHandles(c, dc, o, dx, dy, mode);
 }
 
+// A picture starts from the objects and modes of a fresh device context, not from what the object
+// painted before it left selected: it looks the same wherever it lies in the list and whatever
+// part of a view is repainted (a repaint leaves out the objects away from the area). A picture
+// being recorded keeps the recording as it is.
+void StartPicture(const RenderContext& c, platform::Dc& dc) {
+    if (c.recording) {
+        return;
+    }
+    dc.selectPen({});
+    dc.selectBrush(platform::Brush::solid(platform::kWhite));
+    dc.selectFont(platform::deviceDefaultFont());
+    dc.setBackgroundMode(platform::BackgroundMode::Opaque);
+    const DevicePoint origin = c.mapping.LogicalToDevice(0, 0);
+    dc.setBrushOrigin({origin.x, origin.y});
+}
+
 // The picture's records drawn at their place in dc's own coordinates, clipped to the box from a
 // to b: its mapping is applied here instead of being set in dc.
-void PlayFlattened(const MetafileGeometry& g, platform::Dc& dc, platform::Point a, platform::Point b) {
+void PlayFlattened(const RenderContext& c, const MetafileGeometry& g, platform::Dc& dc, platform::Point a,
+                   platform::Point b) {
     const int level = dc.saveState();
+    StartPicture(c, dc);
     dc.intersectClipRect(platform::normalisedRect(a, b));
     {
         platform::FlatteningDc picture(dc);
@@ -294,6 +282,9 @@ void PlayFlattened(const MetafileGeometry& g, platform::Dc& dc, platform::Point 
             picture.setViewportExtent({b.x - a.x, b.y - a.y});
         }
         picture.setViewportOrigin(a);
+        if (!c.recording) {
+            picture.moveTo({0, 0});
+        }
         platform::PlayMetafile(g.picture.bits, picture);
     }
     if (level > 0) {
@@ -308,10 +299,11 @@ void RenderMetafile(const RenderContext& c, platform::Dc& dc, const DrawObject& 
     const platform::Point a = Mapped(c.mapping, r.left, r.top);
     const platform::Point b = Mapped(c.mapping, r.right, r.bottom);
     if (c.playMetafiles) {
-        PlayFlattened(g, dc, a, b);
+        PlayFlattened(c, g, dc, a, b);
         return;
     }
     const int level = dc.saveState();
+    StartPicture(c, dc);
     const auto mapMode = static_cast<platform::MapMode>(g.picture.mappingMode);
     if (g.picture.mappingMode >= 1 && g.picture.mappingMode <= 8) {
         dc.setMapMode(mapMode);
@@ -320,6 +312,9 @@ void RenderMetafile(const RenderContext& c, platform::Dc& dc, const DrawObject& 
         dc.setViewportExtent({b.x - a.x, b.y - a.y});
     }
     dc.setViewportOrigin(a);
+    if (!c.recording) {
+        dc.moveTo({0, 0});
+    }
     dc.intersectClipRect(platform::Rect{0, 0, b.x - a.x, b.y - a.y});
     dc.fixClipBound(); // the picture's own clipping stays inside its box
     platform::PlayMetafile(g.picture.bits, dc);
@@ -427,12 +422,15 @@ void DrawObjectList(const RenderContext& context, platform::Dc& dc, bool drawAll
     }
 }
 
-void PrintObjectList(const RenderContext& context, platform::Dc& dc, int dx, int dy, const ObjectList& list) {
+void PrintObjectList(const RenderContext& context, platform::Dc& dc, int dx, int dy, const ObjectList& list,
+                     const std::optional<Rect>& filter) {
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (context.cancelled && context.cancelled()) {
             return;
         }
-        Render(context, dc, *it, dx, dy, RenderMode::Output, Walker::Print);
+        if (PassesFilter(*it, filter)) {
+            Render(context, dc, *it, dx, dy, RenderMode::Output, Walker::Print);
+        }
     }
 }
 

@@ -27,8 +27,10 @@ void PaintObjectList(const RenderContext& context, platform::Dc& dc, int dx, int
 // context plays them.
 void DrawObjectList(const RenderContext& context, platform::Dc& dc, bool drawAll, int dx, int dy,
                     const model::ObjectList& list);
-// Printing and preview; stops before the next object once the context says it is cancelled.
+// Printing, preview and page pictures; stops before the next object once the context says it is
+// cancelled. With a filter, only the top-level objects whose bounds grown by 360 units meet it,
+// as painting does.
 void PrintObjectList(const RenderContext& context, platform::Dc& dc, int dx, int dy,
-                     const model::ObjectList& list);
+                     const model::ObjectList& list, const std::optional<model::Rect>& filter = std::nullopt);
 
 } // namespace quillet::render

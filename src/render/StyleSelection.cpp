@@ -21,9 +21,10 @@ void SelectObjectStyle(const RenderContext& context, platform::Dc& dc, const mod
     }
     if (object.type == model::ObjectType::Text) {
         dc.setBackgroundMode(platform::BackgroundMode::Transparent);
-        if (const platform::Font* font = context.styles.font(model::FontHandle(document, object.pen))) {
-            dc.selectFont(*font);
-        }
+        // A text whose font cannot be had is drawn in the device's own font, not in the font of
+        // whatever text was drawn before it.
+        const platform::Font* font = context.styles.font(model::FontHandle(document, object.pen));
+        dc.selectFont(font ? *font : platform::deviceDefaultFont());
     } else {
         dc.setBackgroundMode(platform::BackgroundMode::Opaque);
         if (const platform::Pen* pen = context.styles.pen(model::PenHandle(document, object.pen))) {

@@ -1,6 +1,7 @@
 #include "view/DrawingView.h"
 
 #include "model/DrawingDocument.h"
+#include "platform/BandedPaint.h"
 #include "render/RealiserStyleValues.h"
 #include "view/PaintSequence.h"
 #include "view/Rulers.h"
@@ -13,6 +14,7 @@
 
 #include <cassert>
 #include <cstdlib>
+#include <optional>
 
 namespace quillet::view {
 
@@ -171,17 +173,27 @@ QRegion DrawingView::paintPending() {
     }
     const QRegion region = m_surface.takePending();
     QImage& image = m_surface.image();
-    platform::RasterDc dc(image, {m_environment.screenPixelsPerInchX, m_environment.screenPixelsPerInchY});
-    dc.setClipLimit(region);
-    dc.patBlt({0, 0, image.width(), image.height()}, platform::BlitOp::Whiteness);
+    const platform::Rect whole{0, 0, image.width(), image.height()};
+    const render::RealiserStyleValues values(m_environment.realiser);
+    std::optional<render::RenderContext> context;
     if (m_document) {
-        const render::RealiserStyleValues values(m_environment.realiser);
-        render::RenderContext context(*m_document, mapping(), values);
-        context.editedText = m_tools.textEdit.editedObject();
-        const QRect b = region.boundingRect();
-        const bool marks = m_document->rulerMarkShowCount > 0 && isFocusedView();
-        PaintView(context, viewGeometry(), dc, {b.left(), b.top(), b.right() + 1, b.bottom() + 1}, marks);
+        context.emplace(*m_document, mapping(), values);
+        context->editedText = m_tools.textEdit.editedObject();
     }
+    const ViewGeometry geometry = viewGeometry();
+    const bool marks = m_document && m_document->rulerMarkShowCount > 0 && isFocusedView();
+    // A region of several rectangles is painted in one piece: Qt scales pictures within such a
+    // clip otherwise than within one rectangle, and a band of it may be one.
+    const int bands = region.rectCount() > 1 ? 1 : 0;
+    platform::PaintInBands(
+        image, {m_environment.screenPixelsPerInchX, m_environment.screenPixelsPerInchY}, region,
+        [&](platform::RasterDc& dc, const platform::Rect& update) {
+            dc.patBlt(whole, platform::BlitOp::Whiteness);
+            if (context) {
+                PaintView(*context, geometry, dc, update, marks);
+            }
+        },
+        bands);
     return region;
 }
 
