@@ -32,6 +32,10 @@ void WriteHeader(ByteWriter& out, const DrawObject& object, const StoredHandleWo
 // A new object of the header's type with its fields and stored handle words; its geometry is
 // still empty. Null for a type no object uses.
 std::unique_ptr<DrawObject> ObjectFromHeader(const RawHeader& header);
+// Makes an existing object what ObjectFromHeader would give for the header, keeping its node and,
+// where the kind of geometry stays, the capacity of its points or characters. False (the object
+// unchanged) for a type no object uses.
+bool ResetFromHeader(DrawObject& object, const RawHeader& header);
 
 // The payload with every coordinate shifted by (-dx, -dy) (the box words of every type, a
 // Line's and an Arc's points, every point of a list). A Symbol's children word says whether

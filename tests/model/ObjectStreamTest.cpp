@@ -277,5 +277,79 @@ TEST_F(ObjectStreamTest, DamagedStreamsAreRefused) {
     }
 }
 
+// Read over objects of other kinds (a long point list under a short one, a long text under a short
+// one, a symbol with children under a plain box and the other way round), the objects hold what a
+// fresh read of the same stream gives, and an object beyond the records is left as it was.
+TEST_F(ObjectStreamTest, ReadingOverObjectsOfOtherKindsGivesWhatAFreshReadGives) {
+    DrawObject& line = Add(ObjectType::Line);
+    line.as<LineGeometry>() = {{1, 2}, {30, 40}};
+    DrawObject& polyline = Add(ObjectType::OpenCurve);
+    polyline.as<PointListGeometry>() = {{0, 0, 9, 9}, {{0, 0}, {9, 9}, {3, 4}}};
+    polyline.pen = *FindOrAddPen(*source, 2, 20, 1, 2, 3);
+    DrawObject& text = Add(ObjectType::Text);
+    text.as<TextGeometry>() = {{5, 5, 50, 50}, "hi"};
+    text.pen = *FindOrAddFont(*source, "Helv", 10, 0, 0, 0);
+    DrawObject& symbol = Add(ObjectType::Symbol);
+    symbol.as<SymbolGeometry>().box = {100, 100, 200, 200};
+    auto child = std::make_unique<DrawObject>(ObjectType::Circle);
+    child->as<BoxGeometry>().box = {1, 1, 5, 5};
+    symbol.as<SymbolGeometry>().children.pushBack(std::move(child));
+    DrawObject& box = Add(ObjectType::Rectangle);
+    box.as<BoxGeometry>().box = {7, 7, 8, 8};
+    box.fill = *FindOrAddBrush(*source, 0, 3, 9, 8, 7);
+    const std::vector<std::uint8_t> stream = Stream();
+
+    auto fresh = ReadInto(*target, stream, {1});
+    ASSERT_TRUE(fresh.ok());
+    ObjectList over;
+    auto longList = std::make_unique<DrawObject>(ObjectType::Polygon);
+    longList->as<PointListGeometry>().points.assign(40, Point{7, 7});
+    over.pushBack(std::move(longList)); // under the rectangle
+    auto otherSymbol = std::make_unique<DrawObject>(ObjectType::Symbol);
+    otherSymbol->as<SymbolGeometry>().children.pushBack(std::make_unique<DrawObject>(ObjectType::Line));
+    over.pushBack(std::move(otherSymbol)); // under the symbol, whose own child replaces this one
+    auto longText = std::make_unique<DrawObject>(ObjectType::Text);
+    longText->as<TextGeometry>().text = std::string(100, 'x');
+    over.pushBack(std::move(longText));                                 // under the text
+    over.pushBack(std::make_unique<DrawObject>(ObjectType::Circle));    // under the polyline
+    over.pushBack(std::make_unique<DrawObject>(ObjectType::Rectangle)); // under the line
+    auto beyond = std::make_unique<DrawObject>(ObjectType::Pie);
+    beyond->group = 77;
+    over.pushBack(std::move(beyond));
+
+    ByteReader in(stream);
+    const auto filled = ReadObjectStreamOver(in, *target, over.begin(), over.size(), 1);
+    ASSERT_TRUE(filled.ok()) << filled.error().toString();
+    EXPECT_EQ(filled.value(), 5u);
+    EXPECT_EQ(over.at(5).type, ObjectType::Pie);
+    EXPECT_EQ(over.at(5).group, 77);
+    std::unique_ptr<DrawObject> left = over.unlink(over.at(5));
+    std::vector<std::uint8_t> expected;
+    std::vector<std::uint8_t> got;
+    ByteWriter e(expected);
+    WriteObjectStream(e, *target, true, 0, 0, fresh.value());
+    ByteWriter g(got);
+    WriteObjectStream(g, *target, true, 0, 0, over);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(over.at(3).as<PointListGeometry>().points, (std::vector<Point>{{0, 0}, {9, 9}, {3, 4}}));
+    EXPECT_EQ(over.at(2).as<TextGeometry>().text, "hi");
+    EXPECT_EQ(over.at(1).as<SymbolGeometry>().children.size(), 1u);
+    EXPECT_EQ(over.at(0).selected, 1);
+    EXPECT_EQ(over.at(4).type, ObjectType::Line);
+}
+
+// More records than objects to read them into is refused.
+TEST_F(ObjectStreamTest, ReadingOverTooFewObjectsIsRefused) {
+    Add(ObjectType::Rectangle);
+    Add(ObjectType::Circle);
+    const std::vector<std::uint8_t> stream = Stream();
+    ObjectList over;
+    over.pushBack(std::make_unique<DrawObject>(ObjectType::Rectangle));
+    ByteReader in(stream);
+    const auto filled = ReadObjectStreamOver(in, *target, over.begin(), over.size(), 1);
+    ASSERT_FALSE(filled.ok());
+    EXPECT_EQ(filled.error().offset, 48u); // the second record's header
+}
+
 } // namespace
 } // namespace quillet::model
