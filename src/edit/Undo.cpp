@@ -104,9 +104,12 @@ constexpr std::uint16_t kNotYetRead = 0xFFFF;
 // the selection (count): the selected objects go to the front, their areas are invalidated as a
 // deletion's are, and the stream is read over them in place, without freeing and making objects;
 // the selected objects left over go.
-void ReplaceSelection(EditView& view, const std::vector<std::uint8_t>& buffer, std::size_t count) {
+void ReplaceSelection(EditView& view, const std::vector<std::uint8_t>& buffer, std::size_t count,
+                      bool inFront) {
     DrawingDocument& document = view.document();
-    document.objects.moveToFront([](const DrawObject& o) { return o.selected != 0; });
+    if (!inFront) {
+        document.objects.moveToFront([](const DrawObject& o) { return o.selected != 0; });
+    }
     auto it = document.objects.begin();
     for (std::size_t i = 0; i < count; ++i, ++it) {
         view.invalidateObjectArea(*it);
@@ -146,6 +149,7 @@ bool HoldsObjects(const std::vector<std::uint8_t>& buffer) {
 struct Snapshot {
     std::vector<std::uint8_t> buffer;
     std::size_t objects = 0;
+    bool inFront = true; // the selected objects are the front ones of the list (as an Undo leaves them)
 };
 
 // The selected objects in a buffer (spare's storage when it is large enough, else a new one).
@@ -153,10 +157,14 @@ std::optional<Snapshot> TakeSnapshot(EditView& view, std::vector<std::uint8_t>* 
     const DrawingDocument& document = view.document();
     Snapshot snapshot;
     std::size_t size = kHeaderSize;
+    bool unselectedSeen = false;
     for (const DrawObject& object : document.objects) {
         if (object.selected != 0) {
             size += model::SerializedSize(object);
             ++snapshot.objects;
+            snapshot.inFront = snapshot.inFront && !unselectedSeen;
+        } else {
+            unselectedSeen = true;
         }
     }
     std::optional<std::vector<std::uint8_t>> buffer;
@@ -272,7 +280,7 @@ void UndoCommand(EditView& view) {
             return;
         }
         if (HoldsObjects(record.buffer) && record.objects > 0 && record.objects <= present->objects) {
-            ReplaceSelection(view, record.buffer, present->objects);
+            ReplaceSelection(view, record.buffer, present->objects, present->inFront);
         } else {
             model::DeleteSelectedObjects(view);
             if (HoldsObjects(record.buffer)) {

@@ -126,14 +126,6 @@ void ReadText(ByteReader& in, std::uint16_t n, std::string& text) {
 
 } // namespace
 
-std::uint16_t NonZeroHandle(std::uint16_t stored, std::size_t ordinal) {
-    if (stored != 0) {
-        return stored;
-    }
-    // Even, nonzero words, as the handles of the original allocator look.
-    return static_cast<std::uint16_t>(0x1000 + 4 * (ordinal % 0x3C00));
-}
-
 RawHeader ReadRawHeader(ByteReader& in) {
     RawHeader h;
     if (const std::uint8_t* p = in.atHand(kObjectHeaderSize)) {

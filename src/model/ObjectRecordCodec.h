@@ -46,6 +46,12 @@ void WritePayload(ByteWriter& out, const DrawObject& object, std::int16_t dx, st
 bool ReadPayload(ByteReader& in, DrawObject& object);
 
 // A handle word to write: the stored one when it is nonzero, else a nonzero word of our own.
-std::uint16_t NonZeroHandle(std::uint16_t stored, std::size_t ordinal);
+inline std::uint16_t NonZeroHandle(std::uint16_t stored, std::size_t ordinal) {
+    if (stored != 0) {
+        return stored;
+    }
+    // Even, nonzero words, as the handles of the original allocator look.
+    return static_cast<std::uint16_t>(0x1000 + 4 * (ordinal % 0x3C00));
+}
 
 } // namespace quillet::model
