@@ -152,7 +152,8 @@ struct Snapshot {
     bool inFront = true; // the selected objects are the front ones of the list (as an Undo leaves them)
 };
 
-// The selected objects in a buffer (spare's storage when it is large enough, else a new one).
+// The selected objects in a buffer: spare's storage when it is large enough, else a new one (and
+// spare's memory is freed first).
 std::optional<Snapshot> TakeSnapshot(EditView& view, std::vector<std::uint8_t>* spare) {
     const DrawingDocument& document = view.document();
     Snapshot snapshot;
@@ -172,6 +173,9 @@ std::optional<Snapshot> TakeSnapshot(EditView& view, std::vector<std::uint8_t>* 
         buffer = std::move(*spare);
         buffer->clear();
     } else {
+        if (spare != nullptr) {
+            std::vector<std::uint8_t>().swap(*spare); // too small: its memory goes first
+        }
         buffer = AllocateBuffer(view, size);
     }
     if (!buffer) {
@@ -182,8 +186,10 @@ std::optional<Snapshot> TakeSnapshot(EditView& view, std::vector<std::uint8_t>* 
 }
 
 void Record(EditView& view, UndoKind kind) {
+    // The storage of the record this one replaces takes the snapshot when it is large enough.
+    std::vector<std::uint8_t> old = std::move(view.undoRecord().buffer);
     DiscardUndo(view);
-    auto snapshot = TakeSnapshot(view, nullptr);
+    auto snapshot = TakeSnapshot(view, &old);
     if (!snapshot) {
         ShowUndoMemoryError(view);
         return;

@@ -228,8 +228,8 @@ TEST_F(UndoTest, PasteOverNothingUndoneAndRedone) {
 
 TEST_F(UndoTest, ClearWithoutMemoryStillDeletesAndLeavesNoRecord) {
     DrawObject& a = Box(R(0, 0, 10, 10));
+    RecordChanged(view); // of nothing: its buffer is too small to take the Clear's snapshot
     SetSelected(view, a, true);
-    RecordChanged(view);
     prompter.answer(PromptAnswer::Ok);
     {
         ExhaustedMemory exhausted(view);
@@ -376,6 +376,28 @@ TEST_F(UndoTest, ChangeUndoneTwiceMoreNeedsNoNewMemory) {
     EXPECT_TRUE(prompter.questions().empty());
     DiscardUndo(view);
     EXPECT_EQ(view.record.spare.capacity(), 0u);
+}
+
+// A new record takes the storage of the one it replaces when that is large enough.
+TEST_F(UndoTest, ARecordReplacingALargerOneNeedsNoNewMemory) {
+    DrawObject& a = Box(R(0, 0, 10, 10), 1);
+    DrawObject& b = Box(R(20, 0, 30, 10), 2);
+    SelectionBatch batch(view);
+    batch.set(a, true);
+    batch.set(b, true);
+    batch.finish();
+    RecordChanged(view);
+    SetSelected(view, a, false);
+    {
+        ExhaustedMemory exhausted(view);
+        ClearSelection(view); // b alone: a snapshot smaller than the one before
+    }
+    EXPECT_TRUE(prompter.questions().empty());
+    EXPECT_EQ(UndoKindOf(view), UndoKind::Deleted);
+    EXPECT_EQ(Boxes(), std::vector<Rect>{R(0, 0, 10, 10)});
+    UndoCommand(view);
+    EXPECT_EQ(Boxes(), (std::vector<Rect>{R(20, 0, 30, 10), R(0, 0, 10, 10)}));
+    EXPECT_EQ(Flags(), (std::vector<int>{1, 0}));
 }
 
 } // namespace
