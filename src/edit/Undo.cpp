@@ -62,11 +62,24 @@ std::uint32_t Length(const std::vector<std::uint8_t>& buffer) {
     return in.u32("the undo length");
 }
 
-// The selection as Reinsert leaves it: the objects read are in front, selected, and bounds is
-// their union.
-void ShowRestored(EditView& view, const model::Rect& bounds) {
+// The selection as Reinsert leaves it: the objects read are in front, selected. bounds is their
+// union, or, with read nonzero, the union of the read front objects is found in the same walk
+// that counts the selection and invalidates each selected object's area.
+void ShowRestored(EditView& view, model::Rect bounds, std::size_t read = 0) {
     DrawingDocument& document = view.document();
-    const std::size_t count = CountSelected(document);
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (const DrawObject& object : document.objects) {
+        if (i < read) {
+            const model::Rect r = model::ObjectBounds(object);
+            bounds = i == 0 ? r : model::Enclosing(bounds, r);
+        }
+        ++i;
+        if (object.selected != 0) {
+            ++count;
+            view.invalidateObjectArea(object);
+        }
+    }
     if (count > 1) {
         document.selectionBounds = bounds;
         document.selectionState = model::SelectionState::Several;
@@ -75,11 +88,6 @@ void ShowRestored(EditView& view, const model::Rect& bounds) {
     } else if (count == 1) {
         document.selectionState = model::SelectionState::One;
         document.selectedObject = &document.objects.front();
-    }
-    for (const DrawObject& object : document.objects) {
-        if (object.selected != 0) {
-            view.invalidateObjectArea(object);
-        }
     }
     model::MarkChanged(view);
 }
@@ -132,14 +140,8 @@ void ReplaceSelection(EditView& view, const std::vector<std::uint8_t>& buffer, s
     if (filled < count) {
         document.objects.removeIf([](const DrawObject& o) { return o.selected == kNotYetRead; });
     }
-    model::Rect bounds;
-    it = document.objects.begin();
-    for (std::size_t i = 0; i < filled; ++i, ++it) {
-        const model::Rect r = model::ObjectBounds(*it);
-        bounds = i == 0 ? r : model::Enclosing(bounds, r);
-    }
     model::ReclaimStyles(document);
-    ShowRestored(view, bounds);
+    ShowRestored(view, {}, filled);
 }
 
 bool HoldsObjects(const std::vector<std::uint8_t>& buffer) {

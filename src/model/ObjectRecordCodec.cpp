@@ -187,11 +187,11 @@ std::unique_ptr<DrawObject> ObjectFromHeader(const RawHeader& h) {
     return object;
 }
 
-bool ResetFromHeader(DrawObject& object, const RawHeader& h) {
-    const auto type = ObjectTypeFromWord(h.type);
-    if (!type) {
-        return false;
-    }
+namespace {
+
+// An object of another type: a new object's geometry, keeping the capacity of points or characters
+// where the kind of geometry stays.
+void ReplaceGeometry(DrawObject& object, ObjectType type) {
     std::vector<Point> points;
     std::string text;
     if (auto* list = object.tryAs<PointListGeometry>()) {
@@ -199,13 +199,47 @@ bool ResetFromHeader(DrawObject& object, const RawHeader& h) {
     } else if (auto* t = object.tryAs<TextGeometry>()) {
         text = std::move(t->text);
     }
-    object = DrawObject(*type);
+    object = DrawObject(type);
     if (auto* list = object.tryAs<PointListGeometry>()) {
         points.clear();
         list->points = std::move(points);
     } else if (auto* t = object.tryAs<TextGeometry>()) {
         text.clear();
         t->text = std::move(text);
+    }
+}
+
+// An object of the same type (so of the same kind of geometry): its geometry emptied in place, as
+// a new object's is.
+void EmptyGeometry(DrawObject& object) {
+    if (auto* list = object.tryAs<PointListGeometry>()) {
+        list->box = {};
+        list->points.clear();
+    } else if (auto* t = object.tryAs<TextGeometry>()) {
+        t->box = {};
+        t->text.clear();
+    } else if (auto* line = object.tryAs<LineGeometry>()) {
+        *line = {};
+    } else if (auto* box = object.tryAs<BoxGeometry>()) {
+        *box = {};
+    } else if (auto* arc = object.tryAs<ArcGeometry>()) {
+        *arc = {};
+    } else {
+        object.geometry = EmptyGeometryFor(object.type);
+    }
+}
+
+} // namespace
+
+bool ResetFromHeader(DrawObject& object, const RawHeader& h) {
+    const auto type = ObjectTypeFromWord(h.type);
+    if (!type) {
+        return false;
+    }
+    if (object.type == *type) {
+        EmptyGeometry(object);
+    } else {
+        ReplaceGeometry(object, *type);
     }
     object.fill = h.fill;
     object.lineEndings = h.lineEndings;

@@ -338,6 +338,54 @@ TEST_F(ObjectStreamTest, ReadingOverObjectsOfOtherKindsGivesWhatAFreshReadGives)
     EXPECT_EQ(over.at(4).type, ObjectType::Line);
 }
 
+// Read over objects of the same types holding more (points, characters, a decoded picture, other
+// header words), the objects hold what a fresh read gives.
+TEST_F(ObjectStreamTest, ReadingOverObjectsOfTheSameTypesGivesWhatAFreshReadGives) {
+    DrawObject& bitmap = Add(ObjectType::Bitmap);
+    bitmap.as<BitmapGeometry>().box = {0, 0, 8, 2};
+    bitmap.as<BitmapGeometry>().bitmap.width = 8;
+    bitmap.as<BitmapGeometry>().bitmap.height = 2;
+    bitmap.as<BitmapGeometry>().bitmap.widthBytes = 2;
+    bitmap.as<BitmapGeometry>().bitmap.bits = {1, 2, 3, 4};
+    DrawObject& polyline = Add(ObjectType::OpenCurve);
+    polyline.as<PointListGeometry>() = {{0, 0, 9, 9}, {{0, 0}, {9, 9}, {3, 4}}};
+    DrawObject& text = Add(ObjectType::Text);
+    text.as<TextGeometry>() = {{5, 5, 50, 50}, "hi"};
+    text.pen = *FindOrAddFont(*source, "Helv", 10, 0, 0, 0);
+    const std::vector<std::uint8_t> stream = Stream();
+    auto fresh = ReadInto(*target, stream, {1});
+    ASSERT_TRUE(fresh.ok());
+
+    ObjectList over;
+    for (const ObjectType type : {ObjectType::Text, ObjectType::OpenCurve, ObjectType::Bitmap}) {
+        auto o = std::make_unique<DrawObject>(type);
+        o->group = 9;
+        o->reserved = 4;
+        o->lineEndings = 3;
+        o->handles = {1, 2, 3};
+        over.pushBack(std::move(o));
+    }
+    over.at(0).as<TextGeometry>().text = std::string(100, 'x');
+    over.at(1).as<PointListGeometry>().points.assign(40, Point{7, 7});
+    over.at(2).as<BitmapGeometry>().bitmap.bits.assign(64, 0xFF);
+    over.at(2).as<BitmapGeometry>().bitmap.decodedCache = std::make_shared<int>(1);
+    ByteReader in(stream);
+    const auto filled = ReadObjectStreamOver(in, *target, over.begin(), over.size(), 1);
+    ASSERT_TRUE(filled.ok()) << filled.error().toString();
+    EXPECT_EQ(filled.value(), 3u);
+    std::vector<std::uint8_t> expected;
+    std::vector<std::uint8_t> got;
+    ByteWriter e(expected);
+    WriteObjectStream(e, *target, true, 0, 0, fresh.value());
+    ByteWriter g(got);
+    WriteObjectStream(g, *target, true, 0, 0, over);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(over.at(0).group, 0);
+    EXPECT_EQ(over.at(1).handles.next, 0);
+    EXPECT_EQ(over.at(2).as<BitmapGeometry>().bitmap.decodedCache, nullptr);
+    EXPECT_EQ(over.at(2).as<BitmapGeometry>().bitmap.bits, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+}
+
 // More records than objects to read them into is refused.
 TEST_F(ObjectStreamTest, ReadingOverTooFewObjectsIsRefused) {
     Add(ObjectType::Rectangle);
