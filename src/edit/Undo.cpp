@@ -64,9 +64,13 @@ std::uint32_t Length(const std::vector<std::uint8_t>& buffer) {
 
 // The selection as Reinsert leaves it: the objects read are in front, selected. bounds is their
 // union, or, with read nonzero, the union of the read front objects is found in the same walk
-// that counts the selection and invalidates each selected object's area.
-void ShowRestored(EditView& view, model::Rect bounds, std::size_t read = 0) {
+// that counts the selection and invalidates each selected object's area; with reclaim the unused
+// styles are reclaimed in that walk too.
+void ShowRestored(EditView& view, model::Rect bounds, std::size_t read = 0, bool reclaim = false) {
     DrawingDocument& document = view.document();
+    if (reclaim) {
+        model::BeginStyleReclaim(document);
+    }
     std::size_t count = 0;
     std::size_t i = 0;
     for (const DrawObject& object : document.objects) {
@@ -75,10 +79,16 @@ void ShowRestored(EditView& view, model::Rect bounds, std::size_t read = 0) {
             bounds = i == 0 ? r : model::Enclosing(bounds, r);
         }
         ++i;
+        if (reclaim) {
+            model::CountStyleUsers(document, object);
+        }
         if (object.selected != 0) {
             ++count;
             view.invalidateObjectArea(object);
         }
+    }
+    if (reclaim) {
+        model::FinishStyleReclaim(document);
     }
     if (count > 1) {
         document.selectionBounds = bounds;
@@ -140,8 +150,7 @@ void ReplaceSelection(EditView& view, const std::vector<std::uint8_t>& buffer, s
     if (filled < count) {
         document.objects.removeIf([](const DrawObject& o) { return o.selected == kNotYetRead; });
     }
-    model::ReclaimStyles(document);
-    ShowRestored(view, {}, filled);
+    ShowRestored(view, {}, filled, true);
 }
 
 bool HoldsObjects(const std::vector<std::uint8_t>& buffer) {

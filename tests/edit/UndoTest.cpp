@@ -400,5 +400,29 @@ TEST_F(UndoTest, ARecordReplacingALargerOneNeedsNoNewMemory) {
     EXPECT_EQ(Flags(), (std::vector<int>{1, 0}));
 }
 
+// The Undo of a change frees the styles only the changed objects used and keeps those that an
+// unselected symbol's child uses.
+TEST_F(UndoTest, ChangeUndoneReclaimsTheNewStylesAndKeepsASymbolChildsOwn) {
+    DrawObject& symbol = *CreateObject(*doc, ObjectType::Symbol);
+    auto child = std::make_unique<DrawObject>(ObjectType::Line);
+    child->pen = *FindOrAddPen(*doc, 0, 0, 0, 0, 77);
+    symbol.as<SymbolGeometry>().children.pushBack(std::move(child));
+    DrawObject& a = Box(R(0, 0, 10, 10), 1);
+    SetSelected(view, a, true);
+    RecordChanged(view);
+    a.fill = *FindOrAddBrush(*doc, 0, 0, 0, 200, 0);
+    ReclaimBrushes(*doc);
+
+    UndoCommand(view);
+    const auto inUse = [](const auto& table, auto matches) {
+        return std::count_if(table.begin(), table.end(),
+                             [&](const auto& e) { return e.inUse != 0 && matches(e); });
+    };
+    EXPECT_EQ(inUse(doc->brushTable, [](const BrushEntry& e) { return e.green == 200; }), 0);
+    EXPECT_EQ(inUse(doc->brushTable, [](const BrushEntry& e) { return e.green == 1; }), 1);
+    EXPECT_EQ(inUse(doc->penTable, [](const PenEntry& e) { return e.blue == 77; }), 1);
+    EXPECT_EQ(FillOf(doc->objects.front()).green, 1);
+}
+
 } // namespace
 } // namespace quillet::edit
