@@ -71,6 +71,8 @@ public:
         m_out->resize(at + n);
         return FieldCursor(m_out->data() + at);
     }
+    // The bytes written from position on.
+    const std::uint8_t* written(std::size_t position) const { return m_out->data() + position; }
     // Overwrites a word already written (the next word of the last record of a list).
     void patchU16(std::size_t at, std::uint16_t v) {
         (*m_out)[at] = static_cast<std::uint8_t>(v & 0xFF);

@@ -7,6 +7,7 @@
 #include "model/StyleEntryCodec.h"
 #include "model/StyleTables.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -80,24 +81,73 @@ FontEntry StreamFontEntry(const DrawingDocument& d, std::uint16_t font) {
     return e;
 }
 
-void WriteStyles(ByteWriter& out, const DrawingDocument& d, const DrawObject& o) {
-    switch (StylesCarried(o.type)) {
-    case StreamStyles::None:
-        break;
-    case StreamStyles::Pen:
-        WritePenEntry(out, o.pen != 0 ? StreamPenEntry(d, o.pen) : PenEntry{});
-        break;
-    case StreamStyles::Font:
-        WriteFontEntry(out, StreamFontEntry(d, o.pen));
-        break;
-    case StreamStyles::PenAndBrush:
-        WritePenEntry(out, o.pen != 0 ? StreamPenEntry(d, o.pen) : PenEntry{});
-        WriteBrushEntry(out, o.fill != 0 ? StreamBrushEntry(d, o.fill) : BrushEntry{});
-        break;
-    }
-}
+// The bytes of the style entries a write carries, each index encoded once: an entry's values
+// depend only on the document, which does not change while its objects are written.
+class StyleBytes {
+public:
+    explicit StyleBytes(const DrawingDocument& d) : m_d(d) {}
 
-void WriteStreamList(ByteWriter& out, const DrawingDocument& d, bool all, std::int16_t dx, std::int16_t dy,
+    void write(ByteWriter& out, const DrawObject& o) {
+        switch (StylesCarried(o.type)) {
+        case StreamStyles::None:
+            break;
+        case StreamStyles::Pen:
+            pen(out, o.pen);
+            break;
+        case StreamStyles::Font:
+            font(out, o.pen);
+            break;
+        case StreamStyles::PenAndBrush:
+            pen(out, o.pen);
+            brush(out, o.fill);
+            break;
+        }
+    }
+
+private:
+    static constexpr std::size_t kIndexes = kStyleTableSize + 1;
+    template <std::size_t N> struct Encoded {
+        std::array<std::uint8_t, N> bytes{};
+        bool known = false;
+    };
+
+    // The entry of an index written as it was the first time (an index past the table, every time).
+    template <std::size_t N, class Encode>
+    void put(ByteWriter& out, std::array<Encoded<N>, kIndexes>& slots, std::uint16_t index, Encode encode) {
+        if (index >= kIndexes) {
+            encode(out);
+            return;
+        }
+        Encoded<N>& slot = slots[index];
+        if (slot.known) {
+            out.bytes(slot.bytes);
+            return;
+        }
+        const std::size_t at = out.position();
+        encode(out);
+        std::copy_n(out.written(at), N, slot.bytes.begin());
+        slot.known = true;
+    }
+    void pen(ByteWriter& out, std::uint16_t index) {
+        put(out, m_pens, index,
+            [&](ByteWriter& w) { WritePenEntry(w, index != 0 ? StreamPenEntry(m_d, index) : PenEntry{}); });
+    }
+    void brush(ByteWriter& out, std::uint16_t index) {
+        put(out, m_brushes, index, [&](ByteWriter& w) {
+            WriteBrushEntry(w, index != 0 ? StreamBrushEntry(m_d, index) : BrushEntry{});
+        });
+    }
+    void font(ByteWriter& out, std::uint16_t index) {
+        put(out, m_fonts, index, [&](ByteWriter& w) { WriteFontEntry(w, StreamFontEntry(m_d, index)); });
+    }
+
+    const DrawingDocument& m_d;
+    std::array<Encoded<kPenEntrySize>, kIndexes> m_pens{};
+    std::array<Encoded<kBrushEntrySize>, kIndexes> m_brushes{};
+    std::array<Encoded<kFontEntrySize>, kIndexes> m_fonts{};
+};
+
+void WriteStreamList(ByteWriter& out, StyleBytes& styles, bool all, std::int16_t dx, std::int16_t dy,
                      const ObjectList& list) {
     std::size_t lastHeaderAt = 0;
     std::size_t written = 0;
@@ -114,9 +164,9 @@ void WriteStreamList(ByteWriter& out, const DrawingDocument& d, bool all, std::i
         words.prev = ordinal == 0 ? 0 : NonZeroHandle(object.handles.prev, ordinal + 0x100);
         WriteHeader(out, object, words);
         WritePayload(out, object, dx, dy);
-        WriteStyles(out, d, object);
+        styles.write(out, object);
         if (const auto* symbol = object.tryAs<SymbolGeometry>()) {
-            WriteStreamList(out, d, true, 0, 0, symbol->children);
+            WriteStreamList(out, styles, true, 0, 0, symbol->children);
         }
         ++written;
     }
@@ -381,7 +431,8 @@ private:
 
 void WriteObjectStream(ByteWriter& out, const DrawingDocument& document, bool all, std::int16_t dx,
                        std::int16_t dy, const ObjectList& list) {
-    WriteStreamList(out, document, all, dx, dy, list);
+    StyleBytes styles(document);
+    WriteStreamList(out, styles, all, dx, dy, list);
 }
 
 Expected<ObjectList> ReadObjectStream(ByteReader& in, DrawingDocument& target,

@@ -130,6 +130,45 @@ TEST_F(ObjectStreamTest, StylesTravelByValue) {
     EXPECT_EQ(readText.selected, 1);
 }
 
+// Records that share style indexes each carry their entries' values; pen 0, no fill and an index
+// past the table carry zeros, and a font index past the table the current font.
+TEST_F(ObjectStreamTest, RecordsRepeatingStyleIndexesCarryTheirOwnEntries) {
+    const std::uint16_t red = *FindOrAddPen(*source, 0, 0, 255, 0, 0);
+    const std::uint16_t blue = *FindOrAddPen(*source, 0, 0, 0, 0, 255);
+    const std::uint16_t green = *FindOrAddBrush(*source, 0, 0, 0, 200, 0);
+    struct Record {
+        std::uint16_t pen;
+        std::uint16_t fill;
+    };
+    // Back to front, as Add puts each one in front.
+    const Record records[] = {{red, green}, {blue, green}, {red, 0}, {0, green}, {300, 300}, {blue, 0}};
+    for (const Record& r : records) {
+        DrawObject& o = Add(ObjectType::Rectangle);
+        o.pen = r.pen;
+        o.fill = r.fill;
+    }
+    Add(ObjectType::Text).pen = 400;
+    const auto bytes = Stream();
+    // The text first: 20 + 11 + a 42-byte font entry; then 48-byte rectangles, front to back.
+    ASSERT_EQ(bytes.size(), 73u + 6 * 48u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[31]), 4), "Helv");
+    const std::array<std::uint8_t, 3> none{0, 0, 0};
+    const std::array<std::uint8_t, 3> redRgb{255, 0, 0};
+    const std::array<std::uint8_t, 3> blueRgb{0, 0, 255};
+    const std::array<std::uint8_t, 3> greenRgb{0, 200, 0};
+    const std::array<std::array<std::uint8_t, 3>, 2> expected[] = {{blueRgb, none},     {none, none},
+                                                                   {none, greenRgb},    {redRgb, none},
+                                                                   {blueRgb, greenRgb}, {redRgb, greenRgb}};
+    for (std::size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const std::size_t pen = 73 + 48 * i + 28;
+        EXPECT_EQ((std::array<std::uint8_t, 3>{bytes[pen + 1], bytes[pen + 2], bytes[pen + 3]}),
+                  expected[i][0]);
+        EXPECT_EQ((std::array<std::uint8_t, 3>{bytes[pen + 11], bytes[pen + 12], bytes[pen + 13]}),
+                  expected[i][1]);
+    }
+}
+
 TEST_F(ObjectStreamTest, WriterShiftsCoordinatesButNotTheObjects) {
     DrawObject& symbol = Add(ObjectType::Symbol);
     symbol.as<SymbolGeometry>().box = {1000, 1000, 2000, 2000};
