@@ -210,14 +210,19 @@ void ReplaceGeometry(DrawObject& object, ObjectType type) {
 }
 
 // An object of the same type (so of the same kind of geometry): its geometry emptied in place, as
-// a new object's is.
+// a new object's is (every field of the block anew, whatever it keeps besides its points or
+// characters), keeping the capacity of those.
 void EmptyGeometry(DrawObject& object) {
     if (auto* list = object.tryAs<PointListGeometry>()) {
-        list->box = {};
-        list->points.clear();
+        std::vector<Point> points = std::move(list->points);
+        *list = {};
+        points.clear();
+        list->points = std::move(points);
     } else if (auto* t = object.tryAs<TextGeometry>()) {
-        t->box = {};
-        t->text.clear();
+        std::string text = std::move(t->text);
+        *t = {};
+        text.clear();
+        t->text = std::move(text);
     } else if (auto* line = object.tryAs<LineGeometry>()) {
         *line = {};
     } else if (auto* box = object.tryAs<BoxGeometry>()) {
