@@ -1,7 +1,8 @@
 // Editing benchmarks at 10,000 and 100,000 mixed objects: a marquee that takes every object, a
 // group move of the whole selection, one Shift-click, Clear of everything and the Undo of that,
 // the Undo of a move of everything,
-// Copy of everything (the objects' block) and a Paste of it that replaces everything, Bring To
+// Copy of everything (the objects' block), a Paste of it that replaces everything and the Undo of
+// that Paste, Bring To
 // Front and Send To Back of half the objects, and Rotate Right of everything.
 // After the run the program prints, for each, the ratio of its 100,000-object time to its
 // 10,000-object time (linear = 10; the bound is 15).
@@ -20,6 +21,8 @@
 using namespace quillet::model;
 using namespace quillet::edit;
 using quillet::bench::EditFixture;
+using quillet::bench::MemoryClipboard;
+using quillet::bench::NoPicture;
 
 namespace {
 
@@ -97,35 +100,6 @@ void BM_UndoMoveAll(benchmark::State& state) {
     }
 }
 
-// A clipboard in memory holding what Copy offered.
-class MemoryClipboard final : public ClipboardSink, public ClipboardSource {
-public:
-    void offer(std::vector<ClipboardFormat> formats) override { m_held = std::move(formats); }
-    std::vector<std::string> formats() const override {
-        std::vector<std::string> types;
-        for (const ClipboardFormat& f : m_held) {
-            types.push_back(f.mimeType);
-        }
-        return types;
-    }
-    std::vector<std::uint8_t> bytes(const std::string& mimeType) const override {
-        for (const ClipboardFormat& f : m_held) {
-            if (f.mimeType == mimeType) {
-                return f.bytes;
-            }
-        }
-        return {};
-    }
-
-private:
-    std::vector<ClipboardFormat> m_held;
-};
-
-// No style values: Copy makes the objects' block only, no picture.
-ClipboardViewState NoPicture(const DrawingDocument& doc) {
-    return {quillet::render::ViewMapping::of(doc, 96, 96), 1000, 800, nullptr};
-}
-
 // Copy of every object: its count, stream and bounds.
 void BM_CopyAll(benchmark::State& state) {
     EditFixture f(Count(state));
@@ -146,6 +120,21 @@ void BM_PasteAll(benchmark::State& state) {
     }
     if (f.doc->objects.size() != Count(state) || CountSelected(*f.doc) != Count(state)) {
         state.SkipWithError("the paste did not replace every object");
+    }
+}
+
+// Undo of a Paste of everything: the objects before the paste read back in place of the pasted
+// ones (each Undo swaps the two, so every round undoes the one before).
+void BM_UndoPasteAll(benchmark::State& state) {
+    EditFixture f(Count(state));
+    MemoryClipboard clipboard;
+    CopySelection(f.view, NoPicture(*f.doc), clipboard);
+    PasteClipboard(f.view, NoPicture(*f.doc), clipboard);
+    for (auto _ : state) {
+        UndoCommand(f.view);
+    }
+    if (f.doc->objects.size() != Count(state) || CountSelected(*f.doc) != Count(state)) {
+        state.SkipWithError("the undo did not restore every object");
     }
 }
 
@@ -183,6 +172,7 @@ BENCHMARK(BM_UndoClearAll) QUILLET_SIZES;
 BENCHMARK(BM_UndoMoveAll) QUILLET_SIZES;
 BENCHMARK(BM_CopyAll) QUILLET_SIZES;
 BENCHMARK(BM_PasteAll) QUILLET_SIZES;
+BENCHMARK(BM_UndoPasteAll) QUILLET_SIZES;
 BENCHMARK(BM_BringHalfToFront) QUILLET_SIZES;
 BENCHMARK(BM_RotateAll) QUILLET_SIZES;
 

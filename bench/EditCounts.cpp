@@ -1,9 +1,11 @@
 // One editing operation at a given size, for counting instructions under callgrind
 // (bench/edit_instruction_ratios.sh): edit_counts OP N RUN, where RUN 0 only builds the drawing.
-// OP: marquee, move, click, clear, undo, front (Bring To Front of half the objects), rotate.
+// OP: marquee, move, click, clear, undo, undomove, front (Bring To Front of half the objects),
+// rotate, copy, paste (of everything over everything), undopaste.
 
 #include "EditFixture.h"
 #include "edit/ArrangeOrder.h"
+#include "edit/Clipboard.h"
 #include "edit/ObjectInsertion.h"
 #include "edit/TransformSelection.h"
 #include "edit/Undo.h"
@@ -14,19 +16,28 @@
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr,
-                     "usage: edit_counts marquee|move|click|clear|undo|undomove|front|rotate N RUN\n");
+        std::fprintf(
+            stderr,
+            "usage: edit_counts marquee|move|click|clear|undo|undomove|front|rotate|copy|paste|undopaste N "
+            "RUN\n");
         return 2;
     }
     const std::string op = argv[1];
     const std::size_t n = std::strtoul(argv[2], nullptr, 10);
     const bool run = std::string(argv[3]) != "0";
     quillet::bench::EditFixture f(n);
+    quillet::bench::MemoryClipboard clipboard;
+    const auto state = quillet::bench::NoPicture(*f.doc);
     if (op == "undo") {
         quillet::edit::ClearSelection(f.view); // part of the setup
     } else if (op == "undomove") {
         quillet::edit::RecordChanged(f.view); // the setup: everything moved
         quillet::bench::MoveSelection(f.view, 90);
+    } else if (op == "paste") {
+        quillet::edit::CopySelection(f.view, state, clipboard); // the setup: everything copied
+    } else if (op == "undopaste") {
+        quillet::edit::CopySelection(f.view, state, clipboard); // the setup: everything pasted
+        quillet::edit::PasteClipboard(f.view, state, clipboard);
     } else if (op == "front") {
         quillet::edit::DeselectAll(f.view); // the setup: every other object selected
         quillet::edit::SelectionBatch batch(f.view);
@@ -50,12 +61,16 @@ int main(int argc, char** argv) {
         quillet::edit::SelectGroupMembers(f.view, middle);
     } else if (op == "clear") {
         quillet::edit::ClearSelection(f.view);
-    } else if (op == "undo" || op == "undomove") {
+    } else if (op == "undo" || op == "undomove" || op == "undopaste") {
         quillet::edit::UndoCommand(f.view);
     } else if (op == "front") {
         quillet::edit::BringToFront(f.view);
     } else if (op == "rotate") {
         quillet::edit::RotateRight(f.view);
+    } else if (op == "copy") {
+        quillet::edit::CopySelection(f.view, state, clipboard);
+    } else if (op == "paste") {
+        quillet::edit::PasteClipboard(f.view, state, clipboard);
     } else {
         std::fprintf(stderr, "unknown operation %s\n", op.c_str());
         return 2;

@@ -3,6 +3,7 @@
 // operations as the Pointer tool performs them.
 
 #include "GeneratedDrawing.h"
+#include "edit/Clipboard.h"
 #include "edit/EditView.h"
 #include "edit/Selection.h"
 #include "model/DrawObject.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quillet::bench {
 
@@ -88,6 +90,35 @@ inline void MoveSelection(EditView& view, int d) {
             MoveObjectBy(view, o, d, d);
         }
     }
+}
+
+// A clipboard in memory holding what Copy offered.
+class MemoryClipboard final : public ClipboardSink, public ClipboardSource {
+public:
+    void offer(std::vector<ClipboardFormat> formats) override { m_held = std::move(formats); }
+    std::vector<std::string> formats() const override {
+        std::vector<std::string> types;
+        for (const ClipboardFormat& f : m_held) {
+            types.push_back(f.mimeType);
+        }
+        return types;
+    }
+    std::vector<std::uint8_t> bytes(const std::string& mimeType) const override {
+        for (const ClipboardFormat& f : m_held) {
+            if (f.mimeType == mimeType) {
+                return f.bytes;
+            }
+        }
+        return {};
+    }
+
+private:
+    std::vector<ClipboardFormat> m_held;
+};
+
+// No style values: Copy makes the objects' block only, no picture.
+inline ClipboardViewState NoPicture(const DrawingDocument& doc) {
+    return {quillet::render::ViewMapping::of(doc, 96, 96), 1000, 800, nullptr};
 }
 
 } // namespace quillet::bench

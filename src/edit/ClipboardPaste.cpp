@@ -16,9 +16,9 @@
 #include "platform/Prompter.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
-#include <set>
-#include <unordered_map>
+#include <optional>
 
 namespace quillet::edit {
 
@@ -312,6 +312,34 @@ void Reclaim(DrawingDocument& document) {
     model::ReclaimStyles(document);
 }
 
+// The group numbers 1 to limit that no object carries, as a set of bits: the smallest is found
+// from the lowest word that may hold one.
+class FreeNumbers {
+public:
+    explicit FreeNumbers(std::size_t limit) : m_words(limit / 64 + 1, 0) {}
+    void insert(std::size_t n) {
+        m_words[n / 64] |= std::uint64_t{1} << (n % 64);
+        m_lowest = std::min(m_lowest, n / 64);
+    }
+    void erase(std::size_t n) {
+        if (n / 64 < m_words.size()) {
+            m_words[n / 64] &= ~(std::uint64_t{1} << (n % 64));
+        }
+    }
+    std::optional<std::size_t> smallest() {
+        for (; m_lowest < m_words.size(); ++m_lowest) {
+            if (m_words[m_lowest] != 0) {
+                return m_lowest * 64 + static_cast<std::size_t>(std::countr_zero(m_words[m_lowest]));
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::uint64_t> m_words;
+    std::size_t m_lowest = 0;
+};
+
 } // namespace
 
 bool CanPaste(const ClipboardSource& source) {
@@ -328,26 +356,27 @@ void RenumberPastedGroups(DrawingDocument& document) {
             ++carriers[object.group];
         }
     }
-    std::set<std::uint16_t> unused;
+    FreeNumbers unused(limit);
     for (std::size_t n = 1; n <= limit; ++n) {
         if (carriers[n] == 0) {
-            unused.insert(static_cast<std::uint16_t>(n));
+            unused.insert(n);
         }
     }
-    std::unordered_map<std::uint16_t, std::uint16_t> renumbered;
+    // The new number of each old one; -1 while it has none.
+    std::vector<std::int32_t> renumbered(0x10000, -1);
     for (DrawObject& object : document.objects) {
         if (object.selected == 0 || object.group == 0) {
             continue;
         }
         const std::uint16_t old = object.group;
-        auto found = renumbered.find(old);
         std::uint16_t fresh = 0;
-        if (found != renumbered.end()) {
-            fresh = found->second;
+        if (renumbered[old] >= 0) {
+            fresh = static_cast<std::uint16_t>(renumbered[old]);
         } else {
-            fresh = unused.empty() ? static_cast<std::uint16_t>(limit + 1) : *unused.begin();
+            const auto smallest = unused.smallest();
+            fresh = static_cast<std::uint16_t>(smallest ? *smallest : limit + 1);
             unused.erase(fresh);
-            renumbered.emplace(old, fresh);
+            renumbered[old] = fresh;
         }
         object.group = fresh;
         if (fresh <= limit) {

@@ -9,6 +9,7 @@
 #include "model/DrawingDocument.h"
 #include "model/ObjectOperations.h"
 #include "model/ObjectStream.h"
+#include "model/StyleTables.h"
 #include "platform/Prompter.h"
 
 #include <algorithm>
@@ -61,46 +62,153 @@ std::uint32_t Length(const std::vector<std::uint8_t>& buffer) {
     return in.u32("the undo length");
 }
 
-// Puts the buffer's objects back in front, selected, and makes them the selection.
-void Reinsert(EditView& view, const std::vector<std::uint8_t>& buffer) {
-    const std::size_t end = std::min<std::size_t>(Length(buffer), buffer.size());
-    const auto bounds = InsertObjectStream(view, std::span(buffer).subspan(kHeaderSize, end - kHeaderSize));
-    if (!bounds) {
-        return;
-    }
+// The selection as Reinsert leaves it: the objects read are in front, selected. bounds is their
+// union, or, with read nonzero, the union of the read front objects is found in the same walk
+// that counts the selection and invalidates each selected object's area; with reclaim the unused
+// styles are reclaimed in that walk too.
+void ShowRestored(EditView& view, model::Rect bounds, std::size_t read = 0, bool reclaim = false) {
     DrawingDocument& document = view.document();
-    const std::size_t count = CountSelected(document);
+    if (reclaim) {
+        model::BeginStyleReclaim(document);
+    }
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (const DrawObject& object : document.objects) {
+        if (i < read) {
+            const model::Rect r = model::ObjectBounds(object);
+            bounds = i == 0 ? r : model::Enclosing(bounds, r);
+        }
+        ++i;
+        if (reclaim) {
+            model::CountStyleUsers(document, object);
+        }
+        if (object.selected != 0) {
+            ++count;
+            view.invalidateObjectArea(object);
+        }
+    }
+    if (reclaim) {
+        model::FinishStyleReclaim(document);
+    }
     if (count > 1) {
-        document.selectionBounds = *bounds;
+        document.selectionBounds = bounds;
         document.selectionState = model::SelectionState::Several;
         // The group handles sit at the corners of the union, outside every object's area.
-        view.invalidateSelectionHandles(*bounds);
+        view.invalidateSelectionHandles(bounds);
     } else if (count == 1) {
         document.selectionState = model::SelectionState::One;
         document.selectedObject = &document.objects.front();
     }
-    for (const DrawObject& object : document.objects) {
-        if (object.selected != 0) {
-            view.invalidateObjectArea(object);
-        }
-    }
     model::MarkChanged(view);
+}
+
+std::span<const std::uint8_t> StreamOf(const std::vector<std::uint8_t>& buffer) {
+    const std::size_t end = std::min<std::size_t>(Length(buffer), buffer.size());
+    return std::span(buffer).subspan(kHeaderSize, end - kHeaderSize);
+}
+
+// Puts the buffer's objects back in front, selected, and makes them the selection.
+void Reinsert(EditView& view, const std::vector<std::uint8_t>& buffer) {
+    const auto bounds = InsertObjectStream(view, StreamOf(buffer));
+    if (bounds) {
+        ShowRestored(view, *bounds);
+    }
+}
+
+// Marks an object of the selection that the buffer's stream has not yet been read into.
+constexpr std::uint16_t kNotYetRead = 0xFFFF;
+
+// What deleting the selection and then Reinsert give, where the buffer holds no more objects than
+// the selection (count): the selected objects go to the front, their areas are invalidated as a
+// deletion's are, and the stream is read over them in place, without freeing and making objects;
+// the selected objects left over go.
+void ReplaceSelection(EditView& view, const std::vector<std::uint8_t>& buffer, std::size_t count,
+                      bool inFront) {
+    DrawingDocument& document = view.document();
+    if (!inFront) {
+        document.objects.moveToFront([](const DrawObject& o) { return o.selected != 0; });
+    }
+    auto it = document.objects.begin();
+    for (std::size_t i = 0; i < count; ++i, ++it) {
+        view.invalidateObjectArea(*it);
+        it->selected = kNotYetRead;
+    }
+    view.invalidateSelectionHandles(document.selectionBounds);
+    document.selectionState = model::SelectionState::None;
+    document.selectedObject = nullptr;
+    // The change is told once, when the objects are read (a deletion first would tell it twice).
+    model::ByteReader in(StreamOf(buffer));
+    auto read = model::ReadObjectStreamOver(in, document, document.objects.begin(), count, 1);
+    if (!read.ok()) {
+        // A refused read inserts nothing: every object of the selection goes.
+        document.objects.removeIf([](const DrawObject& o) { return o.selected != 0; });
+        model::ReclaimStyles(document);
+        model::MarkChanged(view);
+        return;
+    }
+    const std::size_t filled = read.value();
+    if (filled < count) {
+        document.objects.removeIf([](const DrawObject& o) { return o.selected == kNotYetRead; });
+    }
+    ShowRestored(view, {}, filled, true);
 }
 
 bool HoldsObjects(const std::vector<std::uint8_t>& buffer) {
     return Length(buffer) > kHeaderSize;
 }
 
-void Record(EditView& view, UndoKind kind) {
-    DiscardUndo(view);
-    auto buffer = SnapshotSelection(view);
+struct Snapshot {
+    std::vector<std::uint8_t> buffer;
+    std::size_t objects = 0;
+    bool inFront = true; // the selected objects are the front ones of the list (as an Undo leaves them)
+};
+
+// The selected objects in a buffer: spare's storage when it is large enough, else a new one (and
+// spare's memory is freed first).
+std::optional<Snapshot> TakeSnapshot(EditView& view, std::vector<std::uint8_t>* spare) {
+    const DrawingDocument& document = view.document();
+    Snapshot snapshot;
+    std::size_t size = kHeaderSize;
+    bool unselectedSeen = false;
+    for (const DrawObject& object : document.objects) {
+        if (object.selected != 0) {
+            size += model::SerializedSize(object);
+            ++snapshot.objects;
+            snapshot.inFront = snapshot.inFront && !unselectedSeen;
+        } else {
+            unselectedSeen = true;
+        }
+    }
+    std::optional<std::vector<std::uint8_t>> buffer;
+    if (spare != nullptr && spare->capacity() >= size) {
+        buffer = std::move(*spare);
+        buffer->clear();
+    } else {
+        if (spare != nullptr) {
+            std::vector<std::uint8_t>().swap(*spare); // too small: its memory goes first
+        }
+        buffer = AllocateBuffer(view, size);
+    }
     if (!buffer) {
+        return std::nullopt;
+    }
+    snapshot.buffer = FillBuffer(std::move(*buffer), document);
+    return snapshot;
+}
+
+void Record(EditView& view, UndoKind kind) {
+    // The storage of the record this one replaces takes the snapshot when it is large enough.
+    std::vector<std::uint8_t> old = std::move(view.undoRecord().buffer);
+    DiscardUndo(view);
+    auto snapshot = TakeSnapshot(view, &old);
+    if (!snapshot) {
         ShowUndoMemoryError(view);
         return;
     }
     UndoRecord& record = view.undoRecord();
     record.kind = kind;
-    record.buffer = std::move(*buffer);
+    record.buffer = std::move(snapshot->buffer);
+    record.objects = snapshot->objects;
 }
 
 } // namespace
@@ -111,24 +219,19 @@ void ShowUndoMemoryError(EditView& view) {
 }
 
 std::optional<std::vector<std::uint8_t>> SnapshotSelection(EditView& view) {
-    const DrawingDocument& document = view.document();
-    std::size_t size = kHeaderSize;
-    for (const DrawObject& object : document.objects) {
-        if (object.selected != 0) {
-            size += model::SerializedSize(object);
-        }
-    }
-    auto buffer = AllocateBuffer(view, size);
-    if (!buffer) {
+    auto snapshot = TakeSnapshot(view, nullptr);
+    if (!snapshot) {
         return std::nullopt;
     }
-    return FillBuffer(std::move(*buffer), document);
+    return std::move(snapshot->buffer);
 }
 
 void DiscardUndo(EditView& view) {
     UndoRecord& record = view.undoRecord();
     record.kind = UndoKind::None;
+    record.objects = 0;
     std::vector<std::uint8_t>().swap(record.buffer);
+    std::vector<std::uint8_t>().swap(record.spare);
 }
 
 void RecordCreated(EditView& view, const DrawObject& object) {
@@ -188,16 +291,22 @@ void UndoCommand(EditView& view) {
         return;
     case UndoKind::Pasted:
     case UndoKind::Changed: {
-        auto present = SnapshotSelection(view);
+        auto present = TakeSnapshot(view, &record.spare);
         if (!present) {
             ShowUndoMemoryError(view);
             return;
         }
-        model::DeleteSelectedObjects(view);
-        if (HoldsObjects(record.buffer)) {
-            Reinsert(view, record.buffer);
+        if (HoldsObjects(record.buffer) && record.objects > 0 && record.objects <= present->objects) {
+            ReplaceSelection(view, record.buffer, present->objects, present->inFront);
+        } else {
+            model::DeleteSelectedObjects(view);
+            if (HoldsObjects(record.buffer)) {
+                Reinsert(view, record.buffer);
+            }
         }
-        record.buffer = std::move(*present);
+        record.spare = std::move(record.buffer);
+        record.buffer = std::move(present->buffer);
+        record.objects = present->objects;
         return;
     }
     }

@@ -21,6 +21,11 @@
 
 namespace quillet::model {
 
+// The little-endian word at p.
+inline std::uint16_t LittleEndian16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
 class ByteReader {
 public:
     // baseOffset is added to positions in messages (a sub-span of a larger input).
@@ -54,6 +59,17 @@ public:
         return u16Checked(what);
     }
     std::int16_t i16(std::string_view what) { return static_cast<std::int16_t>(u16(what)); }
+    // The next n bytes, stepped past, when no failure is recorded and they are already at hand;
+    // null otherwise, and nothing is read (the caller then reads field by field, for the
+    // failure's message).
+    const std::uint8_t* atHand(std::size_t n) {
+        if (!m_error && m_pos + n <= windowEnd()) {
+            const std::uint8_t* p = m_window.data() + (m_pos - m_windowAt);
+            m_pos += n;
+            return p;
+        }
+        return nullptr;
+    }
     std::uint32_t u32(std::string_view what);
     // Copies n bytes into out (resized to n). Checks n against what remains before allocating, and
     // records a failure when memory for them runs out.

@@ -4,10 +4,39 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
 namespace quillet::model {
+
+// Stores little-endian fields one after another from a place a ByteWriter made room at
+// (ByteWriter::extend): a record's fixed part written with plain stores, without a bounds check
+// or a growth test per byte.
+class FieldCursor {
+public:
+    explicit FieldCursor(std::uint8_t* at) : m_at(at) {}
+    void u8(std::uint8_t v) { *m_at++ = v; }
+    void u16(std::uint16_t v) {
+        m_at[0] = static_cast<std::uint8_t>(v & 0xFF);
+        m_at[1] = static_cast<std::uint8_t>(v >> 8);
+        m_at += 2;
+    }
+    void i16(std::int16_t v) { u16(static_cast<std::uint16_t>(v)); }
+    void u32(std::uint32_t v) {
+        u16(static_cast<std::uint16_t>(v & 0xFFFF));
+        u16(static_cast<std::uint16_t>(v >> 16));
+    }
+    void bytes(std::span<const std::uint8_t> b) {
+        if (!b.empty()) {
+            std::memcpy(m_at, b.data(), b.size());
+            m_at += b.size();
+        }
+    }
+
+private:
+    std::uint8_t* m_at;
+};
 
 class ByteWriter {
 public:
@@ -35,6 +64,15 @@ public:
     }
     void bytes(std::span<const std::uint8_t> b) { m_out->insert(m_out->end(), b.begin(), b.end()); }
     void zeros(std::size_t n) { m_out->insert(m_out->end(), n, std::uint8_t{0}); }
+    // Appends n zero bytes and gives a cursor at the first of them; the caller stores exactly n
+    // bytes through it before it writes anything else.
+    FieldCursor extend(std::size_t n) {
+        const std::size_t at = m_out->size();
+        m_out->resize(at + n);
+        return FieldCursor(m_out->data() + at);
+    }
+    // The bytes written from position on.
+    const std::uint8_t* written(std::size_t position) const { return m_out->data() + position; }
     // Overwrites a word already written (the next word of the last record of a list).
     void patchU16(std::size_t at, std::uint16_t v) {
         (*m_out)[at] = static_cast<std::uint8_t>(v & 0xFF);

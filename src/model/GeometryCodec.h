@@ -19,6 +19,13 @@ inline void WriteRect(ByteWriter& out, Rect r) {
     out.i16(r.bottom);
 }
 
+inline void PutRect(FieldCursor& out, Rect r) {
+    out.i16(r.left);
+    out.i16(r.top);
+    out.i16(r.right);
+    out.i16(r.bottom);
+}
+
 inline Rect ReadRect(ByteReader& in, std::string_view what) {
     Rect r;
     r.left = in.i16(what);
@@ -29,6 +36,11 @@ inline Rect ReadRect(ByteReader& in, std::string_view what) {
 }
 
 inline void WritePoint(ByteWriter& out, Point p) {
+    out.i16(p.x);
+    out.i16(p.y);
+}
+
+inline void PutPoint(FieldCursor& out, Point p) {
     out.i16(p.x);
     out.i16(p.y);
 }

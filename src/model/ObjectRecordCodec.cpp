@@ -2,6 +2,7 @@
 
 #include "model/GeometryCodec.h"
 
+#include <new>
 #include <span>
 #include <string>
 
@@ -106,18 +107,40 @@ bool ReadSymbol(ByteReader& in, SymbolGeometry& g) {
     return in.ok();
 }
 
-} // namespace
-
-std::uint16_t NonZeroHandle(std::uint16_t stored, std::size_t ordinal) {
-    if (stored != 0) {
-        return stored;
+// n characters and the terminating zero byte, straight into the text (n is known to be there).
+void ReadText(ByteReader& in, std::uint16_t n, std::string& text) {
+    try {
+        text.resize(n);
+    } catch (const std::bad_alloc&) {
+        text.clear();
+        in.fail("there is not enough memory for the characters of a text (" + std::to_string(n) + " bytes)");
+        return;
     }
-    // Even, nonzero words, as the handles of the original allocator look.
-    return static_cast<std::uint16_t>(0x1000 + 4 * (ordinal % 0x3C00));
+    in.bytes(std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size()),
+             "the characters of a text");
+    in.skip(1, "the characters of a text"); // the terminating zero byte
+    if (!in.ok()) {
+        text.clear();
+    }
 }
+
+} // namespace
 
 RawHeader ReadRawHeader(ByteReader& in) {
     RawHeader h;
+    if (const std::uint8_t* p = in.atHand(kObjectHeaderSize)) {
+        h.type = LittleEndian16(p);
+        h.fill = LittleEndian16(p + 2);
+        h.lineEndings = LittleEndian16(p + 4);
+        h.pen = LittleEndian16(p + 6);
+        h.reserved = LittleEndian16(p + 8);
+        h.group = LittleEndian16(p + 10);
+        h.selected = LittleEndian16(p + 12);
+        h.handles.geometry = LittleEndian16(p + 14);
+        h.handles.next = LittleEndian16(p + 16);
+        h.handles.prev = LittleEndian16(p + 18);
+        return h;
+    }
     if (!in.require(kObjectHeaderSize, "an object header")) {
         return h;
     }
@@ -135,9 +158,17 @@ RawHeader ReadRawHeader(ByteReader& in) {
 }
 
 void WriteHeader(ByteWriter& out, const DrawObject& o, const StoredHandleWords& words) {
-    out.u16s(std::array<std::uint16_t, 10>{static_cast<std::uint16_t>(o.type), o.fill, o.lineEndings, o.pen,
-                                           o.reserved, o.group, o.selected, words.geometry, words.next,
-                                           words.prev});
+    FieldCursor c = out.extend(kObjectHeaderSize);
+    c.u16(static_cast<std::uint16_t>(o.type));
+    c.u16(o.fill);
+    c.u16(o.lineEndings);
+    c.u16(o.pen);
+    c.u16(o.reserved);
+    c.u16(o.group);
+    c.u16(o.selected);
+    c.u16(words.geometry);
+    c.u16(words.next);
+    c.u16(words.prev);
 }
 
 std::unique_ptr<DrawObject> ObjectFromHeader(const RawHeader& h) {
@@ -156,26 +187,100 @@ std::unique_ptr<DrawObject> ObjectFromHeader(const RawHeader& h) {
     return object;
 }
 
+namespace {
+
+// An object of another type: a new object's geometry, keeping the capacity of points or characters
+// where the kind of geometry stays.
+void ReplaceGeometry(DrawObject& object, ObjectType type) {
+    std::vector<Point> points;
+    std::string text;
+    if (auto* list = object.tryAs<PointListGeometry>()) {
+        points = std::move(list->points);
+    } else if (auto* t = object.tryAs<TextGeometry>()) {
+        text = std::move(t->text);
+    }
+    object = DrawObject(type);
+    if (auto* list = object.tryAs<PointListGeometry>()) {
+        points.clear();
+        list->points = std::move(points);
+    } else if (auto* t = object.tryAs<TextGeometry>()) {
+        text.clear();
+        t->text = std::move(text);
+    }
+}
+
+// An object of the same type (so of the same kind of geometry): its geometry emptied in place, as
+// a new object's is (every field of the block anew, whatever it keeps besides its points or
+// characters), keeping the capacity of those.
+void EmptyGeometry(DrawObject& object) {
+    if (auto* list = object.tryAs<PointListGeometry>()) {
+        std::vector<Point> points = std::move(list->points);
+        *list = {};
+        points.clear();
+        list->points = std::move(points);
+    } else if (auto* t = object.tryAs<TextGeometry>()) {
+        std::string text = std::move(t->text);
+        *t = {};
+        text.clear();
+        t->text = std::move(text);
+    } else if (auto* line = object.tryAs<LineGeometry>()) {
+        *line = {};
+    } else if (auto* box = object.tryAs<BoxGeometry>()) {
+        *box = {};
+    } else if (auto* arc = object.tryAs<ArcGeometry>()) {
+        *arc = {};
+    } else {
+        object.geometry = EmptyGeometryFor(object.type);
+    }
+}
+
+} // namespace
+
+bool ResetFromHeader(DrawObject& object, const RawHeader& h) {
+    const auto type = ObjectTypeFromWord(h.type);
+    if (!type) {
+        return false;
+    }
+    if (object.type == *type) {
+        EmptyGeometry(object);
+    } else {
+        ReplaceGeometry(object, *type);
+    }
+    object.fill = h.fill;
+    object.lineEndings = h.lineEndings;
+    object.pen = h.pen;
+    object.reserved = h.reserved;
+    object.group = h.group;
+    object.selected = h.selected;
+    object.handles = h.handles;
+    return true;
+}
+
 void WritePayload(ByteWriter& out, const DrawObject& object, std::int16_t dx, std::int16_t dy) {
     const Rect box = Shifted(object.storedBox(), dx, dy);
     VisitGeometry(object, [&](const auto& g) {
         using G = std::decay_t<decltype(g)>;
+        // The common kinds are sized first and stored at once.
         if constexpr (std::is_same_v<G, LineGeometry> || std::is_same_v<G, BoxGeometry>) {
-            WriteRect(out, box);
+            FieldCursor c = out.extend(8);
+            PutRect(c, box);
         } else if constexpr (std::is_same_v<G, TextGeometry>) {
-            WriteRect(out, box);
-            out.u16(static_cast<std::uint16_t>(g.text.size()));
-            out.bytes(std::span(reinterpret_cast<const std::uint8_t*>(g.text.data()), g.text.size()));
-            out.u8(0);
+            FieldCursor c = out.extend(8 + 2 + g.text.size() + 1);
+            PutRect(c, box);
+            c.u16(static_cast<std::uint16_t>(g.text.size()));
+            c.bytes(std::span(reinterpret_cast<const std::uint8_t*>(g.text.data()), g.text.size()));
+            c.u8(0);
         } else if constexpr (std::is_same_v<G, ArcGeometry>) {
-            WriteRect(out, box);
-            WritePoint(out, Shifted(g.start, dx, dy));
-            WritePoint(out, Shifted(g.end, dx, dy));
+            FieldCursor c = out.extend(16);
+            PutRect(c, box);
+            PutPoint(c, Shifted(g.start, dx, dy));
+            PutPoint(c, Shifted(g.end, dx, dy));
         } else if constexpr (std::is_same_v<G, PointListGeometry>) {
-            WriteRect(out, box);
-            out.u16(static_cast<std::uint16_t>(g.points.size()));
+            FieldCursor c = out.extend(8 + 2 + 4 * g.points.size());
+            PutRect(c, box);
+            c.u16(static_cast<std::uint16_t>(g.points.size()));
             for (const Point p : g.points) {
-                WritePoint(out, Shifted(p, dx, dy));
+                PutPoint(c, Shifted(p, dx, dy));
             }
         } else if constexpr (std::is_same_v<G, BitmapGeometry>) {
             WriteBitmap(out, g, box);
@@ -204,10 +309,7 @@ bool ReadPayload(ByteReader& in, DrawObject& object) {
                                        std::to_string(kMaxTextLength) + " fit in its block)");
             }
             if (in.require(std::size_t{n} + 1, "the characters of a text")) {
-                std::vector<std::uint8_t> chars;
-                in.bytes(n, chars, "the characters of a text");
-                in.skip(1, "the characters of a text"); // the terminating zero byte
-                g.text.assign(chars.begin(), chars.end());
+                ReadText(in, n, g.text);
             }
         } else if constexpr (std::is_same_v<G, ArcGeometry>) {
             g.box = ReadRect(in, "an arc geometry");
@@ -223,8 +325,16 @@ bool ReadPayload(ByteReader& in, DrawObject& object) {
             }
             if (in.require(4 * std::size_t{n}, "the points of a point list")) {
                 g.points.resize(n);
-                for (Point& p : g.points) {
-                    p = ReadPoint(in, "the points of a point list");
+                if (const std::uint8_t* at = in.atHand(4 * std::size_t{n})) {
+                    for (Point& p : g.points) {
+                        p = {static_cast<std::int16_t>(LittleEndian16(at)),
+                             static_cast<std::int16_t>(LittleEndian16(at + 2))};
+                        at += 4;
+                    }
+                } else {
+                    for (Point& p : g.points) {
+                        p = ReadPoint(in, "the points of a point list");
+                    }
                 }
             }
         } else if constexpr (std::is_same_v<G, BitmapGeometry>) {

@@ -32,6 +32,10 @@ void WriteHeader(ByteWriter& out, const DrawObject& object, const StoredHandleWo
 // A new object of the header's type with its fields and stored handle words; its geometry is
 // still empty. Null for a type no object uses.
 std::unique_ptr<DrawObject> ObjectFromHeader(const RawHeader& header);
+// Makes an existing object what ObjectFromHeader would give for the header, keeping its node and,
+// where the kind of geometry stays, the capacity of its points or characters. False (the object
+// unchanged) for a type no object uses.
+bool ResetFromHeader(DrawObject& object, const RawHeader& header);
 
 // The payload with every coordinate shifted by (-dx, -dy) (the box words of every type, a
 // Line's and an Arc's points, every point of a list). A Symbol's children word says whether
@@ -42,6 +46,12 @@ void WritePayload(ByteWriter& out, const DrawObject& object, std::int16_t dx, st
 bool ReadPayload(ByteReader& in, DrawObject& object);
 
 // A handle word to write: the stored one when it is nonzero, else a nonzero word of our own.
-std::uint16_t NonZeroHandle(std::uint16_t stored, std::size_t ordinal);
+inline std::uint16_t NonZeroHandle(std::uint16_t stored, std::size_t ordinal) {
+    if (stored != 0) {
+        return stored;
+    }
+    // Even, nonzero words, as the handles of the original allocator look.
+    return static_cast<std::uint16_t>(0x1000 + 4 * (ordinal % 0x3C00));
+}
 
 } // namespace quillet::model

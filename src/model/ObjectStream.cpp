@@ -7,6 +7,9 @@
 #include "model/StyleEntryCodec.h"
 #include "model/StyleTables.h"
 
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 
 namespace quillet::model {
@@ -78,24 +81,73 @@ FontEntry StreamFontEntry(const DrawingDocument& d, std::uint16_t font) {
     return e;
 }
 
-void WriteStyles(ByteWriter& out, const DrawingDocument& d, const DrawObject& o) {
-    switch (StylesCarried(o.type)) {
-    case StreamStyles::None:
-        break;
-    case StreamStyles::Pen:
-        WritePenEntry(out, o.pen != 0 ? StreamPenEntry(d, o.pen) : PenEntry{});
-        break;
-    case StreamStyles::Font:
-        WriteFontEntry(out, StreamFontEntry(d, o.pen));
-        break;
-    case StreamStyles::PenAndBrush:
-        WritePenEntry(out, o.pen != 0 ? StreamPenEntry(d, o.pen) : PenEntry{});
-        WriteBrushEntry(out, o.fill != 0 ? StreamBrushEntry(d, o.fill) : BrushEntry{});
-        break;
-    }
-}
+// The bytes of the style entries a write carries, each index encoded once: an entry's values
+// depend only on the document, which does not change while its objects are written.
+class StyleBytes {
+public:
+    explicit StyleBytes(const DrawingDocument& d) : m_d(d) {}
 
-void WriteStreamList(ByteWriter& out, const DrawingDocument& d, bool all, std::int16_t dx, std::int16_t dy,
+    void write(ByteWriter& out, const DrawObject& o) {
+        switch (StylesCarried(o.type)) {
+        case StreamStyles::None:
+            break;
+        case StreamStyles::Pen:
+            pen(out, o.pen);
+            break;
+        case StreamStyles::Font:
+            font(out, o.pen);
+            break;
+        case StreamStyles::PenAndBrush:
+            pen(out, o.pen);
+            brush(out, o.fill);
+            break;
+        }
+    }
+
+private:
+    static constexpr std::size_t kIndexes = kStyleTableSize + 1;
+    template <std::size_t N> struct Encoded {
+        std::array<std::uint8_t, N> bytes{};
+        bool known = false;
+    };
+
+    // The entry of an index written as it was the first time (an index past the table, every time).
+    template <std::size_t N, class Encode>
+    void put(ByteWriter& out, std::array<Encoded<N>, kIndexes>& slots, std::uint16_t index, Encode encode) {
+        if (index >= kIndexes) {
+            encode(out);
+            return;
+        }
+        Encoded<N>& slot = slots[index];
+        if (slot.known) {
+            out.bytes(slot.bytes);
+            return;
+        }
+        const std::size_t at = out.position();
+        encode(out);
+        std::copy_n(out.written(at), N, slot.bytes.begin());
+        slot.known = true;
+    }
+    void pen(ByteWriter& out, std::uint16_t index) {
+        put(out, m_pens, index,
+            [&](ByteWriter& w) { WritePenEntry(w, index != 0 ? StreamPenEntry(m_d, index) : PenEntry{}); });
+    }
+    void brush(ByteWriter& out, std::uint16_t index) {
+        put(out, m_brushes, index, [&](ByteWriter& w) {
+            WriteBrushEntry(w, index != 0 ? StreamBrushEntry(m_d, index) : BrushEntry{});
+        });
+    }
+    void font(ByteWriter& out, std::uint16_t index) {
+        put(out, m_fonts, index, [&](ByteWriter& w) { WriteFontEntry(w, StreamFontEntry(m_d, index)); });
+    }
+
+    const DrawingDocument& m_d;
+    std::array<Encoded<kPenEntrySize>, kIndexes> m_pens{};
+    std::array<Encoded<kBrushEntrySize>, kIndexes> m_brushes{};
+    std::array<Encoded<kFontEntrySize>, kIndexes> m_fonts{};
+};
+
+void WriteStreamList(ByteWriter& out, StyleBytes& styles, bool all, std::int16_t dx, std::int16_t dy,
                      const ObjectList& list) {
     std::size_t lastHeaderAt = 0;
     std::size_t written = 0;
@@ -112,9 +164,9 @@ void WriteStreamList(ByteWriter& out, const DrawingDocument& d, bool all, std::i
         words.prev = ordinal == 0 ? 0 : NonZeroHandle(object.handles.prev, ordinal + 0x100);
         WriteHeader(out, object, words);
         WritePayload(out, object, dx, dy);
-        WriteStyles(out, d, object);
+        styles.write(out, object);
         if (const auto* symbol = object.tryAs<SymbolGeometry>()) {
-            WriteStreamList(out, d, true, 0, 0, symbol->children);
+            WriteStreamList(out, styles, true, 0, 0, symbol->children);
         }
         ++written;
     }
@@ -130,6 +182,39 @@ std::uint16_t KeptBrushIndex(const DrawingDocument& d, std::uint16_t fill) {
 }
 std::uint16_t KeptPenIndex(const DrawingDocument& d, std::uint16_t pen) {
     return InRange(pen) && d.penTable[pen - 1u].inUse ? pen : 0;
+}
+
+// The index FindOrAdd gave for a style's values, kept for the rest of one read: while records are
+// read only these calls change the tables, and a second call with the same values finds the entry
+// the first one found or added, so the answer is the same without the search.
+class StyleMemo {
+public:
+    std::optional<std::uint16_t> find(std::uint64_t key) const {
+        const Slot& slot = m_slots[key % kSlots];
+        if (slot.used && slot.key == key) {
+            return slot.index;
+        }
+        return std::nullopt;
+    }
+    void keep(std::uint64_t key, std::uint16_t index) { m_slots[key % kSlots] = {key, index, true}; }
+
+private:
+    static constexpr std::size_t kSlots = 61;
+    struct Slot {
+        std::uint64_t key = 0;
+        std::uint16_t index = 0;
+        bool used = false;
+    };
+    std::array<Slot, kSlots> m_slots{};
+};
+
+std::uint64_t PenKey(const PenEntry& e) {
+    return std::uint64_t{e.dash} << 40 | std::uint64_t{e.width} << 24 | std::uint64_t{e.red} << 16 |
+           std::uint64_t{e.green} << 8 | e.blue;
+}
+
+std::uint64_t BrushKey(const BrushEntry& e) {
+    return std::uint64_t{e.hatch} << 24 | std::uint64_t{e.red} << 16 | std::uint64_t{e.green} << 8 | e.blue;
 }
 
 class StreamReader {
@@ -148,12 +233,9 @@ public:
             }
             auto object = ObjectFromHeader(header);
             if (!object) {
-                m_in.failAt(headerAt, "unknown object type " + std::to_string(header.type));
-                return false;
+                return unknownType(headerAt, header);
             }
-            object->selected = selectedValue;
-            object->handles = {};
-            if (!ReadPayload(m_in, *object) || !readStyles(*object)) {
+            if (!readBody(*object, selectedValue)) {
                 return false;
             }
             if (auto* symbol = object->tryAs<SymbolGeometry>()) {
@@ -169,25 +251,84 @@ public:
         }
     }
 
+    // Reads the top-level records over the objects from first on, one record to an object, as
+    // readList would read them (plain symbols, no hooks). filled counts the objects read.
+    bool readOver(ObjectList::iterator first, std::size_t count, std::size_t& filled) {
+        for (ObjectList::iterator it = first;; ++it) {
+            const std::size_t headerAt = m_in.position();
+            const RawHeader header = ReadRawHeader(m_in);
+            if (!m_in.ok()) {
+                return false;
+            }
+            if (filled == count) {
+                m_in.failAt(headerAt, "more objects than were given to read them into");
+                return false;
+            }
+            DrawObject& object = *it;
+            if (!ResetFromHeader(object, header)) {
+                return unknownType(headerAt, header);
+            }
+            if (!readBody(object, m_options.selectedValue)) {
+                return false;
+            }
+            ++filled;
+            if (auto* symbol = object.tryAs<SymbolGeometry>()) {
+                if (!readChildren(*symbol, headerAt, 0)) {
+                    return false;
+                }
+            }
+            if (header.handles.next == 0) {
+                return true;
+            }
+        }
+    }
+
 private:
-    bool readSymbol(ObjectList& out, std::unique_ptr<DrawObject> object, SymbolGeometry& symbol,
-                    std::size_t headerAt, std::uint16_t selectedValue, int depth, bool inList) {
-        const bool hasChildren = symbol.childrenWord != 0;
-        if (hasChildren && depth + 1 > kMaxSymbolDepth) {
+    bool unknownType(std::size_t headerAt, const RawHeader& header) {
+        m_in.failAt(headerAt, "unknown object type " + std::to_string(header.type));
+        return false;
+    }
+
+    // The fields after the header of an object just made from it.
+    bool readBody(DrawObject& object, std::uint16_t selectedValue) {
+        object.selected = selectedValue;
+        object.handles = {};
+        return ReadPayload(m_in, object) && readStyles(object);
+    }
+
+    bool depthAllowed(const SymbolGeometry& symbol, std::size_t headerAt, int depth) {
+        if (symbol.childrenWord != 0 && depth + 1 > kMaxSymbolDepth) {
             m_in.failAt(headerAt,
                         "symbols are nested deeper than " + std::to_string(kMaxSymbolDepth) + " levels");
             return false;
         }
+        return true;
+    }
+
+    // A symbol's children into its own list (not for a dissolved symbol).
+    bool readChildren(SymbolGeometry& symbol, std::size_t headerAt, int depth) {
+        if (!depthAllowed(symbol, headerAt, depth)) {
+            return false;
+        }
+        const bool hasChildren = symbol.childrenWord != 0;
+        symbol.childrenWord = 0;
+        return !hasChildren || readList(symbol.children, 0, depth + 1, false);
+    }
+
+    bool readSymbol(ObjectList& out, std::unique_ptr<DrawObject> object, SymbolGeometry& symbol,
+                    std::size_t headerAt, std::uint16_t selectedValue, int depth, bool inList) {
+        if (!depthAllowed(symbol, headerAt, depth)) {
+            return false;
+        }
         if (m_options.pasteMethod == PasteMethod::SeparateObjects) {
             // The members take the symbol's place in the list being built.
-            return !hasChildren || readList(out, selectedValue, depth + 1, inList);
+            return symbol.childrenWord == 0 || readList(out, selectedValue, depth + 1, inList);
         }
         if (m_options.hooks && !m_options.hooks->acceptSymbol(*object)) {
             m_in.failAt(headerAt, std::string(kCircularSymbolMessage));
             return false;
         }
-        symbol.childrenWord = 0;
-        if (hasChildren && !readList(symbol.children, 0, depth + 1, false)) {
+        if (!readChildren(symbol, headerAt, depth)) {
             return false;
         }
         if (m_options.hooks) {
@@ -233,7 +374,16 @@ private:
             if (o.fill == 0) {
                 return true;
             }
-            return found(FindOrAddBrush(m_target, 0, e.hatch, e.red, e.green, e.blue), at, "fill", o.fill);
+            const std::uint64_t key = BrushKey(e);
+            if (const auto known = m_brushes.find(key)) {
+                o.fill = *known;
+                return true;
+            }
+            const auto index = FindOrAddBrush(m_target, 0, e.hatch, e.red, e.green, e.blue);
+            if (index) {
+                m_brushes.keep(key, *index);
+            }
+            return found(index, at, "fill", o.fill);
         }
         }
         return true;
@@ -248,7 +398,16 @@ private:
         if (o.pen == 0) {
             return true;
         }
-        return found(FindOrAddPen(m_target, e.dash, e.width, e.red, e.green, e.blue), at, "line", o.pen);
+        const std::uint64_t key = PenKey(e);
+        if (const auto known = m_pens.find(key)) {
+            o.pen = *known;
+            return true;
+        }
+        const auto index = FindOrAddPen(m_target, e.dash, e.width, e.red, e.green, e.blue);
+        if (index) {
+            m_pens.keep(key, *index);
+        }
+        return found(index, at, "line", o.pen);
     }
 
     bool found(std::optional<std::uint16_t> index, std::size_t at, std::string_view kind,
@@ -264,13 +423,16 @@ private:
     ByteReader& m_in;
     DrawingDocument& m_target;
     const StreamReadOptions& m_options;
+    StyleMemo m_pens;
+    StyleMemo m_brushes;
 };
 
 } // namespace
 
 void WriteObjectStream(ByteWriter& out, const DrawingDocument& document, bool all, std::int16_t dx,
                        std::int16_t dy, const ObjectList& list) {
-    WriteStreamList(out, document, all, dx, dy, list);
+    StyleBytes styles(document);
+    WriteStreamList(out, styles, all, dx, dy, list);
 }
 
 Expected<ObjectList> ReadObjectStream(ByteReader& in, DrawingDocument& target,
@@ -281,6 +443,19 @@ Expected<ObjectList> ReadObjectStream(ByteReader& in, DrawingDocument& target,
         return in.error();
     }
     return list;
+}
+
+Expected<std::size_t> ReadObjectStreamOver(ByteReader& in, DrawingDocument& target,
+                                           ObjectList::iterator first, std::size_t count,
+                                           std::uint16_t selectedValue) {
+    StreamReadOptions options;
+    options.selectedValue = selectedValue;
+    StreamReader reader(in, target, options);
+    std::size_t filled = 0;
+    if (!reader.readOver(first, count, filled)) {
+        return in.error();
+    }
+    return filled;
 }
 
 } // namespace quillet::model

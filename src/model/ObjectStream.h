@@ -53,4 +53,12 @@ void WriteObjectStream(ByteWriter& out, const DrawingDocument& document, bool al
 Expected<ObjectList> ReadObjectStream(ByteReader& in, DrawingDocument& target,
                                       const StreamReadOptions& options = {});
 
+// Reads the stream as ReadObjectStream does with plain symbols and no hooks, but into the count
+// objects from first on, in order, one record replacing each object (its node and buffers are
+// reused). Returns how many objects were read; a stream of more than count records is refused.
+// After a refused read the objects from first on hold what was read so far or what they held.
+Expected<std::size_t> ReadObjectStreamOver(ByteReader& in, DrawingDocument& target,
+                                           ObjectList::iterator first, std::size_t count,
+                                           std::uint16_t selectedValue);
+
 } // namespace quillet::model

@@ -16,22 +16,31 @@ std::uint16_t Pair(std::uint8_t low, std::uint8_t high) {
 } // namespace
 
 void WriteFontEntry(ByteWriter& out, const FontEntry& e) {
-    WriteFixed(out, e.faceName);
-    out.u16(e.pitchAndFamily);
-    out.u16(e.charSet);
-    out.u16(e.pointSize);
-    out.u16(e.styleBits);
-    out.u16(e.useCount);
+    FieldCursor c = out.extend(kFontEntrySize);
+    c.bytes(std::span(reinterpret_cast<const std::uint8_t*>(e.faceName.data()), e.faceName.size()));
+    c.u16(e.pitchAndFamily);
+    c.u16(e.charSet);
+    c.u16(e.pointSize);
+    c.u16(e.styleBits);
+    c.u16(e.useCount);
 }
 
 void WriteBrushEntry(ByteWriter& out, const BrushEntry& e) {
-    out.u16s(std::array<std::uint16_t, 5>{Pair(e.inUse, e.red), Pair(e.green, e.blue), e.hatch, e.transparent,
-                                          e.useCount});
+    FieldCursor c = out.extend(kBrushEntrySize);
+    c.u16(Pair(e.inUse, e.red));
+    c.u16(Pair(e.green, e.blue));
+    c.u16(e.hatch);
+    c.u16(e.transparent);
+    c.u16(e.useCount);
 }
 
 void WritePenEntry(ByteWriter& out, const PenEntry& e) {
-    out.u16s(std::array<std::uint16_t, 5>{Pair(e.inUse, e.red), Pair(e.green, e.blue), e.dash, e.width,
-                                          e.useCount});
+    FieldCursor c = out.extend(kPenEntrySize);
+    c.u16(Pair(e.inUse, e.red));
+    c.u16(Pair(e.green, e.blue));
+    c.u16(e.dash);
+    c.u16(e.width);
+    c.u16(e.useCount);
 }
 
 FontEntry ReadFontEntry(ByteReader& in) {
@@ -47,6 +56,16 @@ FontEntry ReadFontEntry(ByteReader& in) {
 
 BrushEntry ReadBrushEntry(ByteReader& in) {
     BrushEntry e;
+    if (const std::uint8_t* p = in.atHand(kBrushEntrySize)) {
+        e.inUse = p[0];
+        e.red = p[1];
+        e.green = p[2];
+        e.blue = p[3];
+        e.hatch = LittleEndian16(p + 4);
+        e.transparent = LittleEndian16(p + 6);
+        e.useCount = LittleEndian16(p + 8);
+        return e;
+    }
     e.inUse = in.u8("a brush entry");
     e.red = in.u8("a brush entry");
     e.green = in.u8("a brush entry");
@@ -59,6 +78,16 @@ BrushEntry ReadBrushEntry(ByteReader& in) {
 
 PenEntry ReadPenEntry(ByteReader& in) {
     PenEntry e;
+    if (const std::uint8_t* p = in.atHand(kPenEntrySize)) {
+        e.inUse = p[0];
+        e.red = p[1];
+        e.green = p[2];
+        e.blue = p[3];
+        e.dash = LittleEndian16(p + 4);
+        e.width = LittleEndian16(p + 6);
+        e.useCount = LittleEndian16(p + 8);
+        return e;
+    }
     e.inUse = in.u8("a pen entry");
     e.red = in.u8("a pen entry");
     e.green = in.u8("a pen entry");

@@ -174,9 +174,8 @@ template <class K> void ZeroUseCounts(DrawingDocument& document) {
 
 // Counts, for each entry in use of every kind given, the objects that use it, symbols' children
 // included, in one walk over the objects.
-template <class... K> void CountDocumentUsers(DrawingDocument& document) {
-    (ZeroUseCounts<K>(document), ...);
-    std::vector<const ObjectList*> pending{&document.objects};
+template <class... K> void CountListUsers(DrawingDocument& document, const ObjectList& objects) {
+    std::vector<const ObjectList*> pending{&objects};
     while (!pending.empty()) {
         const ObjectList* list = pending.back();
         pending.pop_back();
@@ -187,6 +186,11 @@ template <class... K> void CountDocumentUsers(DrawingDocument& document) {
             }
         }
     }
+}
+
+template <class... K> void CountDocumentUsers(DrawingDocument& document) {
+    (ZeroUseCounts<K>(document), ...);
+    CountListUsers<K...>(document, document.objects);
 }
 
 template <class K, class SharedSlots>
@@ -307,6 +311,27 @@ std::optional<std::uint16_t> FindOrAddPen(DrawingDocument& document, std::uint16
 
 void ReclaimStyles(DrawingDocument& document) {
     CountDocumentUsers<Fonts, Brushes, Pens>(document);
+    FreeUnused<Fonts>(document);
+    FreeUnused<Brushes>(document);
+    FreeUnused<Pens>(document);
+}
+
+void BeginStyleReclaim(DrawingDocument& document) {
+    ZeroUseCounts<Fonts>(document);
+    ZeroUseCounts<Brushes>(document);
+    ZeroUseCounts<Pens>(document);
+}
+
+void CountStyleUsers(DrawingDocument& document, const DrawObject& object) {
+    CountUser<Fonts>(document, object);
+    CountUser<Brushes>(document, object);
+    CountUser<Pens>(document, object);
+    if (const auto* symbol = object.tryAs<SymbolGeometry>()) {
+        CountListUsers<Fonts, Brushes, Pens>(document, symbol->children);
+    }
+}
+
+void FinishStyleReclaim(DrawingDocument& document) {
     FreeUnused<Fonts>(document);
     FreeUnused<Brushes>(document);
     FreeUnused<Pens>(document);

@@ -17,6 +17,7 @@
 namespace quillet::model {
 
 class DrawingDocument;
+class DrawObject;
 class SharedStyles;
 
 // The font index (0-based) of the style in the document.
@@ -38,6 +39,12 @@ void ReclaimBrushes(DrawingDocument& document);
 void ReclaimPens(DrawingDocument& document);
 // All three in one walk over the objects.
 void ReclaimStyles(DrawingDocument& document);
+// The same for a caller that walks every top-level object anyway: BeginStyleReclaim before its
+// walk, CountStyleUsers for each top-level object (which counts a symbol's children with it) and
+// FinishStyleReclaim after it; nothing else may change the use counts in between.
+void BeginStyleReclaim(DrawingDocument& document);
+void CountStyleUsers(DrawingDocument& document, const DrawObject& object);
+void FinishStyleReclaim(DrawingDocument& document);
 
 // Re-realise every entry in use after the slots went stale (a drawing was read), then reclaim.
 // RebuildFonts also resets the current font to Helv 10 plain when no font entry is in use.

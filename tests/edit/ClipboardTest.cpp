@@ -668,6 +668,41 @@ TEST_F(ClipboardTest, ManyGroupsAreRenumberedAsOneByOne) {
     EXPECT_EQ(a.group, 2);
 }
 
+// Front to back: the selected groups, the unselected groups behind them (each carried once), and
+// the numbers each selected object ends with.
+TEST_F(ClipboardTest, PastedGroupsTakeTheSmallestFreeNumberEvenBelowOnesAlreadyGiven) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint16_t> selected;
+        std::vector<std::uint16_t> unselected;
+        std::vector<std::uint16_t> expected;
+    };
+    std::vector<std::uint16_t> carried; // 3 to 131: the only free number is 132, past one word of bits
+    for (std::uint16_t g = 3; g <= 131; ++g) {
+        carried.push_back(g);
+    }
+    const Case cases[] = {
+        {"one old number, one new", {4, 2, 4, 0}, {1}, {3, 5, 3, 0}},
+        {"a number given up comes back below the last one given", {1, 2}, carried, {132, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeDocumentObjects(*target.doc);
+        for (auto g = c.unselected.rbegin(); g != c.unselected.rend(); ++g) {
+            target.Box(R(0, 0, 1, 1), *g);
+        }
+        for (auto g = c.selected.rbegin(); g != c.selected.rend(); ++g) {
+            target.Box(R(0, 0, 1, 1), *g).selected = 1;
+        }
+        RenumberPastedGroups(*target.doc);
+        std::vector<std::uint16_t> got;
+        for (std::size_t i = 0; i < c.selected.size(); ++i) {
+            got.push_back(target.doc->objects.at(i).group);
+        }
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 // The metafile played as a picture is placed: anisotropic, the viewport the picture's size, on white.
 QImage PlayedPicture(const std::vector<std::uint8_t>& wmf, int width, int height) {
     QImage played(width, height, QImage::Format_RGB32);

@@ -228,8 +228,8 @@ TEST_F(UndoTest, PasteOverNothingUndoneAndRedone) {
 
 TEST_F(UndoTest, ClearWithoutMemoryStillDeletesAndLeavesNoRecord) {
     DrawObject& a = Box(R(0, 0, 10, 10));
+    RecordChanged(view); // of nothing: its buffer is too small to take the Clear's snapshot
     SetSelected(view, a, true);
-    RecordChanged(view);
     prompter.answer(PromptAnswer::Ok);
     {
         ExhaustedMemory exhausted(view);
@@ -310,6 +310,118 @@ TEST_F(UndoTest, InsertedStreamGoesInFrontSelectedAndARefusedOneInsertsNothing) 
     std::vector<std::uint8_t> truncated(stream.begin(), stream.end() - 3);
     EXPECT_FALSE(InsertObjectStream(view, truncated));
     EXPECT_EQ(doc->objects.size(), 3u);
+}
+
+// The Undo of a paste of three objects over one: the one is read over the front pasted object (of
+// another kind), the other two go, and the areas of all three are invalidated; Redo gives the
+// three back in their order.
+TEST_F(UndoTest, PasteOfMoreObjectsUndoneReadsOverOneAndDropsTheOthers) {
+    Box(R(100, 100, 110, 110), 3); // behind, not selected
+    DrawObject& a = Box(R(0, 0, 10, 10), 1);
+    SetSelected(view, a, true);
+    RecordPasted(view);
+    DeleteSelectedObjects(view);
+    DrawObject& line = *CreateObject(*doc, ObjectType::Line);
+    line.as<LineGeometry>() = {{40, 40}, {20, 20}};
+    DrawObject& text = *CreateObject(*doc, ObjectType::Text);
+    text.as<TextGeometry>() = {R(50, 50, 90, 60), "pasted"};
+    text.pen = *FindOrAddFont(*doc, "Helv", 10, 0, 0, 0);
+    DrawObject& b = Box(R(60, 0, 70, 10), 2);
+    SelectionBatch batch(view);
+    for (DrawObject* o : {&line, &text, &b}) {
+        batch.set(*o, true);
+    }
+    batch.finish();
+    const std::vector<const DrawObject*> pasted{&b, &text, &line};
+    view.clearLog();
+
+    UndoCommand(view);
+    EXPECT_EQ(Boxes(), (std::vector<Rect>{R(0, 0, 10, 10), R(100, 100, 110, 110)}));
+    EXPECT_EQ(Flags(), (std::vector<int>{1, 0}));
+    EXPECT_EQ(FillOf(doc->objects.front()).green, 1);
+    EXPECT_EQ(doc->objects.front().type, ObjectType::Rectangle);
+    EXPECT_EQ(doc->selectionState, SelectionState::One);
+    EXPECT_EQ(doc->selectedObject, &doc->objects.front());
+    ASSERT_GE(view.objectAreas.size(), 4u);
+    EXPECT_EQ(std::vector<const DrawObject*>(view.objectAreas.begin(), view.objectAreas.begin() + 3), pasted);
+    EXPECT_EQ(view.objectAreas.back(), &doc->objects.front());
+    EXPECT_EQ(view.selectionHandles.front(), R(20, 0, 90, 60));
+
+    UndoCommand(view);
+    ASSERT_EQ(doc->objects.size(), 4u);
+    EXPECT_EQ(Boxes(), (std::vector<Rect>{R(60, 0, 70, 10), R(50, 50, 90, 60), R(20, 20, 40, 40),
+                                          R(100, 100, 110, 110)}));
+    EXPECT_EQ(doc->objects.at(1).as<TextGeometry>().text, "pasted");
+    EXPECT_EQ(doc->objects.at(2).as<LineGeometry>().p1, (Point{40, 40}));
+    EXPECT_EQ(Flags(), (std::vector<int>{1, 1, 1, 0}));
+    EXPECT_EQ(doc->selectionBounds, R(20, 0, 90, 60));
+}
+
+// An Undo of a change keeps the storage of the buffer it read, and the next one writes into it:
+// taking a change back and forth needs no new memory.
+TEST_F(UndoTest, ChangeUndoneTwiceMoreNeedsNoNewMemory) {
+    DrawObject& a = Box(R(0, 0, 10, 10), 1);
+    SetSelected(view, a, true);
+    RecordChanged(view);
+    doc->objects.front().as<BoxGeometry>().box = R(5, 5, 15, 15);
+    UndoCommand(view);
+    EXPECT_EQ(Boxes(), std::vector<Rect>{R(0, 0, 10, 10)});
+    {
+        ExhaustedMemory exhausted(view);
+        UndoCommand(view);
+        EXPECT_EQ(Boxes(), std::vector<Rect>{R(5, 5, 15, 15)});
+        UndoCommand(view);
+        EXPECT_EQ(Boxes(), std::vector<Rect>{R(0, 0, 10, 10)});
+    }
+    EXPECT_TRUE(prompter.questions().empty());
+    DiscardUndo(view);
+    EXPECT_EQ(view.record.spare.capacity(), 0u);
+}
+
+// A new record takes the storage of the one it replaces when that is large enough.
+TEST_F(UndoTest, ARecordReplacingALargerOneNeedsNoNewMemory) {
+    DrawObject& a = Box(R(0, 0, 10, 10), 1);
+    DrawObject& b = Box(R(20, 0, 30, 10), 2);
+    SelectionBatch batch(view);
+    batch.set(a, true);
+    batch.set(b, true);
+    batch.finish();
+    RecordChanged(view);
+    SetSelected(view, a, false);
+    {
+        ExhaustedMemory exhausted(view);
+        ClearSelection(view); // b alone: a snapshot smaller than the one before
+    }
+    EXPECT_TRUE(prompter.questions().empty());
+    EXPECT_EQ(UndoKindOf(view), UndoKind::Deleted);
+    EXPECT_EQ(Boxes(), std::vector<Rect>{R(0, 0, 10, 10)});
+    UndoCommand(view);
+    EXPECT_EQ(Boxes(), (std::vector<Rect>{R(20, 0, 30, 10), R(0, 0, 10, 10)}));
+    EXPECT_EQ(Flags(), (std::vector<int>{1, 0}));
+}
+
+// The Undo of a change frees the styles only the changed objects used and keeps those that an
+// unselected symbol's child uses.
+TEST_F(UndoTest, ChangeUndoneReclaimsTheNewStylesAndKeepsASymbolChildsOwn) {
+    DrawObject& symbol = *CreateObject(*doc, ObjectType::Symbol);
+    auto child = std::make_unique<DrawObject>(ObjectType::Line);
+    child->pen = *FindOrAddPen(*doc, 0, 0, 0, 0, 77);
+    symbol.as<SymbolGeometry>().children.pushBack(std::move(child));
+    DrawObject& a = Box(R(0, 0, 10, 10), 1);
+    SetSelected(view, a, true);
+    RecordChanged(view);
+    a.fill = *FindOrAddBrush(*doc, 0, 0, 0, 200, 0);
+    ReclaimBrushes(*doc);
+
+    UndoCommand(view);
+    const auto inUse = [](const auto& table, auto matches) {
+        return std::count_if(table.begin(), table.end(),
+                             [&](const auto& e) { return e.inUse != 0 && matches(e); });
+    };
+    EXPECT_EQ(inUse(doc->brushTable, [](const BrushEntry& e) { return e.green == 200; }), 0);
+    EXPECT_EQ(inUse(doc->brushTable, [](const BrushEntry& e) { return e.green == 1; }), 1);
+    EXPECT_EQ(inUse(doc->penTable, [](const PenEntry& e) { return e.blue == 77; }), 1);
+    EXPECT_EQ(FillOf(doc->objects.front()).green, 1);
 }
 
 } // namespace

@@ -130,6 +130,45 @@ TEST_F(ObjectStreamTest, StylesTravelByValue) {
     EXPECT_EQ(readText.selected, 1);
 }
 
+// Records that share style indexes each carry their entries' values; pen 0, no fill and an index
+// past the table carry zeros, and a font index past the table the current font.
+TEST_F(ObjectStreamTest, RecordsRepeatingStyleIndexesCarryTheirOwnEntries) {
+    const std::uint16_t red = *FindOrAddPen(*source, 0, 0, 255, 0, 0);
+    const std::uint16_t blue = *FindOrAddPen(*source, 0, 0, 0, 0, 255);
+    const std::uint16_t green = *FindOrAddBrush(*source, 0, 0, 0, 200, 0);
+    struct Record {
+        std::uint16_t pen;
+        std::uint16_t fill;
+    };
+    // Back to front, as Add puts each one in front.
+    const Record records[] = {{red, green}, {blue, green}, {red, 0}, {0, green}, {300, 300}, {blue, 0}};
+    for (const Record& r : records) {
+        DrawObject& o = Add(ObjectType::Rectangle);
+        o.pen = r.pen;
+        o.fill = r.fill;
+    }
+    Add(ObjectType::Text).pen = 400;
+    const auto bytes = Stream();
+    // The text first: 20 + 11 + a 42-byte font entry; then 48-byte rectangles, front to back.
+    ASSERT_EQ(bytes.size(), 73u + 6 * 48u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[31]), 4), "Helv");
+    const std::array<std::uint8_t, 3> none{0, 0, 0};
+    const std::array<std::uint8_t, 3> redRgb{255, 0, 0};
+    const std::array<std::uint8_t, 3> blueRgb{0, 0, 255};
+    const std::array<std::uint8_t, 3> greenRgb{0, 200, 0};
+    const std::array<std::array<std::uint8_t, 3>, 2> expected[] = {{blueRgb, none},     {none, none},
+                                                                   {none, greenRgb},    {redRgb, none},
+                                                                   {blueRgb, greenRgb}, {redRgb, greenRgb}};
+    for (std::size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const std::size_t pen = 73 + 48 * i + 28;
+        EXPECT_EQ((std::array<std::uint8_t, 3>{bytes[pen + 1], bytes[pen + 2], bytes[pen + 3]}),
+                  expected[i][0]);
+        EXPECT_EQ((std::array<std::uint8_t, 3>{bytes[pen + 11], bytes[pen + 12], bytes[pen + 13]}),
+                  expected[i][1]);
+    }
+}
+
 TEST_F(ObjectStreamTest, WriterShiftsCoordinatesButNotTheObjects) {
     DrawObject& symbol = Add(ObjectType::Symbol);
     symbol.as<SymbolGeometry>().box = {1000, 1000, 2000, 2000};
@@ -275,6 +314,128 @@ TEST_F(ObjectStreamTest, DamagedStreamsAreRefused) {
         EXPECT_EQ(refused.error().offset, 28u);
         EXPECT_NE(refused.error().message.find(c.message), std::string::npos) << refused.error().message;
     }
+}
+
+// Read over objects of other kinds (a long point list under a short one, a long text under a short
+// one, a symbol with children under a plain box and the other way round), the objects hold what a
+// fresh read of the same stream gives, and an object beyond the records is left as it was.
+TEST_F(ObjectStreamTest, ReadingOverObjectsOfOtherKindsGivesWhatAFreshReadGives) {
+    DrawObject& line = Add(ObjectType::Line);
+    line.as<LineGeometry>() = {{1, 2}, {30, 40}};
+    DrawObject& polyline = Add(ObjectType::OpenCurve);
+    polyline.as<PointListGeometry>() = {{0, 0, 9, 9}, {{0, 0}, {9, 9}, {3, 4}}};
+    polyline.pen = *FindOrAddPen(*source, 2, 20, 1, 2, 3);
+    DrawObject& text = Add(ObjectType::Text);
+    text.as<TextGeometry>() = {{5, 5, 50, 50}, "hi"};
+    text.pen = *FindOrAddFont(*source, "Helv", 10, 0, 0, 0);
+    DrawObject& symbol = Add(ObjectType::Symbol);
+    symbol.as<SymbolGeometry>().box = {100, 100, 200, 200};
+    auto child = std::make_unique<DrawObject>(ObjectType::Circle);
+    child->as<BoxGeometry>().box = {1, 1, 5, 5};
+    symbol.as<SymbolGeometry>().children.pushBack(std::move(child));
+    DrawObject& box = Add(ObjectType::Rectangle);
+    box.as<BoxGeometry>().box = {7, 7, 8, 8};
+    box.fill = *FindOrAddBrush(*source, 0, 3, 9, 8, 7);
+    const std::vector<std::uint8_t> stream = Stream();
+
+    auto fresh = ReadInto(*target, stream, {1});
+    ASSERT_TRUE(fresh.ok());
+    ObjectList over;
+    auto longList = std::make_unique<DrawObject>(ObjectType::Polygon);
+    longList->as<PointListGeometry>().points.assign(40, Point{7, 7});
+    over.pushBack(std::move(longList)); // under the rectangle
+    auto otherSymbol = std::make_unique<DrawObject>(ObjectType::Symbol);
+    otherSymbol->as<SymbolGeometry>().children.pushBack(std::make_unique<DrawObject>(ObjectType::Line));
+    over.pushBack(std::move(otherSymbol)); // under the symbol, whose own child replaces this one
+    auto longText = std::make_unique<DrawObject>(ObjectType::Text);
+    longText->as<TextGeometry>().text = std::string(100, 'x');
+    over.pushBack(std::move(longText));                                 // under the text
+    over.pushBack(std::make_unique<DrawObject>(ObjectType::Circle));    // under the polyline
+    over.pushBack(std::make_unique<DrawObject>(ObjectType::Rectangle)); // under the line
+    auto beyond = std::make_unique<DrawObject>(ObjectType::Pie);
+    beyond->group = 77;
+    over.pushBack(std::move(beyond));
+
+    ByteReader in(stream);
+    const auto filled = ReadObjectStreamOver(in, *target, over.begin(), over.size(), 1);
+    ASSERT_TRUE(filled.ok()) << filled.error().toString();
+    EXPECT_EQ(filled.value(), 5u);
+    EXPECT_EQ(over.at(5).type, ObjectType::Pie);
+    EXPECT_EQ(over.at(5).group, 77);
+    std::unique_ptr<DrawObject> left = over.unlink(over.at(5));
+    std::vector<std::uint8_t> expected;
+    std::vector<std::uint8_t> got;
+    ByteWriter e(expected);
+    WriteObjectStream(e, *target, true, 0, 0, fresh.value());
+    ByteWriter g(got);
+    WriteObjectStream(g, *target, true, 0, 0, over);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(over.at(3).as<PointListGeometry>().points, (std::vector<Point>{{0, 0}, {9, 9}, {3, 4}}));
+    EXPECT_EQ(over.at(2).as<TextGeometry>().text, "hi");
+    EXPECT_EQ(over.at(1).as<SymbolGeometry>().children.size(), 1u);
+    EXPECT_EQ(over.at(0).selected, 1);
+    EXPECT_EQ(over.at(4).type, ObjectType::Line);
+}
+
+// Read over objects of the same types holding more (points, characters, a decoded picture, other
+// header words), the objects hold what a fresh read gives.
+TEST_F(ObjectStreamTest, ReadingOverObjectsOfTheSameTypesGivesWhatAFreshReadGives) {
+    DrawObject& bitmap = Add(ObjectType::Bitmap);
+    bitmap.as<BitmapGeometry>().box = {0, 0, 8, 2};
+    bitmap.as<BitmapGeometry>().bitmap.width = 8;
+    bitmap.as<BitmapGeometry>().bitmap.height = 2;
+    bitmap.as<BitmapGeometry>().bitmap.widthBytes = 2;
+    bitmap.as<BitmapGeometry>().bitmap.bits = {1, 2, 3, 4};
+    DrawObject& polyline = Add(ObjectType::OpenCurve);
+    polyline.as<PointListGeometry>() = {{0, 0, 9, 9}, {{0, 0}, {9, 9}, {3, 4}}};
+    DrawObject& text = Add(ObjectType::Text);
+    text.as<TextGeometry>() = {{5, 5, 50, 50}, "hi"};
+    text.pen = *FindOrAddFont(*source, "Helv", 10, 0, 0, 0);
+    const std::vector<std::uint8_t> stream = Stream();
+    auto fresh = ReadInto(*target, stream, {1});
+    ASSERT_TRUE(fresh.ok());
+
+    ObjectList over;
+    for (const ObjectType type : {ObjectType::Text, ObjectType::OpenCurve, ObjectType::Bitmap}) {
+        auto o = std::make_unique<DrawObject>(type);
+        o->group = 9;
+        o->reserved = 4;
+        o->lineEndings = 3;
+        o->handles = {1, 2, 3};
+        over.pushBack(std::move(o));
+    }
+    over.at(0).as<TextGeometry>().text = std::string(100, 'x');
+    over.at(1).as<PointListGeometry>().points.assign(40, Point{7, 7});
+    over.at(2).as<BitmapGeometry>().bitmap.bits.assign(64, 0xFF);
+    over.at(2).as<BitmapGeometry>().bitmap.decodedCache = std::make_shared<int>(1);
+    ByteReader in(stream);
+    const auto filled = ReadObjectStreamOver(in, *target, over.begin(), over.size(), 1);
+    ASSERT_TRUE(filled.ok()) << filled.error().toString();
+    EXPECT_EQ(filled.value(), 3u);
+    std::vector<std::uint8_t> expected;
+    std::vector<std::uint8_t> got;
+    ByteWriter e(expected);
+    WriteObjectStream(e, *target, true, 0, 0, fresh.value());
+    ByteWriter g(got);
+    WriteObjectStream(g, *target, true, 0, 0, over);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(over.at(0).group, 0);
+    EXPECT_EQ(over.at(1).handles.next, 0);
+    EXPECT_EQ(over.at(2).as<BitmapGeometry>().bitmap.decodedCache, nullptr);
+    EXPECT_EQ(over.at(2).as<BitmapGeometry>().bitmap.bits, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+}
+
+// More records than objects to read them into is refused.
+TEST_F(ObjectStreamTest, ReadingOverTooFewObjectsIsRefused) {
+    Add(ObjectType::Rectangle);
+    Add(ObjectType::Circle);
+    const std::vector<std::uint8_t> stream = Stream();
+    ObjectList over;
+    over.pushBack(std::make_unique<DrawObject>(ObjectType::Rectangle));
+    ByteReader in(stream);
+    const auto filled = ReadObjectStreamOver(in, *target, over.begin(), over.size(), 1);
+    ASSERT_FALSE(filled.ok());
+    EXPECT_EQ(filled.error().offset, 48u); // the second record's header
 }
 
 } // namespace
