@@ -22,11 +22,11 @@ Geometry EmptyGeometryFor(ObjectType type) {
     case ObjectType::ClosedCurve:
         return PointListGeometry{};
     case ObjectType::Bitmap:
-        return BitmapGeometry{};
+        return BitmapBlock{};
     case ObjectType::Symbol:
         return SymbolBlock{};
     case ObjectType::Metafile:
-        return MetafileGeometry{};
+        return MetafileBlock{};
     }
     return BoxGeometry{};
 }

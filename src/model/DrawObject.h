@@ -17,6 +17,32 @@ struct StoredHandleWords {
     std::uint16_t prev = 0;
 };
 
+// Where an object's memory lies, for ObjectDeleter: its distance in bytes from the start of its
+// arena block, or 0 for an object of its own. Copying or moving an object leaves the target's own.
+class ArenaPlace {
+public:
+    ArenaPlace() = default;
+    ArenaPlace(const ArenaPlace&) noexcept {}
+    ArenaPlace& operator=(const ArenaPlace&) noexcept { return *this; }
+    std::uint32_t offset = 0;
+};
+
+template <class G> inline constexpr bool kHeldOutOfLine = false;
+template <class G> inline constexpr bool kHeldOutOfLine<OutOfLine<G>> = true;
+
+// The object type whose geometry is held out of line as G; ObjectType::Line for any other G.
+template <class G> constexpr ObjectType OutOfLineType() {
+    if constexpr (std::is_same_v<G, SymbolGeometry>) {
+        return ObjectType::Symbol;
+    } else if constexpr (std::is_same_v<G, BitmapGeometry>) {
+        return ObjectType::Bitmap;
+    } else if constexpr (std::is_same_v<G, MetafileGeometry>) {
+        return ObjectType::Metafile;
+    } else {
+        return ObjectType::Line;
+    }
+}
+
 class DrawObject {
 public:
     // A new object of the given type with zeroed header fields and empty geometry of its kind.
@@ -30,19 +56,26 @@ public:
     std::uint16_t group = 0;
     std::uint16_t selected = 0;
     StoredHandleWords handles;
+
+private:
+    friend class ObjectArena;
+    friend struct ObjectDeleter;
+    ArenaPlace m_place; // in the padding before the geometry
+
+public:
     Geometry geometry;
 
     // The geometry of the given kind; as<> requires the object to hold it, tryAs<> gives null.
     template <class G> G& as() { return *tryAs<G>(); }
     template <class G> const G& as() const { return *tryAs<G>(); }
     template <class G> G* tryAs() {
-        if constexpr (std::is_same_v<G, SymbolGeometry>) {
+        if constexpr (OutOfLineType<G>() != ObjectType::Line) {
             // The type word sits in the object's first cache line; walks over many objects test
             // it before touching the geometry.
-            if (type != ObjectType::Symbol) {
+            if (type != OutOfLineType<G>()) {
                 return nullptr;
             }
-            auto* block = std::get_if<SymbolBlock>(&geometry);
+            auto* block = std::get_if<OutOfLine<G>>(&geometry);
             return block ? &**block : nullptr;
         } else {
             return std::get_if<G>(&geometry);
@@ -54,12 +87,11 @@ public:
     Rect storedBox() const;
 };
 
-// Calls f with the object's geometry block (a SymbolGeometry for a symbol).
+// Calls f with the object's geometry block (the block itself for one held out of line).
 template <class Object, class F> decltype(auto) VisitGeometry(Object& object, F&& f) {
     return std::visit(
         [&](auto& g) -> decltype(auto) {
-            if constexpr (std::is_same_v<std::remove_const_t<std::remove_reference_t<decltype(g)>>,
-                                         SymbolBlock>) {
+            if constexpr (kHeldOutOfLine<std::remove_const_t<std::remove_reference_t<decltype(g)>>>) {
                 return f(*g);
             } else {
                 return f(g);

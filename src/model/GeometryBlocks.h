@@ -99,19 +99,27 @@ struct SymbolGeometry {
     ObjectList children;
 };
 
-// Symbols are rare and their block is large; holding it out of line keeps every other object small.
-class SymbolBlock {
+// A geometry held out of line. Symbols, bitmaps and metafiles are rare and their blocks are
+// large; holding them apart keeps every other object small, so that walks over many objects
+// read fewer bytes.
+template <class G> class OutOfLine {
 public:
-    SymbolBlock() : m_block(std::make_unique<SymbolGeometry>()) {}
-    SymbolGeometry& operator*() { return *m_block; }
-    const SymbolGeometry& operator*() const { return *m_block; }
+    OutOfLine() : m_block(std::make_unique<G>()) {}
+    // Not explicit: a Geometry is made from a block's value as from any other alternative's.
+    OutOfLine(G&& geometry) : m_block(std::make_unique<G>(std::move(geometry))) {}
+    G& operator*() { return *m_block; }
+    const G& operator*() const { return *m_block; }
 
 private:
-    std::unique_ptr<SymbolGeometry> m_block;
+    std::unique_ptr<G> m_block;
 };
 
+using SymbolBlock = OutOfLine<SymbolGeometry>;
+using BitmapBlock = OutOfLine<BitmapGeometry>;
+using MetafileBlock = OutOfLine<MetafileGeometry>;
+
 using Geometry = std::variant<LineGeometry, TextGeometry, BoxGeometry, ArcGeometry, PointListGeometry,
-                              BitmapGeometry, MetafileGeometry, SymbolBlock>;
+                              BitmapBlock, MetafileBlock, SymbolBlock>;
 
 // The text of a fixed NUL-terminated field, up to its first NUL.
 std::string FixedTextString(const FixedText128& field);

@@ -146,7 +146,7 @@ public:
             if (!m_in.ok()) {
                 return false;
             }
-            auto object = ObjectFromHeader(header);
+            auto object = ObjectFromHeader(header, m_arena);
             if (!object) {
                 m_in.failAt(headerAt, "unknown object type " + std::to_string(header.type));
                 return false;
@@ -170,8 +170,8 @@ public:
     }
 
 private:
-    bool readSymbol(ObjectList& out, std::unique_ptr<DrawObject> object, SymbolGeometry& symbol,
-                    std::size_t headerAt, std::uint16_t selectedValue, int depth, bool inList) {
+    bool readSymbol(ObjectList& out, ObjectPtr object, SymbolGeometry& symbol, std::size_t headerAt,
+                    std::uint16_t selectedValue, int depth, bool inList) {
         const bool hasChildren = symbol.childrenWord != 0;
         if (hasChildren && depth + 1 > kMaxSymbolDepth) {
             m_in.failAt(headerAt,
@@ -264,6 +264,7 @@ private:
     ByteReader& m_in;
     DrawingDocument& m_target;
     const StreamReadOptions& m_options;
+    ObjectArena m_arena; // the objects read, in stream order
 };
 
 } // namespace

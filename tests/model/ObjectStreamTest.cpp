@@ -86,7 +86,7 @@ TEST_F(ObjectStreamTest, RecordSizesMatchSerializedSize) {
 
 TEST_F(ObjectStreamTest, SymbolSizeIncludesItsChildren) {
     DrawObject& symbol = Add(ObjectType::Symbol);
-    symbol.as<SymbolGeometry>().children.pushBack(std::make_unique<DrawObject>(ObjectType::Rectangle));
+    symbol.as<SymbolGeometry>().children.pushBack(MakeObject(ObjectType::Rectangle));
     EXPECT_EQ(SerializedSize(symbol), 482u);
     EXPECT_EQ(Stream().size(), 482u);
 }
@@ -133,7 +133,7 @@ TEST_F(ObjectStreamTest, StylesTravelByValue) {
 TEST_F(ObjectStreamTest, WriterShiftsCoordinatesButNotTheObjects) {
     DrawObject& symbol = Add(ObjectType::Symbol);
     symbol.as<SymbolGeometry>().box = {1000, 1000, 2000, 2000};
-    auto child = std::make_unique<DrawObject>(ObjectType::Rectangle);
+    auto child = MakeObject(ObjectType::Rectangle);
     child->as<BoxGeometry>().box = {5, 6, 7, 8};
     symbol.as<SymbolGeometry>().children.pushBack(std::move(child));
     DrawObject& arc = Add(ObjectType::Arc);
@@ -185,8 +185,8 @@ TEST_F(ObjectStreamTest, SeparateObjectsDissolvesSymbols) {
     Add(ObjectType::Line);
     DrawObject& symbol = Add(ObjectType::Symbol);
     auto& children = symbol.as<SymbolGeometry>().children;
-    children.pushBack(std::make_unique<DrawObject>(ObjectType::Rectangle));
-    children.pushBack(std::make_unique<DrawObject>(ObjectType::Circle));
+    children.pushBack(MakeObject(ObjectType::Rectangle));
+    children.pushBack(MakeObject(ObjectType::Circle));
     Add(ObjectType::Pie);
 
     auto list = ReadInto(*target, Stream(), {1, PasteMethod::SeparateObjects});
@@ -225,7 +225,7 @@ public:
 TEST_F(ObjectStreamTest, ARefusedSymbolAtAnyDepthRefusesTheRead) {
     Add(ObjectType::Line);
     DrawObject& outer = Add(ObjectType::Symbol);
-    auto inner = std::make_unique<DrawObject>(ObjectType::Symbol);
+    auto inner = MakeObject(ObjectType::Symbol);
     SetFixedText(inner->as<SymbolGeometry>().symbolNumber, "3");
     outer.as<SymbolGeometry>().children.pushBack(std::move(inner));
     RefuseSymbols hooks;
