@@ -27,21 +27,8 @@ public:
     std::uint32_t offset = 0;
 };
 
-template <class G> inline constexpr bool kHeldOutOfLine = false;
-template <class G> inline constexpr bool kHeldOutOfLine<OutOfLine<G>> = true;
-
-// The object type whose geometry is held out of line as G; ObjectType::Line for any other G.
-template <class G> constexpr ObjectType OutOfLineType() {
-    if constexpr (std::is_same_v<G, SymbolGeometry>) {
-        return ObjectType::Symbol;
-    } else if constexpr (std::is_same_v<G, BitmapGeometry>) {
-        return ObjectType::Bitmap;
-    } else if constexpr (std::is_same_v<G, MetafileGeometry>) {
-        return ObjectType::Metafile;
-    } else {
-        return ObjectType::Line;
-    }
-}
+template <class T> inline constexpr bool kIsOutOfLine = false;
+template <class G> inline constexpr bool kIsOutOfLine<OutOfLine<G>> = true;
 
 class DrawObject {
 public:
@@ -60,6 +47,7 @@ public:
 private:
     friend class ObjectArena;
     friend struct ObjectDeleter;
+    DrawObject(ObjectType type, ObjectArena* arena);
     ArenaPlace m_place; // in the padding before the geometry
 
 public:
@@ -69,12 +57,14 @@ public:
     template <class G> G& as() { return *tryAs<G>(); }
     template <class G> const G& as() const { return *tryAs<G>(); }
     template <class G> G* tryAs() {
-        if constexpr (OutOfLineType<G>() != ObjectType::Line) {
+        if constexpr (std::is_same_v<G, SymbolGeometry>) {
             // The type word sits in the object's first cache line; walks over many objects test
             // it before touching the geometry.
-            if (type != OutOfLineType<G>()) {
+            if (type != ObjectType::Symbol) {
                 return nullptr;
             }
+        }
+        if constexpr (kHeldOutOfLine<G>) {
             auto* block = std::get_if<OutOfLine<G>>(&geometry);
             return block ? &**block : nullptr;
         } else {
@@ -91,7 +81,7 @@ public:
 template <class Object, class F> decltype(auto) VisitGeometry(Object& object, F&& f) {
     return std::visit(
         [&](auto& g) -> decltype(auto) {
-            if constexpr (kHeldOutOfLine<std::remove_const_t<std::remove_reference_t<decltype(g)>>>) {
+            if constexpr (kIsOutOfLine<std::remove_const_t<std::remove_reference_t<decltype(g)>>>) {
                 return f(*g);
             } else {
                 return f(g);
@@ -100,7 +90,8 @@ template <class Object, class F> decltype(auto) VisitGeometry(Object& object, F&
         object.geometry);
 }
 
-// The geometry alternative that an object of the type holds.
-Geometry EmptyGeometryFor(ObjectType type);
+// The geometry alternative that an object of the type holds, its block made in the arena when one
+// is given.
+Geometry EmptyGeometryFor(ObjectType type, ObjectArena* arena = nullptr);
 
 } // namespace quillet::model

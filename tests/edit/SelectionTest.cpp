@@ -299,7 +299,7 @@ struct MoveCase {
 
 // The expected geometry of kind G, whether the variant holds it in line or out of line.
 template <class G> const G& Expected(const Geometry& expected) {
-    if constexpr (OutOfLineType<G>() != ObjectType::Line) {
+    if constexpr (kHeldOutOfLine<G>) {
         return *std::get<OutOfLine<G>>(expected);
     } else {
         return std::get<G>(expected);

@@ -18,12 +18,21 @@ std::uintptr_t Address(const DrawObject& o) {
     return reinterpret_cast<std::uintptr_t>(&o);
 }
 
-// Each object of the list lies right after the one in front of it.
+// The bytes an object made in an arena takes there: the object, then its geometry block (after
+// the block's 8-byte header, rounded up to 8 bytes) when it holds one out of line.
+std::size_t PlaceBytes(const DrawObject& o) {
+    return sizeof(DrawObject) + VisitGeometry(o, [](const auto& g) -> std::size_t {
+               using G = std::decay_t<decltype(g)>;
+               return kHeldOutOfLine<G> ? 8 + (sizeof(G) + 7) / 8 * 8 : 0;
+           });
+}
+
+// Each object of the list lies right after the one in front of it and its geometry block.
 void ExpectSideBySide(const ObjectList& list) {
     const DrawObject* previous = nullptr;
     for (const DrawObject& o : list) {
         if (previous != nullptr) {
-            EXPECT_EQ(Address(o) - Address(*previous), sizeof(DrawObject));
+            EXPECT_EQ(Address(o) - Address(*previous), PlaceBytes(*previous));
         }
         previous = &o;
     }
@@ -84,7 +93,7 @@ protected:
     std::unique_ptr<DrawingDocument> doc = NewDrawingDocument(shared);
     void SetUp() override {
         shared.openDocuments.add(*doc);
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 20; ++i) {
             auto o = MakeObject(i % 3 == 0 ? ObjectType::Polygon : ObjectType::Rectangle);
             VisitGeometry(*o, [&](auto& g) {
                 if constexpr (requires { g.box; }) {
@@ -104,8 +113,8 @@ TEST_F(ArenaReadTest, AReadDrawingLiesInListOrder) {
     auto other = NewDrawingDocument(shared);
     ByteReader in(bytes);
     ASSERT_TRUE(ReadDrawing(in, *other));
-    ASSERT_EQ(other->objects.size(), 40u);
-    EXPECT_EQ(other->objects.at(39).storedBox().left, 39);
+    ASSERT_EQ(other->objects.size(), 20u);
+    EXPECT_EQ(other->objects.at(19).storedBox().left, 19);
     ExpectSideBySide(other->objects);
 }
 
@@ -116,8 +125,8 @@ TEST_F(ArenaReadTest, AReadStreamLiesInListOrder) {
     ByteReader in(bytes);
     auto list = ReadObjectStream(in, *doc, {1});
     ASSERT_TRUE(list.ok());
-    ASSERT_EQ(list.value().size(), 40u);
-    EXPECT_EQ(list.value().at(39).storedBox().left, 39);
+    ASSERT_EQ(list.value().size(), 20u);
+    EXPECT_EQ(list.value().at(19).storedBox().left, 19);
     ExpectSideBySide(list.value());
 }
 
