@@ -1,6 +1,7 @@
 #include "GeneratedDrawing.h"
 
 #include "model/DrawObject.h"
+#include "model/ObjectArena.h"
 #include "model/StyleTables.h"
 
 namespace quillet::bench {
@@ -13,9 +14,9 @@ std::int16_t Coord(std::size_t i, std::size_t salt) {
     return static_cast<std::int16_t>((i * 37 + salt * 101) % 12000);
 }
 
-std::unique_ptr<DrawObject> Make(ObjectType type, std::size_t i, std::uint16_t pen, std::uint16_t fill,
-                                 std::uint16_t font) {
-    auto o = std::make_unique<DrawObject>(type);
+ObjectPtr Make(ObjectArena& arena, ObjectType type, std::size_t i, std::uint16_t pen, std::uint16_t fill,
+               std::uint16_t font) {
+    auto o = arena.make(type);
     const std::int16_t x = Coord(i, 1), y = Coord(i, 2);
     const Rect box{x, y, static_cast<std::int16_t>(x + 200), static_cast<std::int16_t>(y + 100)};
     o->pen = pen;
@@ -45,10 +46,10 @@ std::unique_ptr<DrawObject> Make(ObjectType type, std::size_t i, std::uint16_t p
         } else if constexpr (std::is_same_v<G, MetafileGeometry>) {
             g.picture.bits.assign(64, 0);
         } else if constexpr (std::is_same_v<G, SymbolGeometry>) {
-            auto a = std::make_unique<DrawObject>(ObjectType::Rectangle);
+            auto a = arena.make(ObjectType::Rectangle);
             a->as<BoxGeometry>().box = {0, 0, 50, 50};
             a->pen = pen;
-            auto b = std::make_unique<DrawObject>(ObjectType::Line);
+            auto b = arena.make(ObjectType::Line);
             b->as<LineGeometry>() = {{0, 0}, {50, 50}};
             g.children.pushBack(std::move(a));
             g.children.pushBack(std::move(b));
@@ -74,8 +75,10 @@ void FillMixed(DrawingDocument& document, std::size_t n, std::size_t groups) {
         fills[k] = *FindOrAddBrush(document, 0, k, 0, 60 * k, 0);
     }
     const std::uint16_t font = *FindOrAddFont(document, "Helv", 10, 0, 0, 0);
+    // The objects lie in memory as those of a drawing just read do.
+    ObjectArena arena;
     for (std::size_t i = 0; i < n; ++i) {
-        auto o = Make(kTypes[i % std::size(kTypes)], i, pens[i % 4], fills[(i / 4) % 4], font);
+        auto o = Make(arena, kTypes[i % std::size(kTypes)], i, pens[i % 4], fills[(i / 4) % 4], font);
         o->selected = 1;
         if (groups > 0) {
             o->group = static_cast<std::uint16_t>(1 + i % groups);

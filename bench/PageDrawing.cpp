@@ -60,7 +60,7 @@ std::int16_t At(std::minstd_rand& random, int limit) {
     return static_cast<std::int16_t>(random() % static_cast<unsigned>(limit));
 }
 
-std::unique_ptr<DrawObject> Make(std::size_t i, std::minstd_rand& random, const Styles& s) {
+ObjectPtr Make(std::size_t i, std::minstd_rand& random, const Styles& s) {
     static constexpr ObjectType kTypes[] = {
         ObjectType::Rectangle, ObjectType::Circle,      ObjectType::Segment, ObjectType::Text,
         ObjectType::Line,      ObjectType::Rectangle,   ObjectType::Circle,  ObjectType::Segment,
@@ -68,7 +68,7 @@ std::unique_ptr<DrawObject> Make(std::size_t i, std::minstd_rand& random, const 
         ObjectType::Polygon,   ObjectType::Text,
     };
     const ObjectType type = kTypes[i % std::size(kTypes)];
-    auto o = std::make_unique<DrawObject>(type);
+    auto o = MakeObject(type);
     const int w = 60 + At(random, 900);
     const int h = 60 + At(random, 600);
     const std::int16_t x = At(random, kPageWidth - w);

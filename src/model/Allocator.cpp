@@ -8,9 +8,7 @@ namespace {
 
 class Plain final : public Allocator {
 public:
-    std::unique_ptr<DrawObject> newObject(ObjectType type) override {
-        return std::make_unique<DrawObject>(type);
-    }
+    ObjectPtr newObject(ObjectType type) override { return MakeObject(type); }
     std::vector<std::uint8_t> newBuffer(std::size_t bytes) override {
         std::vector<std::uint8_t> buffer;
         buffer.reserve(bytes);

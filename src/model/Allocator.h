@@ -5,6 +5,7 @@
 // out-of-memory paths are reached. A refusal is reported as exhausted memory is, by throwing
 // std::bad_alloc; the caller catches it and goes on without the memory.
 
+#include "model/ObjectPtr.h"
 #include "model/ObjectType.h"
 
 #include <cstddef>
@@ -20,7 +21,7 @@ class Allocator {
 public:
     virtual ~Allocator() = default;
     // A new object of the type, without geometry values; throws std::bad_alloc.
-    virtual std::unique_ptr<DrawObject> newObject(ObjectType type) = 0;
+    virtual ObjectPtr newObject(ObjectType type) = 0;
     // An empty buffer with room for bytes; throws std::bad_alloc.
     virtual std::vector<std::uint8_t> newBuffer(std::size_t bytes) = 0;
 };

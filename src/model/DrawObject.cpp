@@ -2,12 +2,12 @@
 
 namespace quillet::model {
 
-Geometry EmptyGeometryFor(ObjectType type) {
+Geometry EmptyGeometryFor(ObjectType type, ObjectArena* arena) {
     switch (type) {
     case ObjectType::Line:
         return LineGeometry{};
     case ObjectType::Text:
-        return TextGeometry{};
+        return OutOfLine<TextGeometry>(arena);
     case ObjectType::Rectangle:
     case ObjectType::RoundedRect:
     case ObjectType::Circle:
@@ -20,18 +20,20 @@ Geometry EmptyGeometryFor(ObjectType type) {
     case ObjectType::Bezier:
     case ObjectType::OpenCurve:
     case ObjectType::ClosedCurve:
-        return PointListGeometry{};
+        return OutOfLine<PointListGeometry>(arena);
     case ObjectType::Bitmap:
-        return BitmapGeometry{};
+        return OutOfLine<BitmapGeometry>(arena);
     case ObjectType::Symbol:
-        return SymbolBlock{};
+        return SymbolBlock(arena);
     case ObjectType::Metafile:
-        return MetafileGeometry{};
+        return OutOfLine<MetafileGeometry>(arena);
     }
     return BoxGeometry{};
 }
 
 DrawObject::DrawObject(ObjectType t) : type(t), geometry(EmptyGeometryFor(t)) {}
+
+DrawObject::DrawObject(ObjectType t, ObjectArena* arena) : type(t), geometry(EmptyGeometryFor(t, arena)) {}
 
 Rect DrawObject::storedBox() const {
     return VisitGeometry(*this, [](const auto& g) -> Rect {

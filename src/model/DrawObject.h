@@ -17,6 +17,19 @@ struct StoredHandleWords {
     std::uint16_t prev = 0;
 };
 
+// Where an object's memory lies, for ObjectDeleter: its distance in bytes from the start of its
+// arena block, or 0 for an object of its own. Copying or moving an object leaves the target's own.
+class ArenaPlace {
+public:
+    ArenaPlace() = default;
+    ArenaPlace(const ArenaPlace&) noexcept {}
+    ArenaPlace& operator=(const ArenaPlace&) noexcept { return *this; }
+    std::uint32_t offset = 0;
+};
+
+template <class T> inline constexpr bool kIsOutOfLine = false;
+template <class G> inline constexpr bool kIsOutOfLine<OutOfLine<G>> = true;
+
 class DrawObject {
 public:
     // A new object of the given type with zeroed header fields and empty geometry of its kind.
@@ -30,6 +43,14 @@ public:
     std::uint16_t group = 0;
     std::uint16_t selected = 0;
     StoredHandleWords handles;
+
+private:
+    friend class ObjectArena;
+    friend struct ObjectDeleter;
+    DrawObject(ObjectType type, ObjectArena* arena);
+    ArenaPlace m_place; // in the padding before the geometry
+
+public:
     Geometry geometry;
 
     // The geometry of the given kind; as<> requires the object to hold it, tryAs<> gives null.
@@ -42,7 +63,9 @@ public:
             if (type != ObjectType::Symbol) {
                 return nullptr;
             }
-            auto* block = std::get_if<SymbolBlock>(&geometry);
+        }
+        if constexpr (kHeldOutOfLine<G>) {
+            auto* block = std::get_if<OutOfLine<G>>(&geometry);
             return block ? &**block : nullptr;
         } else {
             return std::get_if<G>(&geometry);
@@ -54,12 +77,11 @@ public:
     Rect storedBox() const;
 };
 
-// Calls f with the object's geometry block (a SymbolGeometry for a symbol).
+// Calls f with the object's geometry block (the block itself for one held out of line).
 template <class Object, class F> decltype(auto) VisitGeometry(Object& object, F&& f) {
     return std::visit(
         [&](auto& g) -> decltype(auto) {
-            if constexpr (std::is_same_v<std::remove_const_t<std::remove_reference_t<decltype(g)>>,
-                                         SymbolBlock>) {
+            if constexpr (kIsOutOfLine<std::remove_const_t<std::remove_reference_t<decltype(g)>>>) {
                 return f(*g);
             } else {
                 return f(g);
@@ -68,7 +90,8 @@ template <class Object, class F> decltype(auto) VisitGeometry(Object& object, F&
         object.geometry);
 }
 
-// The geometry alternative that an object of the type holds.
-Geometry EmptyGeometryFor(ObjectType type);
+// The geometry alternative that an object of the type holds, its block made in the arena when one
+// is given.
+Geometry EmptyGeometryFor(ObjectType type, ObjectArena* arena = nullptr);
 
 } // namespace quillet::model

@@ -3,6 +3,7 @@
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
 #include "model/GeometryCodec.h"
+#include "model/ObjectArena.h"
 #include "model/ObjectRecordCodec.h"
 #include "model/StyleEntryCodec.h"
 #include "model/StyleTables.h"
@@ -140,7 +141,10 @@ void WriteObjectList(ByteWriter& out, const ObjectList& list) {
     }
 }
 
-Expected<ObjectList> ReadObjectList(ByteReader& in, int depth) {
+namespace {
+
+// Reads one list and its symbols' children, every object made in the arena in file order.
+Expected<ObjectList> ReadListInto(ObjectArena& arena, ByteReader& in, int depth) {
     ObjectList list;
     for (;;) {
         const std::size_t headerAt = in.position();
@@ -148,7 +152,7 @@ Expected<ObjectList> ReadObjectList(ByteReader& in, int depth) {
         if (!in.ok()) {
             return in.error();
         }
-        auto object = ObjectFromHeader(header);
+        auto object = ObjectFromHeader(header, arena);
         if (!object) {
             in.failAt(headerAt, "unknown object type " + std::to_string(header.type));
             return in.error();
@@ -162,7 +166,7 @@ Expected<ObjectList> ReadObjectList(ByteReader& in, int depth) {
                           "symbols are nested deeper than " + std::to_string(kMaxSymbolDepth) + " levels");
                 return in.error();
             }
-            auto children = ReadObjectList(in, depth + 1);
+            auto children = ReadListInto(arena, in, depth + 1);
             if (!children) {
                 return children.error();
             }
@@ -173,6 +177,13 @@ Expected<ObjectList> ReadObjectList(ByteReader& in, int depth) {
             return list;
         }
     }
+}
+
+} // namespace
+
+Expected<ObjectList> ReadObjectList(ByteReader& in, int depth) {
+    ObjectArena arena;
+    return ReadListInto(arena, in, depth);
 }
 
 void WriteDrawing(ByteWriter& out, const DrawingDocument& document) {

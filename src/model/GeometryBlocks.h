@@ -4,13 +4,16 @@
 
 #include "model/DecodedCache.h"
 #include "model/Geometry.h"
+#include "model/ObjectArena.h"
 #include "model/ObjectList.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -107,19 +110,50 @@ struct SymbolGeometry {
     ObjectList children;
 };
 
-// Symbols are rare and their block is large; holding it out of line keeps every other object small.
-class SymbolBlock {
+// A geometry held out of line. Only lines, boxes and arcs are held in the object itself: every
+// other block is larger or owns memory of its own, and holding it apart keeps each object at 48
+// bytes, so that walks over many objects read few bytes. An object made in an ObjectArena has
+// its block there too, right after it.
+template <class G> class OutOfLine {
 public:
-    SymbolBlock() : m_block(std::make_unique<SymbolGeometry>()) {}
-    SymbolGeometry& operator*() { return *m_block; }
-    const SymbolGeometry& operator*() const { return *m_block; }
+    OutOfLine() : m_block(Make(nullptr)) {}
+    explicit OutOfLine(ObjectArena* arena) : m_block(Make(arena)) {}
+    // Not explicit: a Geometry is made from a block's value as from any other alternative's.
+    OutOfLine(G&& geometry) : m_block(Make(nullptr, std::move(geometry))) {}
+    G& operator*() { return *m_block; }
+    const G& operator*() const { return *m_block; }
 
 private:
-    std::unique_ptr<SymbolGeometry> m_block;
+    static_assert(alignof(G) <= 8);
+    struct Free {
+        void operator()(G* block) const noexcept {
+            block->~G();
+            FreeGeometryMemory(block);
+        }
+    };
+    template <class... Args> static G* Make(ObjectArena* arena, Args&&... args) {
+        void* memory = GeometryMemory(sizeof(G), arena);
+        try {
+            return new (memory) G(std::forward<Args>(args)...);
+        } catch (...) {
+            FreeGeometryMemory(memory);
+            throw;
+        }
+    }
+
+    std::unique_ptr<G, Free> m_block;
 };
 
-using Geometry = std::variant<LineGeometry, TextGeometry, BoxGeometry, ArcGeometry, PointListGeometry,
-                              BitmapGeometry, MetafileGeometry, SymbolBlock>;
+using SymbolBlock = OutOfLine<SymbolGeometry>;
+
+using Geometry = std::variant<LineGeometry, OutOfLine<TextGeometry>, BoxGeometry, ArcGeometry,
+                              OutOfLine<PointListGeometry>, OutOfLine<BitmapGeometry>,
+                              OutOfLine<MetafileGeometry>, SymbolBlock>;
+
+// Whether a Geometry holds blocks of kind G as OutOfLine<G>.
+template <class G>
+inline constexpr bool kHeldOutOfLine =
+    !std::is_same_v<G, LineGeometry> && !std::is_same_v<G, BoxGeometry> && !std::is_same_v<G, ArcGeometry>;
 
 // The text of a fixed NUL-terminated field, up to its first NUL.
 std::string FixedTextString(const FixedText128& field);

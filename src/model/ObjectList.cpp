@@ -12,11 +12,11 @@ ObjectList::~ObjectList() = default;
 ObjectList::ObjectList(ObjectList&&) noexcept = default;
 ObjectList& ObjectList::operator=(ObjectList&&) noexcept = default;
 
-void ObjectList::pushFront(std::unique_ptr<DrawObject> object) {
+void ObjectList::pushFront(ObjectPtr object) {
     m_objects.push_front(std::move(object));
 }
 
-void ObjectList::pushBack(std::unique_ptr<DrawObject> object) {
+void ObjectList::pushBack(ObjectPtr object) {
     m_objects.push_back(std::move(object));
 }
 
@@ -33,22 +33,20 @@ void ObjectList::spliceBack(ObjectList&& other) {
 }
 
 void ObjectList::moveToFront(const std::function<bool(const DrawObject&)>& pred) {
-    std::stable_partition(m_objects.begin(), m_objects.end(),
-                          [&](const std::unique_ptr<DrawObject>& o) { return pred(*o); });
+    std::stable_partition(m_objects.begin(), m_objects.end(), [&](const ObjectPtr& o) { return pred(*o); });
 }
 
 void ObjectList::moveToBack(const std::function<bool(const DrawObject&)>& pred) {
-    std::stable_partition(m_objects.begin(), m_objects.end(),
-                          [&](const std::unique_ptr<DrawObject>& o) { return !pred(*o); });
+    std::stable_partition(m_objects.begin(), m_objects.end(), [&](const ObjectPtr& o) { return !pred(*o); });
 }
 
 std::size_t ObjectList::indexOf(const DrawObject& object) const {
     const auto it = std::find_if(m_objects.begin(), m_objects.end(),
-                                 [&](const std::unique_ptr<DrawObject>& o) { return o.get() == &object; });
+                                 [&](const ObjectPtr& o) { return o.get() == &object; });
     return static_cast<std::size_t>(it - m_objects.begin());
 }
 
-std::unique_ptr<DrawObject> ObjectList::unlink(const DrawObject& object) {
+ObjectPtr ObjectList::unlink(const DrawObject& object) {
     const std::size_t i = indexOf(object);
     if (i == m_objects.size()) {
         return nullptr;

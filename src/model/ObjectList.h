@@ -2,6 +2,8 @@
 // An owning list of objects, front-most first. Nothing outside this class touches the order:
 // the file and stream formats derive their next/prev words from it.
 
+#include "model/ObjectPtr.h"
+
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -13,7 +15,7 @@ namespace quillet::model {
 class DrawObject;
 
 class ObjectList {
-    using Storage = std::deque<std::unique_ptr<DrawObject>>;
+    using Storage = std::deque<ObjectPtr>;
 
 public:
     // Walks objects front to back (or back to front for the reverse iterators).
@@ -76,8 +78,8 @@ public:
     DrawObject& at(std::size_t i) { return *m_objects.at(i); }
     const DrawObject& at(std::size_t i) const { return *m_objects.at(i); }
 
-    void pushFront(std::unique_ptr<DrawObject> object);
-    void pushBack(std::unique_ptr<DrawObject> object);
+    void pushFront(ObjectPtr object);
+    void pushBack(ObjectPtr object);
     // Links every object of other, in its order, in front of this list's head / behind its back.
     void spliceFront(ObjectList&& other);
     void spliceBack(ObjectList&& other);
@@ -90,7 +92,7 @@ public:
     // Position from the front, or size() when the object is not in this list. O(n).
     std::size_t indexOf(const DrawObject& object) const;
     // Takes the object out of the list; null when it is not in it. O(n).
-    std::unique_ptr<DrawObject> unlink(const DrawObject& object);
+    ObjectPtr unlink(const DrawObject& object);
     // Unlinks and frees every object for which pred holds, calling beforeFree on each first. One pass.
     std::size_t removeIf(const std::function<bool(const DrawObject&)>& pred,
                          const std::function<void(const DrawObject&)>& beforeFree = {});

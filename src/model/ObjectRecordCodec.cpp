@@ -171,12 +171,12 @@ void WriteHeader(ByteWriter& out, const DrawObject& o, const StoredHandleWords& 
     c.u16(words.prev);
 }
 
-std::unique_ptr<DrawObject> ObjectFromHeader(const RawHeader& h) {
+ObjectPtr ObjectFromHeader(const RawHeader& h, ObjectArena& arena) {
     const auto type = ObjectTypeFromWord(h.type);
     if (!type) {
         return nullptr;
     }
-    auto object = std::make_unique<DrawObject>(*type);
+    auto object = arena.make(*type);
     object->fill = h.fill;
     object->lineEndings = h.lineEndings;
     object->pen = h.pen;

@@ -5,6 +5,7 @@
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
 #include "model/DrawObject.h"
+#include "model/ObjectArena.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +31,9 @@ RawHeader ReadRawHeader(ByteReader& in);
 void WriteHeader(ByteWriter& out, const DrawObject& object, const StoredHandleWords& words);
 
 // A new object of the header's type with its fields and stored handle words; its geometry is
-// still empty. Null for a type no object uses.
-std::unique_ptr<DrawObject> ObjectFromHeader(const RawHeader& header);
+// still empty, made in the arena after the objects read before it. Null for a type no object uses;
+// throws std::bad_alloc.
+ObjectPtr ObjectFromHeader(const RawHeader& header, ObjectArena& arena);
 // Makes an existing object what ObjectFromHeader would give for the header, keeping its node and,
 // where the kind of geometry stays, the capacity of its points or characters. False (the object
 // unchanged) for a type no object uses.

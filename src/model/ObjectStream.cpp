@@ -231,7 +231,7 @@ public:
             if (!m_in.ok()) {
                 return false;
             }
-            auto object = ObjectFromHeader(header);
+            auto object = ObjectFromHeader(header, m_arena);
             if (!object) {
                 return unknownType(headerAt, header);
             }
@@ -315,7 +315,7 @@ private:
         return !hasChildren || readList(symbol.children, 0, depth + 1, false);
     }
 
-    bool readSymbol(ObjectList& out, std::unique_ptr<DrawObject> object, SymbolGeometry& symbol,
+    bool readSymbol(ObjectList& out, ObjectPtr object, SymbolGeometry& symbol,
                     std::size_t headerAt, std::uint16_t selectedValue, int depth, bool inList) {
         if (!depthAllowed(symbol, headerAt, depth)) {
             return false;
@@ -425,6 +425,7 @@ private:
     const StreamReadOptions& m_options;
     StyleMemo m_pens;
     StyleMemo m_brushes;
+    ObjectArena m_arena; // the objects read, in stream order
 };
 
 } // namespace

@@ -628,7 +628,7 @@ protected:
         g.box = R(1440, 1440, 2880, 2880);
         g.linked = 0;
         for (const Rect box : {R(0, 0, 100, 100), R(200, 200, 300, 300)}) {
-            auto member = std::make_unique<DrawObject>(ObjectType::Rectangle);
+            auto member = MakeObject(ObjectType::Rectangle);
             member->as<BoxGeometry>().box = box;
             g.children.pushBack(std::move(member));
         }

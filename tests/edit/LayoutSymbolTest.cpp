@@ -84,11 +84,11 @@ TEST(LayoutSymbolTest, TheOrientationIsAppliedAndTheContentFitsTheObject) {
         g.layoutBox = c.layoutBox;
         g.naturalBox = {1000, 2000, 1400, 2100};
         g.orientation = c.orientation;
-        g.children.pushBack(std::make_unique<DrawObject>(ObjectType::Rectangle));
+        g.children.pushBack(MakeObject(ObjectType::Rectangle));
         g.children.back().as<model::BoxGeometry>().box = {0, 0, 400, 100};
-        g.children.pushBack(std::make_unique<DrawObject>(ObjectType::Line));
+        g.children.pushBack(MakeObject(ObjectType::Line));
         g.children.back().as<model::LineGeometry>() = {{0, 0}, {400, 100}};
-        g.children.pushBack(std::make_unique<DrawObject>(ObjectType::Symbol));
+        g.children.pushBack(MakeObject(ObjectType::Symbol));
         g.children.back().as<model::SymbolGeometry>().box = {300, 0, 400, 100};
 
         LayoutSymbol(symbol);

@@ -117,11 +117,13 @@ TEST(RectangleTransformTest, ASymbolMapsItsMembersAxisByAxisDownThroughNestedSym
     auto& g = symbol.as<model::SymbolGeometry>();
     g.box = {1000, 1000, 1200, 1100};
     g.layoutBox = {1000, 1000, 1200, 1100};
-    auto member = std::make_unique<DrawObject>(Boxed(ObjectType::Rectangle, {0, 0, 200, 100}));
+    auto member = MakeObject(ObjectType::Rectangle);
+    *member = Boxed(ObjectType::Rectangle, {0, 0, 200, 100});
     const DrawObject& memberRef = *member;
-    auto nested = std::make_unique<DrawObject>(ObjectType::Symbol);
+    auto nested = MakeObject(ObjectType::Symbol);
     nested->as<model::SymbolGeometry>().box = {100, 50, 200, 100};
-    auto inner = std::make_unique<DrawObject>(Boxed(ObjectType::Rectangle, {0, 0, 100, 50}));
+    auto inner = MakeObject(ObjectType::Rectangle);
+    *inner = Boxed(ObjectType::Rectangle, {0, 0, 100, 50});
     const DrawObject& innerRef = *inner;
     nested->as<model::SymbolGeometry>().children.pushBack(std::move(inner));
     const DrawObject& nestedRef = *nested;

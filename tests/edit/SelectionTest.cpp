@@ -297,13 +297,22 @@ struct MoveCase {
     Geometry after;
 };
 
+// The expected geometry of kind G, whether the variant holds it in line or out of line.
+template <class G> const G& Expected(const Geometry& expected) {
+    if constexpr (kHeldOutOfLine<G>) {
+        return *std::get<OutOfLine<G>>(expected);
+    } else {
+        return std::get<G>(expected);
+    }
+}
+
 void ExpectSameGeometry(const DrawObject& o, const Geometry& expected) {
     VisitGeometry(o, [&](const auto& g) {
         using G = std::decay_t<decltype(g)>;
         if constexpr (std::is_same_v<G, SymbolGeometry>) {
-            EXPECT_EQ(g.box, std::get<SymbolBlock>(expected).operator*().box);
+            EXPECT_EQ(g.box, Expected<G>(expected).box);
         } else {
-            const G& e = std::get<G>(expected);
+            const G& e = Expected<G>(expected);
             if constexpr (std::is_same_v<G, LineGeometry>) {
                 EXPECT_EQ(g.p1, e.p1);
                 EXPECT_EQ(g.p2, e.p2);
@@ -323,7 +332,7 @@ void ExpectSameGeometry(const DrawObject& o, const Geometry& expected) {
 Geometry SymbolAt(Rect box) {
     SymbolBlock block;
     (*block).box = box;
-    auto child = std::make_unique<DrawObject>(ObjectType::Rectangle);
+    auto child = MakeObject(ObjectType::Rectangle);
     child->as<BoxGeometry>().box = R(1, 2, 3, 4);
     (*block).children.pushBack(std::move(child));
     return block;

@@ -281,8 +281,8 @@ struct RandomGeometry {
     Point APoint() { return {Coordinate(), Coordinate()}; }
     Rect ABox() { return NormalisedBox(APoint(), APoint()); }
 
-    std::unique_ptr<DrawObject> Make(ObjectType type) {
-        auto o = std::make_unique<DrawObject>(type);
+    ObjectPtr Make(ObjectType type) {
+        auto o = MakeObject(type);
         VisitGeometry(*o, [&](auto& g) {
             using G = std::decay_t<decltype(g)>;
             if constexpr (std::is_same_v<G, LineGeometry>) {
@@ -436,13 +436,13 @@ TEST_F(TransformTest, ASymbolTurnsItsNestedMembersAndStepsItsOrientation) {
     DrawObject& symbol = *CreateObject(*doc, ObjectType::Symbol);
     auto& g = symbol.as<SymbolGeometry>();
     g.box = g.layoutBox = {1000, 1000, 1400, 1100};
-    auto line = std::make_unique<DrawObject>(ObjectType::Line);
+    auto line = MakeObject(ObjectType::Line);
     line->as<LineGeometry>() = {{0, 0}, {400, 100}};
     const DrawObject& lineRef = *line;
-    auto nested = std::make_unique<DrawObject>(ObjectType::Symbol);
+    auto nested = MakeObject(ObjectType::Symbol);
     auto& n = nested->as<SymbolGeometry>();
     n.box = n.layoutBox = {300, 0, 400, 50};
-    auto inner = std::make_unique<DrawObject>(ObjectType::Rectangle);
+    auto inner = MakeObject(ObjectType::Rectangle);
     inner->as<BoxGeometry>().box = {0, 0, 100, 50};
     const DrawObject& innerRef = *inner;
     n.children.pushBack(std::move(inner));
@@ -475,7 +475,7 @@ TEST_F(TransformTest, ASymbolTurnsItsNestedMembersAndStepsItsOrientation) {
 TEST(RebaseChildrenTest, TheUnionOfTheMembersMovesToTheOriginAndNestedMembersStay) {
     ObjectList list;
     auto add = [&](ObjectType type) -> DrawObject& {
-        list.pushBack(std::make_unique<DrawObject>(type));
+        list.pushBack(MakeObject(type));
         return list.back();
     };
     add(ObjectType::Line).as<LineGeometry>() = {{-50, 100}, {10, 200}};
@@ -483,7 +483,7 @@ TEST(RebaseChildrenTest, TheUnionOfTheMembersMovesToTheOriginAndNestedMembersSta
     add(ObjectType::Segment).as<PointListGeometry>() = {{20, 40, 40, 60}, {{20, 40}, {40, 60}}};
     DrawObject& symbol = add(ObjectType::Symbol);
     symbol.as<SymbolGeometry>().box = {0, 50, 10, 60};
-    symbol.as<SymbolGeometry>().children.pushBack(std::make_unique<DrawObject>(ObjectType::Circle));
+    symbol.as<SymbolGeometry>().children.pushBack(MakeObject(ObjectType::Circle));
     symbol.as<SymbolGeometry>().children.front().as<BoxGeometry>().box = {0, 0, 10, 10};
 
     RebaseChildren(list); // the union is (-50, 30, 100, 200)

@@ -404,7 +404,7 @@ TEST_F(UndoTest, ARecordReplacingALargerOneNeedsNoNewMemory) {
 // unselected symbol's child uses.
 TEST_F(UndoTest, ChangeUndoneReclaimsTheNewStylesAndKeepsASymbolChildsOwn) {
     DrawObject& symbol = *CreateObject(*doc, ObjectType::Symbol);
-    auto child = std::make_unique<DrawObject>(ObjectType::Line);
+    auto child = MakeObject(ObjectType::Line);
     child->pen = *FindOrAddPen(*doc, 0, 0, 0, 0, 77);
     symbol.as<SymbolGeometry>().children.pushBack(std::move(child));
     DrawObject& a = Box(R(0, 0, 10, 10), 1);

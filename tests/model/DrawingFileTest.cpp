@@ -208,8 +208,8 @@ TEST_F(DrawingFileTest, SymbolChildrenFollowTheirSymbol) {
     rect->as<BoxGeometry>().box = {1, 2, 3, 4};
     DrawObject* symbol = CreateObject(*doc, ObjectType::Symbol);
     auto& children = symbol->as<SymbolGeometry>().children;
-    auto line = std::make_unique<DrawObject>(ObjectType::Line);
-    auto text = std::make_unique<DrawObject>(ObjectType::Text);
+    auto line = MakeObject(ObjectType::Line);
+    auto text = MakeObject(ObjectType::Text);
     text->as<TextGeometry>().text = "ab";
     children.pushBack(std::move(line));
     children.pushBack(std::move(text));

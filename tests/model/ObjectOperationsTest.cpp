@@ -119,7 +119,7 @@ TEST_F(ObjectOperationsTest, UnusedGroupNumberIsTheSmallestMissing) {
     // Groups inside symbols do not count.
     FreeDocumentObjects(*doc);
     DrawObject& symbol = *CreateObject(*doc, ObjectType::Symbol);
-    auto child = std::make_unique<DrawObject>(ObjectType::Line);
+    auto child = MakeObject(ObjectType::Line);
     child->group = 1;
     symbol.as<SymbolGeometry>().children.pushBack(std::move(child));
     EXPECT_EQ(UnusedGroupNumber(*doc), 1);

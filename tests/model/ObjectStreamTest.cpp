@@ -86,7 +86,7 @@ TEST_F(ObjectStreamTest, RecordSizesMatchSerializedSize) {
 
 TEST_F(ObjectStreamTest, SymbolSizeIncludesItsChildren) {
     DrawObject& symbol = Add(ObjectType::Symbol);
-    symbol.as<SymbolGeometry>().children.pushBack(std::make_unique<DrawObject>(ObjectType::Rectangle));
+    symbol.as<SymbolGeometry>().children.pushBack(MakeObject(ObjectType::Rectangle));
     EXPECT_EQ(SerializedSize(symbol), 482u);
     EXPECT_EQ(Stream().size(), 482u);
 }
@@ -172,7 +172,7 @@ TEST_F(ObjectStreamTest, RecordsRepeatingStyleIndexesCarryTheirOwnEntries) {
 TEST_F(ObjectStreamTest, WriterShiftsCoordinatesButNotTheObjects) {
     DrawObject& symbol = Add(ObjectType::Symbol);
     symbol.as<SymbolGeometry>().box = {1000, 1000, 2000, 2000};
-    auto child = std::make_unique<DrawObject>(ObjectType::Rectangle);
+    auto child = MakeObject(ObjectType::Rectangle);
     child->as<BoxGeometry>().box = {5, 6, 7, 8};
     symbol.as<SymbolGeometry>().children.pushBack(std::move(child));
     DrawObject& arc = Add(ObjectType::Arc);
@@ -224,8 +224,8 @@ TEST_F(ObjectStreamTest, SeparateObjectsDissolvesSymbols) {
     Add(ObjectType::Line);
     DrawObject& symbol = Add(ObjectType::Symbol);
     auto& children = symbol.as<SymbolGeometry>().children;
-    children.pushBack(std::make_unique<DrawObject>(ObjectType::Rectangle));
-    children.pushBack(std::make_unique<DrawObject>(ObjectType::Circle));
+    children.pushBack(MakeObject(ObjectType::Rectangle));
+    children.pushBack(MakeObject(ObjectType::Circle));
     Add(ObjectType::Pie);
 
     auto list = ReadInto(*target, Stream(), {1, PasteMethod::SeparateObjects});
@@ -264,7 +264,7 @@ public:
 TEST_F(ObjectStreamTest, ARefusedSymbolAtAnyDepthRefusesTheRead) {
     Add(ObjectType::Line);
     DrawObject& outer = Add(ObjectType::Symbol);
-    auto inner = std::make_unique<DrawObject>(ObjectType::Symbol);
+    auto inner = MakeObject(ObjectType::Symbol);
     SetFixedText(inner->as<SymbolGeometry>().symbolNumber, "3");
     outer.as<SymbolGeometry>().children.pushBack(std::move(inner));
     RefuseSymbols hooks;
@@ -330,7 +330,7 @@ TEST_F(ObjectStreamTest, ReadingOverObjectsOfOtherKindsGivesWhatAFreshReadGives)
     text.pen = *FindOrAddFont(*source, "Helv", 10, 0, 0, 0);
     DrawObject& symbol = Add(ObjectType::Symbol);
     symbol.as<SymbolGeometry>().box = {100, 100, 200, 200};
-    auto child = std::make_unique<DrawObject>(ObjectType::Circle);
+    auto child = MakeObject(ObjectType::Circle);
     child->as<BoxGeometry>().box = {1, 1, 5, 5};
     symbol.as<SymbolGeometry>().children.pushBack(std::move(child));
     DrawObject& box = Add(ObjectType::Rectangle);
@@ -341,18 +341,18 @@ TEST_F(ObjectStreamTest, ReadingOverObjectsOfOtherKindsGivesWhatAFreshReadGives)
     auto fresh = ReadInto(*target, stream, {1});
     ASSERT_TRUE(fresh.ok());
     ObjectList over;
-    auto longList = std::make_unique<DrawObject>(ObjectType::Polygon);
+    auto longList = MakeObject(ObjectType::Polygon);
     longList->as<PointListGeometry>().points.assign(40, Point{7, 7});
     over.pushBack(std::move(longList)); // under the rectangle
-    auto otherSymbol = std::make_unique<DrawObject>(ObjectType::Symbol);
-    otherSymbol->as<SymbolGeometry>().children.pushBack(std::make_unique<DrawObject>(ObjectType::Line));
+    auto otherSymbol = MakeObject(ObjectType::Symbol);
+    otherSymbol->as<SymbolGeometry>().children.pushBack(MakeObject(ObjectType::Line));
     over.pushBack(std::move(otherSymbol)); // under the symbol, whose own child replaces this one
-    auto longText = std::make_unique<DrawObject>(ObjectType::Text);
+    auto longText = MakeObject(ObjectType::Text);
     longText->as<TextGeometry>().text = std::string(100, 'x');
     over.pushBack(std::move(longText));                                 // under the text
-    over.pushBack(std::make_unique<DrawObject>(ObjectType::Circle));    // under the polyline
-    over.pushBack(std::make_unique<DrawObject>(ObjectType::Rectangle)); // under the line
-    auto beyond = std::make_unique<DrawObject>(ObjectType::Pie);
+    over.pushBack(MakeObject(ObjectType::Circle));    // under the polyline
+    over.pushBack(MakeObject(ObjectType::Rectangle)); // under the line
+    auto beyond = MakeObject(ObjectType::Pie);
     beyond->group = 77;
     over.pushBack(std::move(beyond));
 
@@ -362,7 +362,7 @@ TEST_F(ObjectStreamTest, ReadingOverObjectsOfOtherKindsGivesWhatAFreshReadGives)
     EXPECT_EQ(filled.value(), 5u);
     EXPECT_EQ(over.at(5).type, ObjectType::Pie);
     EXPECT_EQ(over.at(5).group, 77);
-    std::unique_ptr<DrawObject> left = over.unlink(over.at(5));
+    ObjectPtr left = over.unlink(over.at(5));
     std::vector<std::uint8_t> expected;
     std::vector<std::uint8_t> got;
     ByteWriter e(expected);
@@ -397,7 +397,7 @@ TEST_F(ObjectStreamTest, ReadingOverObjectsOfTheSameTypesGivesWhatAFreshReadGive
 
     ObjectList over;
     for (const ObjectType type : {ObjectType::Text, ObjectType::OpenCurve, ObjectType::Bitmap}) {
-        auto o = std::make_unique<DrawObject>(type);
+        auto o = MakeObject(type);
         o->group = 9;
         o->reserved = 4;
         o->lineEndings = 3;
@@ -407,7 +407,7 @@ TEST_F(ObjectStreamTest, ReadingOverObjectsOfTheSameTypesGivesWhatAFreshReadGive
     over.at(0).as<TextGeometry>().text = std::string(100, 'x');
     over.at(1).as<PointListGeometry>().points.assign(40, Point{7, 7});
     over.at(2).as<BitmapGeometry>().bitmap.bits.assign(64, 0xFF);
-    over.at(2).as<BitmapGeometry>().bitmap.decodedCache = std::make_shared<int>(1);
+    over.at(2).as<BitmapGeometry>().bitmap.decodedCache.store(std::make_shared<int>(1));
     ByteReader in(stream);
     const auto filled = ReadObjectStreamOver(in, *target, over.begin(), over.size(), 1);
     ASSERT_TRUE(filled.ok()) << filled.error().toString();
@@ -421,7 +421,7 @@ TEST_F(ObjectStreamTest, ReadingOverObjectsOfTheSameTypesGivesWhatAFreshReadGive
     EXPECT_EQ(got, expected);
     EXPECT_EQ(over.at(0).group, 0);
     EXPECT_EQ(over.at(1).handles.next, 0);
-    EXPECT_EQ(over.at(2).as<BitmapGeometry>().bitmap.decodedCache, nullptr);
+    EXPECT_EQ(over.at(2).as<BitmapGeometry>().bitmap.decodedCache.get(), nullptr);
     EXPECT_EQ(over.at(2).as<BitmapGeometry>().bitmap.bits, (std::vector<std::uint8_t>{1, 2, 3, 4}));
 }
 
@@ -431,7 +431,7 @@ TEST_F(ObjectStreamTest, ReadingOverTooFewObjectsIsRefused) {
     Add(ObjectType::Circle);
     const std::vector<std::uint8_t> stream = Stream();
     ObjectList over;
-    over.pushBack(std::make_unique<DrawObject>(ObjectType::Rectangle));
+    over.pushBack(MakeObject(ObjectType::Rectangle));
     ByteReader in(stream);
     const auto filled = ReadObjectStreamOver(in, *target, over.begin(), over.size(), 1);
     ASSERT_FALSE(filled.ok());

@@ -36,7 +36,7 @@ using testing::FakeRealiser;
 using Kind = FakeRealiser::Kind;
 
 DrawObject& AddObject(ObjectList& list, ObjectType type, std::uint16_t fill, std::uint16_t pen) {
-    auto object = std::make_unique<DrawObject>(type);
+    auto object = MakeObject(type);
     object->fill = fill;
     object->pen = pen;
     DrawObject& added = *object;

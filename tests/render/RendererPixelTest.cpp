@@ -441,12 +441,12 @@ TEST_F(RendererPixelTest, DamagedPicturesDrawNothingAndTheirNeighboursStillDraw)
 TEST_F(RendererPixelTest, DeeplyNestedSymbolsDrawTheirInnermostChildAtTheSumOfTheCorners) {
     Restart(200);
     // 60 symbols, each with its corner at (30, 15) in its parent: 1800 × 900 units in all.
-    auto child = std::make_unique<DrawObject>(ObjectType::Rectangle);
+    auto child = MakeObject(ObjectType::Rectangle);
     child->as<BoxGeometry>().box = {0, 0, 150, 150};
     child->fill = *FindOrAddBrush(*doc, 0, 0, 255, 0, 0);
-    std::unique_ptr<DrawObject> inner = std::move(child);
+    ObjectPtr inner = std::move(child);
     for (int depth = 0; depth < 60; ++depth) {
-        auto symbol = std::make_unique<DrawObject>(ObjectType::Symbol);
+        auto symbol = MakeObject(ObjectType::Symbol);
         symbol->as<SymbolGeometry>().box = {30, 15, 200, 200};
         symbol->as<SymbolGeometry>().children.pushBack(std::move(inner));
         inner = std::move(symbol);

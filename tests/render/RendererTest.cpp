@@ -79,12 +79,12 @@ TEST_F(RendererTest, TheHeadOfTheListIsDrawnLast) {
 
 TEST_F(RendererTest, SymbolChildrenAppearAtTheSymbolCorner) {
     DrawObject& symbol = Add(ObjectType::Symbol, {1440, 2880, 2880, 4320});
-    auto inner = std::make_unique<DrawObject>(ObjectType::Symbol);
+    auto inner = MakeObject(ObjectType::Symbol);
     inner->as<SymbolGeometry>().box = {150, 150, 600, 600};
-    auto child = std::make_unique<DrawObject>(ObjectType::Rectangle);
+    auto child = MakeObject(ObjectType::Rectangle);
     child->as<BoxGeometry>().box = {0, 0, 150, 150};
     inner->as<SymbolGeometry>().children.pushBack(std::move(child));
-    auto direct = std::make_unique<DrawObject>(ObjectType::Circle);
+    auto direct = MakeObject(ObjectType::Circle);
     direct->as<BoxGeometry>().box = {0, 0, 150, 150};
     symbol.as<SymbolGeometry>().children.pushBack(std::move(direct));
     symbol.as<SymbolGeometry>().children.pushBack(std::move(inner));

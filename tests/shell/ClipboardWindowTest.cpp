@@ -115,7 +115,7 @@ TEST_F(ClipboardWindowTest, PasteSpecialOnASymbolPastesItsMembersWhenChosen) {
     SymbolGeometry& g = symbol.as<SymbolGeometry>();
     g.box = {1440, 1440, 2880, 2880};
     for (const Rect box : {Rect{0, 0, 100, 100}, Rect{200, 200, 300, 300}}) {
-        auto member = std::make_unique<DrawObject>(ObjectType::Rectangle);
+        auto member = MakeObject(ObjectType::Rectangle);
         member->as<BoxGeometry>().box = box;
         g.children.pushBack(std::move(member));
     }

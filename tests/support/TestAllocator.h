@@ -16,7 +16,7 @@ class TestAllocator final : public model::Allocator {
 public:
     bool exhausted = false;
 
-    std::unique_ptr<model::DrawObject> newObject(model::ObjectType type) override {
+    model::ObjectPtr newObject(model::ObjectType type) override {
         refuseWhenExhausted();
         return model::PlainAllocator().newObject(type);
     }
