@@ -43,6 +43,8 @@ public:
     explicit ByteWriter(std::vector<std::uint8_t>& out) : m_out(&out) {}
 
     std::size_t position() const { return m_out->size(); }
+    // Makes room for bytes more, so that a long write does not copy what it wrote as it grows.
+    void reserve(std::size_t bytes) { m_out->reserve(m_out->size() + bytes); }
     void u8(std::uint8_t v) { m_out->push_back(v); }
     void u16(std::uint16_t v) {
         m_out->push_back(static_cast<std::uint8_t>(v & 0xFF));

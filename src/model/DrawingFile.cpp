@@ -4,6 +4,7 @@
 #include "model/DrawingDocument.h"
 #include "model/GeometryCodec.h"
 #include "model/ObjectArena.h"
+#include "model/ObjectOperations.h"
 #include "model/ObjectRecordCodec.h"
 #include "model/StyleEntryCodec.h"
 #include "model/StyleTables.h"
@@ -187,6 +188,8 @@ Expected<ObjectList> ReadObjectList(ByteReader& in, int depth) {
 }
 
 void WriteDrawing(ByteWriter& out, const DrawingDocument& document) {
+    // A stream record holds an object's file record and its style entries: room enough.
+    out.reserve(kDocumentRecordSize + SerializedSize(document.objects));
     WriteDocumentRecord(out, document);
     WriteObjectList(out, document.objects);
 }
