@@ -7,6 +7,7 @@
 #include "model/ByteReader.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
+#include "model/ObjectOffset.h"
 #include "model/ObjectOperations.h"
 #include "model/ObjectStream.h"
 #include "model/StyleEntries.h"
@@ -283,15 +284,26 @@ void Place(EditView& view, const ClipboardViewState& state, model::Rect u, std::
     }
     if (count > 1) {
         view.invalidateSelectionHandles(document.selectionBounds);
-        for (DrawObject& object : document.objects) {
-            if (object.selected != 0) {
-                MoveObjectBy(view, object, dx, dy);
-            }
-        }
         document.selectionBounds = {
             static_cast<std::int16_t>(u.left + dx), static_cast<std::int16_t>(u.top + dy),
             static_cast<std::int16_t>(u.right + dx), static_cast<std::int16_t>(u.bottom + dy)};
         view.invalidateSelectionHandles(document.selectionBounds);
+        // The pasted objects are the front count ones, the only selected ones: each is moved and
+        // its area invalidated while it is at hand, and the change is told once, after the moves.
+        const bool moves = dx != 0 || dy != 0;
+        std::size_t i = 0;
+        for (auto it = document.objects.begin(); i < count; ++it, ++i) {
+            DrawObject& object = *it;
+            if (moves) {
+                view.invalidateObjectArea(object);
+                model::OffsetObject(object, dx, dy);
+                view.invalidateObjectArea(object);
+            }
+            view.invalidateObjectArea(object);
+        }
+        if (moves) {
+            model::MarkChanged(view);
+        }
     } else {
         DrawObject& object = *document.selectedObject;
         const model::Rect bounds = model::ObjectBounds(object);
@@ -300,11 +312,7 @@ void Place(EditView& view, const ClipboardViewState& state, model::Rect u, std::
         if (mx != 0 || my != 0) {
             MoveObjectBy(view, object, mx, my);
         }
-    }
-    for (const DrawObject& object : document.objects) {
-        if (object.selected != 0) {
-            view.invalidateObjectArea(object);
-        }
+        view.invalidateObjectArea(object);
     }
 }
 
