@@ -7,6 +7,7 @@
 #include "model/ByteReader.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
+#include "model/ObjectOffset.h"
 #include "model/ObjectOperations.h"
 #include "model/ObjectStream.h"
 #include "model/StyleEntries.h"
@@ -283,15 +284,26 @@ void Place(EditView& view, const ClipboardViewState& state, model::Rect u, std::
     }
     if (count > 1) {
         view.invalidateSelectionHandles(document.selectionBounds);
-        for (DrawObject& object : document.objects) {
-            if (object.selected != 0) {
-                MoveObjectBy(view, object, dx, dy);
-            }
-        }
         document.selectionBounds = {
             static_cast<std::int16_t>(u.left + dx), static_cast<std::int16_t>(u.top + dy),
             static_cast<std::int16_t>(u.right + dx), static_cast<std::int16_t>(u.bottom + dy)};
         view.invalidateSelectionHandles(document.selectionBounds);
+        // The pasted objects are the front count ones, the only selected ones: each is moved and
+        // its area invalidated while it is at hand, and the change is told once, after the moves.
+        const bool moves = dx != 0 || dy != 0;
+        std::size_t i = 0;
+        for (auto it = document.objects.begin(); i < count; ++it, ++i) {
+            DrawObject& object = *it;
+            if (moves) {
+                view.invalidateObjectArea(object);
+                model::OffsetObject(object, dx, dy);
+                view.invalidateObjectArea(object);
+            }
+            view.invalidateObjectArea(object);
+        }
+        if (moves) {
+            model::MarkChanged(view);
+        }
     } else {
         DrawObject& object = *document.selectedObject;
         const model::Rect bounds = model::ObjectBounds(object);
@@ -300,11 +312,7 @@ void Place(EditView& view, const ClipboardViewState& state, model::Rect u, std::
         if (mx != 0 || my != 0) {
             MoveObjectBy(view, object, mx, my);
         }
-    }
-    for (const DrawObject& object : document.objects) {
-        if (object.selected != 0) {
-            view.invalidateObjectArea(object);
-        }
+        view.invalidateObjectArea(object);
     }
 }
 
@@ -346,7 +354,11 @@ bool CanPaste(const ClipboardSource& source) {
     return FirstUnderstood(source).has_value();
 }
 
-void RenumberPastedGroups(DrawingDocument& document) {
+namespace {
+
+// RenumberPastedGroups, calling onSelected with each selected object in the walk that renumbers
+// them, so that a paste needs no walk of its own over them.
+template <class OnSelected> void RenumberSelectedGroups(DrawingDocument& document, OnSelected&& onSelected) {
     // Each new number is the smallest that no top-level object carries at that moment, as
     // UnusedGroupNumber would give it, kept here with counts so the walk stays linear.
     const std::size_t limit = std::min<std::size_t>(document.objects.size() + 1, 0xFFFF);
@@ -365,7 +377,11 @@ void RenumberPastedGroups(DrawingDocument& document) {
     // The new number of each old one; -1 while it has none.
     std::vector<std::int32_t> renumbered(0x10000, -1);
     for (DrawObject& object : document.objects) {
-        if (object.selected == 0 || object.group == 0) {
+        if (object.selected == 0) {
+            continue;
+        }
+        onSelected(object);
+        if (object.group == 0) {
             continue;
         }
         const std::uint16_t old = object.group;
@@ -386,6 +402,12 @@ void RenumberPastedGroups(DrawingDocument& document) {
             unused.insert(old);
         }
     }
+}
+
+} // namespace
+
+void RenumberPastedGroups(DrawingDocument& document) {
+    RenumberSelectedGroups(document, [](const DrawObject&) {});
 }
 
 void PasteClipboard(EditView& view, const ClipboardViewState& state, const ClipboardSource& source,
@@ -414,10 +436,15 @@ void PasteClipboard(EditView& view, const ClipboardViewState& state, const Clipb
         return;
     }
     model::DeleteSelectedObjects(view);
-    const model::Rect u = model::ObjectListBounds(prepared.objects);
     const std::size_t count = prepared.count;
     document.objects.spliceFront(std::move(prepared.objects));
-    RenumberPastedGroups(document);
+    // The union of the pasted objects, the only selected ones now, found as they are renumbered.
+    std::optional<model::Rect> bounds;
+    RenumberSelectedGroups(document, [&](const DrawObject& object) {
+        const model::Rect r = model::ObjectBounds(object);
+        bounds = bounds ? model::Enclosing(*bounds, r) : r;
+    });
+    const model::Rect u = bounds.value_or(model::Rect{});
     model::MarkChanged(view);
     if (u.left != u.right || u.top != u.bottom) {
         Place(view, state, u, count);

@@ -62,23 +62,16 @@ std::uint32_t Length(const std::vector<std::uint8_t>& buffer) {
     return in.u32("the undo length");
 }
 
-// The selection as Reinsert leaves it: the objects read are in front, selected. bounds is their
-// union, or, with read nonzero, the union of the read front objects is found in the same walk
-// that counts the selection and invalidates each selected object's area; with reclaim the unused
-// styles are reclaimed in that walk too.
-void ShowRestored(EditView& view, model::Rect bounds, std::size_t read = 0, bool reclaim = false) {
+// The selection as Reinsert leaves it: the objects read are in front, selected, and bounds is
+// their union. One walk counts the selection and invalidates each selected object's area; with
+// reclaim the unused styles are reclaimed in that walk too.
+void ShowRestored(EditView& view, model::Rect bounds, bool reclaim = false) {
     DrawingDocument& document = view.document();
     if (reclaim) {
         model::BeginStyleReclaim(document);
     }
     std::size_t count = 0;
-    std::size_t i = 0;
     for (const DrawObject& object : document.objects) {
-        if (i < read) {
-            const model::Rect r = model::ObjectBounds(object);
-            bounds = i == 0 ? r : model::Enclosing(bounds, r);
-        }
-        ++i;
         if (reclaim) {
             model::CountStyleUsers(document, object);
         }
@@ -118,6 +111,42 @@ void Reinsert(EditView& view, const std::vector<std::uint8_t>& buffer) {
 // Marks an object of the selection that the buffer's stream has not yet been read into.
 constexpr std::uint16_t kNotYetRead = 0xFFFF;
 
+// Invalidates each object's area just before a record is read over it, and finds the union of
+// the objects read while each is at hand.
+class ReplaceWatcher final : public model::ReadOverWatcher {
+public:
+    explicit ReplaceWatcher(EditView& view) : m_view(view) {}
+    void before(const DrawObject& object) override {
+        m_view.invalidateObjectArea(object);
+        ++m_reached;
+    }
+    void after(const DrawObject& object) override {
+        const model::Rect r = model::ObjectBounds(object);
+        m_bounds = m_read == 0 ? r : model::Enclosing(m_bounds, r);
+        ++m_read;
+    }
+    std::size_t reached() const { return m_reached; }
+    model::Rect bounds() const { return m_bounds; }
+
+private:
+    EditView& m_view;
+    std::size_t m_reached = 0;
+    std::size_t m_read = 0;
+    model::Rect m_bounds{};
+};
+
+// Invalidates the areas of the objects from position from to count (those no record was read
+// over) and marks them.
+void MarkUnread(EditView& view, std::size_t from, std::size_t count) {
+    auto it = view.document().objects.begin();
+    for (std::size_t i = 0; i < count; ++i, ++it) {
+        if (i >= from) {
+            view.invalidateObjectArea(*it);
+            it->selected = kNotYetRead;
+        }
+    }
+}
+
 // What deleting the selection and then Reinsert give, where the buffer holds no more objects than
 // the selection (count): the selected objects go to the front, their areas are invalidated as a
 // deletion's are, and the stream is read over them in place, without freeing and making objects;
@@ -128,19 +157,16 @@ void ReplaceSelection(EditView& view, const std::vector<std::uint8_t>& buffer, s
     if (!inFront) {
         document.objects.moveToFront([](const DrawObject& o) { return o.selected != 0; });
     }
-    auto it = document.objects.begin();
-    for (std::size_t i = 0; i < count; ++i, ++it) {
-        view.invalidateObjectArea(*it);
-        it->selected = kNotYetRead;
-    }
     view.invalidateSelectionHandles(document.selectionBounds);
     document.selectionState = model::SelectionState::None;
     document.selectedObject = nullptr;
     // The change is told once, when the objects are read (a deletion first would tell it twice).
     model::ByteReader in(StreamOf(buffer));
-    auto read = model::ReadObjectStreamOver(in, document, document.objects.begin(), count, 1);
+    ReplaceWatcher watcher(view);
+    auto read = model::ReadObjectStreamOver(in, document, document.objects.begin(), count, 1, &watcher);
     if (!read.ok()) {
         // A refused read inserts nothing: every object of the selection goes.
+        MarkUnread(view, watcher.reached(), count);
         document.objects.removeIf([](const DrawObject& o) { return o.selected != 0; });
         model::ReclaimStyles(document);
         model::MarkChanged(view);
@@ -148,9 +174,10 @@ void ReplaceSelection(EditView& view, const std::vector<std::uint8_t>& buffer, s
     }
     const std::size_t filled = read.value();
     if (filled < count) {
+        MarkUnread(view, filled, count);
         document.objects.removeIf([](const DrawObject& o) { return o.selected == kNotYetRead; });
     }
-    ShowRestored(view, {}, filled, true);
+    ShowRestored(view, watcher.bounds(), true);
 }
 
 bool HoldsObjects(const std::vector<std::uint8_t>& buffer) {

@@ -189,49 +189,58 @@ ObjectPtr ObjectFromHeader(const RawHeader& h, ObjectArena& arena) {
 
 namespace {
 
-// An object of another type: a new object's geometry, keeping the capacity of points or characters
-// where the kind of geometry stays.
-void ReplaceGeometry(DrawObject& object, ObjectType type) {
-    std::vector<Point> points;
-    std::string text;
-    if (auto* list = object.tryAs<PointListGeometry>()) {
-        points = std::move(list->points);
-    } else if (auto* t = object.tryAs<TextGeometry>()) {
-        text = std::move(t->text);
+// The alternative of Geometry that an object of the type holds.
+std::size_t GeometryKindOf(ObjectType type) {
+    switch (type) {
+    case ObjectType::Line:
+        return 0;
+    case ObjectType::Text:
+        return 1;
+    case ObjectType::Rectangle:
+    case ObjectType::RoundedRect:
+    case ObjectType::Circle:
+        return 2;
+    case ObjectType::Arc:
+    case ObjectType::Pie:
+        return 3;
+    case ObjectType::Polygon:
+    case ObjectType::Segment:
+    case ObjectType::Bezier:
+    case ObjectType::OpenCurve:
+    case ObjectType::ClosedCurve:
+        return 4;
+    case ObjectType::Bitmap:
+        return 5;
+    case ObjectType::Metafile:
+        return 6;
+    case ObjectType::Symbol:
+        return 7;
     }
-    object = DrawObject(type);
-    if (auto* list = object.tryAs<PointListGeometry>()) {
-        points.clear();
-        list->points = std::move(points);
-    } else if (auto* t = object.tryAs<TextGeometry>()) {
-        text.clear();
-        t->text = std::move(text);
-    }
+    return std::variant_npos;
 }
+static_assert(std::is_same_v<std::variant_alternative_t<4, Geometry>, OutOfLine<PointListGeometry>> &&
+              std::is_same_v<std::variant_alternative_t<7, Geometry>, SymbolBlock>);
 
-// An object of the same type (so of the same kind of geometry): its geometry emptied in place, as
-// a new object's is (every field of the block anew, whatever it keeps besides its points or
-// characters), keeping the capacity of those.
+// The geometry emptied in place, as a new object's is (every field of the block anew, whatever
+// it keeps besides its points or characters), in the block it already has, keeping the capacity
+// of those points or characters.
 void EmptyGeometry(DrawObject& object) {
-    if (auto* list = object.tryAs<PointListGeometry>()) {
-        std::vector<Point> points = std::move(list->points);
-        *list = {};
-        points.clear();
-        list->points = std::move(points);
-    } else if (auto* t = object.tryAs<TextGeometry>()) {
-        std::string text = std::move(t->text);
-        *t = {};
-        text.clear();
-        t->text = std::move(text);
-    } else if (auto* line = object.tryAs<LineGeometry>()) {
-        *line = {};
-    } else if (auto* box = object.tryAs<BoxGeometry>()) {
-        *box = {};
-    } else if (auto* arc = object.tryAs<ArcGeometry>()) {
-        *arc = {};
-    } else {
-        object.geometry = EmptyGeometryFor(object.type);
-    }
+    VisitGeometry(object, [](auto& g) {
+        using G = std::decay_t<decltype(g)>;
+        if constexpr (std::is_same_v<G, PointListGeometry>) {
+            std::vector<Point> points = std::move(g.points);
+            g = {};
+            points.clear();
+            g.points = std::move(points);
+        } else if constexpr (std::is_same_v<G, TextGeometry>) {
+            std::string text = std::move(g.text);
+            g = {};
+            text.clear();
+            g.text = std::move(text);
+        } else {
+            g = G{};
+        }
+    });
 }
 
 } // namespace
@@ -241,11 +250,14 @@ bool ResetFromHeader(DrawObject& object, const RawHeader& h) {
     if (!type) {
         return false;
     }
-    if (object.type == *type) {
+    // An object whose geometry is of the kind the type holds keeps its block; another gets a
+    // new object's geometry.
+    if (object.geometry.index() == GeometryKindOf(*type)) {
         EmptyGeometry(object);
     } else {
-        ReplaceGeometry(object, *type);
+        object.geometry = EmptyGeometryFor(*type);
     }
+    object.type = *type;
     object.fill = h.fill;
     object.lineEndings = h.lineEndings;
     object.pen = h.pen;

@@ -253,7 +253,8 @@ public:
 
     // Reads the top-level records over the objects from first on, one record to an object, as
     // readList would read them (plain symbols, no hooks). filled counts the objects read.
-    bool readOver(ObjectList::iterator first, std::size_t count, std::size_t& filled) {
+    bool readOver(ObjectList::iterator first, std::size_t count, std::size_t& filled,
+                  ReadOverWatcher* watcher) {
         for (ObjectList::iterator it = first;; ++it) {
             const std::size_t headerAt = m_in.position();
             const RawHeader header = ReadRawHeader(m_in);
@@ -265,6 +266,9 @@ public:
                 return false;
             }
             DrawObject& object = *it;
+            if (watcher != nullptr) {
+                watcher->before(object);
+            }
             if (!ResetFromHeader(object, header)) {
                 return unknownType(headerAt, header);
             }
@@ -276,6 +280,9 @@ public:
                 if (!readChildren(*symbol, headerAt, 0)) {
                     return false;
                 }
+            }
+            if (watcher != nullptr) {
+                watcher->after(object);
             }
             if (header.handles.next == 0) {
                 return true;
@@ -315,8 +322,8 @@ private:
         return !hasChildren || readList(symbol.children, 0, depth + 1, false);
     }
 
-    bool readSymbol(ObjectList& out, ObjectPtr object, SymbolGeometry& symbol,
-                    std::size_t headerAt, std::uint16_t selectedValue, int depth, bool inList) {
+    bool readSymbol(ObjectList& out, ObjectPtr object, SymbolGeometry& symbol, std::size_t headerAt,
+                    std::uint16_t selectedValue, int depth, bool inList) {
         if (!depthAllowed(symbol, headerAt, depth)) {
             return false;
         }
@@ -448,12 +455,12 @@ Expected<ObjectList> ReadObjectStream(ByteReader& in, DrawingDocument& target,
 
 Expected<std::size_t> ReadObjectStreamOver(ByteReader& in, DrawingDocument& target,
                                            ObjectList::iterator first, std::size_t count,
-                                           std::uint16_t selectedValue) {
+                                           std::uint16_t selectedValue, ReadOverWatcher* watcher) {
     StreamReadOptions options;
     options.selectedValue = selectedValue;
     StreamReader reader(in, target, options);
     std::size_t filled = 0;
-    if (!reader.readOver(first, count, filled)) {
+    if (!reader.readOver(first, count, filled, watcher)) {
         return in.error();
     }
     return filled;

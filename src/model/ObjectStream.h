@@ -57,8 +57,18 @@ Expected<ObjectList> ReadObjectStream(ByteReader& in, DrawingDocument& target,
 // objects from first on, in order, one record replacing each object (its node and buffers are
 // reused). Returns how many objects were read; a stream of more than count records is refused.
 // After a refused read the objects from first on hold what was read so far or what they held.
+// A watcher sees each object just before a record is read over it and just after it is read, so
+// that a caller's work on the objects needs no walk of its own.
+class ReadOverWatcher {
+public:
+    virtual void before(const DrawObject& object) = 0;
+    virtual void after(const DrawObject& object) = 0;
+
+protected:
+    ~ReadOverWatcher() = default;
+};
 Expected<std::size_t> ReadObjectStreamOver(ByteReader& in, DrawingDocument& target,
                                            ObjectList::iterator first, std::size_t count,
-                                           std::uint16_t selectedValue);
+                                           std::uint16_t selectedValue, ReadOverWatcher* watcher = nullptr);
 
 } // namespace quillet::model

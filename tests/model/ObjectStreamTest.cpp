@@ -349,7 +349,7 @@ TEST_F(ObjectStreamTest, ReadingOverObjectsOfOtherKindsGivesWhatAFreshReadGives)
     over.pushBack(std::move(otherSymbol)); // under the symbol, whose own child replaces this one
     auto longText = MakeObject(ObjectType::Text);
     longText->as<TextGeometry>().text = std::string(100, 'x');
-    over.pushBack(std::move(longText));                                 // under the text
+    over.pushBack(std::move(longText));               // under the text
     over.pushBack(MakeObject(ObjectType::Circle));    // under the polyline
     over.pushBack(MakeObject(ObjectType::Rectangle)); // under the line
     auto beyond = MakeObject(ObjectType::Pie);
@@ -408,10 +408,23 @@ TEST_F(ObjectStreamTest, ReadingOverObjectsOfTheSameTypesGivesWhatAFreshReadGive
     over.at(1).as<PointListGeometry>().points.assign(40, Point{7, 7});
     over.at(2).as<BitmapGeometry>().bitmap.bits.assign(64, 0xFF);
     over.at(2).as<BitmapGeometry>().bitmap.decodedCache.store(std::make_shared<int>(1));
+    const BitmapGeometry* bitmapBlock = &over.at(2).as<BitmapGeometry>();
+    // The watcher sees each object before and after its record, front to back.
+    struct Log final : ReadOverWatcher {
+        void before(const DrawObject& o) override { seen.emplace_back('b', &o); }
+        void after(const DrawObject& o) override { seen.emplace_back('a', &o); }
+        std::vector<std::pair<char, const DrawObject*>> seen;
+    } log;
     ByteReader in(stream);
-    const auto filled = ReadObjectStreamOver(in, *target, over.begin(), over.size(), 1);
+    const auto filled = ReadObjectStreamOver(in, *target, over.begin(), over.size(), 1, &log);
     ASSERT_TRUE(filled.ok()) << filled.error().toString();
     EXPECT_EQ(filled.value(), 3u);
+    const std::vector<std::pair<char, const DrawObject*>> order{{'b', &over.at(0)}, {'a', &over.at(0)},
+                                                                {'b', &over.at(1)}, {'a', &over.at(1)},
+                                                                {'b', &over.at(2)}, {'a', &over.at(2)}};
+    EXPECT_EQ(log.seen, order);
+    // The picture is read into the geometry block the object had.
+    EXPECT_EQ(&over.at(2).as<BitmapGeometry>(), bitmapBlock);
     std::vector<std::uint8_t> expected;
     std::vector<std::uint8_t> got;
     ByteWriter e(expected);
