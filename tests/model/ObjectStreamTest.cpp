@@ -37,6 +37,13 @@ protected:
         WriteObjectStream(out, *source, all, dx, dy, source->objects);
         return bytes;
     }
+    // The stream of objects that belong to the target document.
+    std::vector<std::uint8_t> TargetStream(const ObjectList& objects) {
+        std::vector<std::uint8_t> bytes;
+        ByteWriter out(bytes);
+        WriteObjectStream(out, *target, true, 0, 0, objects);
+        return bytes;
+    }
     Expected<ObjectList> ReadInto(DrawingDocument& d, const std::vector<std::uint8_t>& bytes,
                                   StreamReadOptions options = {}) {
         ByteReader in(bytes);
@@ -363,13 +370,7 @@ TEST_F(ObjectStreamTest, ReadingOverObjectsOfOtherKindsGivesWhatAFreshReadGives)
     EXPECT_EQ(over.at(5).type, ObjectType::Pie);
     EXPECT_EQ(over.at(5).group, 77);
     ObjectPtr left = over.unlink(over.at(5));
-    std::vector<std::uint8_t> expected;
-    std::vector<std::uint8_t> got;
-    ByteWriter e(expected);
-    WriteObjectStream(e, *target, true, 0, 0, fresh.value());
-    ByteWriter g(got);
-    WriteObjectStream(g, *target, true, 0, 0, over);
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(TargetStream(over), TargetStream(fresh.value()));
     EXPECT_EQ(over.at(3).as<PointListGeometry>().points, (std::vector<Point>{{0, 0}, {9, 9}, {3, 4}}));
     EXPECT_EQ(over.at(2).as<TextGeometry>().text, "hi");
     EXPECT_EQ(over.at(1).as<SymbolGeometry>().children.size(), 1u);
@@ -425,13 +426,7 @@ TEST_F(ObjectStreamTest, ReadingOverObjectsOfTheSameTypesGivesWhatAFreshReadGive
     EXPECT_EQ(log.seen, order);
     // The picture is read into the geometry block the object had.
     EXPECT_EQ(&over.at(2).as<BitmapGeometry>(), bitmapBlock);
-    std::vector<std::uint8_t> expected;
-    std::vector<std::uint8_t> got;
-    ByteWriter e(expected);
-    WriteObjectStream(e, *target, true, 0, 0, fresh.value());
-    ByteWriter g(got);
-    WriteObjectStream(g, *target, true, 0, 0, over);
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(TargetStream(over), TargetStream(fresh.value()));
     EXPECT_EQ(over.at(0).group, 0);
     EXPECT_EQ(over.at(1).handles.next, 0);
     EXPECT_EQ(over.at(2).as<BitmapGeometry>().bitmap.decodedCache.get(), nullptr);
