@@ -1,10 +1,9 @@
 #include "output/PageImage.h"
 
 #include "output/BandFilter.h"
+#include "output/OutputResolution.h"
 
 #include "model/DrawingDocument.h"
-#include "model/SharedStyles.h"
-#include "model/StyleTables.h"
 #include "platform/BandedPaint.h"
 #include "platform/RasterDc.h"
 #include "render/ObjectRenderer.h"
@@ -22,14 +21,8 @@ QImage RenderPageImage(model::DrawingDocument& document, const platform::QtStyle
     }
     image.fill(Qt::white);
 
-    const std::int16_t savedMode = document.outputMode;
-    const std::int16_t savedX = document.outputPixelsPerInchX;
-    const std::int16_t savedY = document.outputPixelsPerInchY;
+    const OutputResolution output(document, pixelsPerInch, pixelsPerInch);
     document.outputMode = 1;
-    document.outputPixelsPerInchX = static_cast<std::int16_t>(pixelsPerInch);
-    document.outputPixelsPerInchY = static_cast<std::int16_t>(pixelsPerInch);
-    model::CreateOutputFonts(document);
-    model::CreateOutputPens(document);
     {
         const render::RealiserStyleValues values(realiser);
         const render::RenderContext context(document, render::ViewMapping::of(document, 96, 96), values);
@@ -41,11 +34,6 @@ QImage RenderPageImage(model::DrawingDocument& document, const platform::QtStyle
                                                            BandFilter(context.mapping, band, height));
                                });
     }
-    model::DeleteOutputFonts(document.shared());
-    model::DeleteOutputPens(document.shared());
-    document.outputMode = savedMode;
-    document.outputPixelsPerInchX = savedX;
-    document.outputPixelsPerInchY = savedY;
     return image;
 }
 

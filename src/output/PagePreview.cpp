@@ -1,10 +1,9 @@
 #include "output/PagePreview.h"
 
 #include "output/BandFilter.h"
+#include "output/OutputResolution.h"
 
 #include "model/DrawingDocument.h"
-#include "model/SharedStyles.h"
-#include "model/StyleTables.h"
 #include "platform/BandedPaint.h"
 #include "platform/RasterDc.h"
 #include "render/ObjectRenderer.h"
@@ -25,13 +24,7 @@ QImage RenderPagePreview(model::DrawingDocument& document, const platform::QtSty
     // 32-bit products, truncating: the page fills the box.
     const int ppiX = static_cast<int>(static_cast<long long>(width) * render::kUnitsPerInch / pageWidth);
     const int ppiY = static_cast<int>(static_cast<long long>(height) * render::kUnitsPerInch / pageHeight);
-    const std::int16_t savedMode = document.outputMode;
-    const std::int16_t savedX = document.outputPixelsPerInchX;
-    const std::int16_t savedY = document.outputPixelsPerInchY;
-    document.outputPixelsPerInchX = static_cast<std::int16_t>(std::min(ppiX, 32767));
-    document.outputPixelsPerInchY = static_cast<std::int16_t>(std::min(ppiY, 32767));
-    model::CreateOutputFonts(document);
-    model::CreateOutputPens(document);
+    const OutputResolution output(document, std::min(ppiX, 32767), std::min(ppiY, 32767));
     document.outputMode = 1;
     {
         const render::RealiserStyleValues values(realiser);
@@ -45,11 +38,6 @@ QImage RenderPagePreview(model::DrawingDocument& document, const platform::QtSty
                                                            BandFilter(context.mapping, band, height));
                                });
     }
-    document.outputMode = savedMode;
-    model::DeleteOutputFonts(document.shared());
-    model::DeleteOutputPens(document.shared());
-    document.outputPixelsPerInchX = savedX;
-    document.outputPixelsPerInchY = savedY;
     return image;
 }
 

@@ -1,10 +1,10 @@
 #include "output/PdfExport.h"
 
+#include "output/OutputResolution.h"
+
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
 #include "model/SafeSave.h"
-#include "model/SharedStyles.h"
-#include "model/StyleTables.h"
 #include "platform/PainterDc.h"
 #include "platform/QtStyleRealiser.h"
 #include "render/ObjectRenderer.h"
@@ -19,39 +19,6 @@
 #include <algorithm>
 
 namespace quillet::output {
-
-namespace {
-
-// The output fields of the document set for drawing at the PDF's resolution while it lives.
-class OutputMode {
-public:
-    explicit OutputMode(model::DrawingDocument& document)
-        : m_document(document), m_mode(document.outputMode), m_x(document.outputPixelsPerInchX),
-          m_y(document.outputPixelsPerInchY) {
-        document.outputMode = 1;
-        document.outputPixelsPerInchX = kPdfPixelsPerInch;
-        document.outputPixelsPerInchY = kPdfPixelsPerInch;
-        model::CreateOutputFonts(document);
-        model::CreateOutputPens(document);
-    }
-    ~OutputMode() {
-        model::DeleteOutputFonts(m_document.shared());
-        model::DeleteOutputPens(m_document.shared());
-        m_document.outputMode = m_mode;
-        m_document.outputPixelsPerInchX = m_x;
-        m_document.outputPixelsPerInchY = m_y;
-    }
-    OutputMode(const OutputMode&) = delete;
-    OutputMode& operator=(const OutputMode&) = delete;
-
-private:
-    model::DrawingDocument& m_document;
-    std::int16_t m_mode;
-    std::int16_t m_x;
-    std::int16_t m_y;
-};
-
-} // namespace
 
 ExportStatus ExportPdf(model::DrawingDocument& document, const platform::QtStyleRealiser& realiser, bool all,
                        int pageWidth, int pageHeight, const std::string& path) {
@@ -92,7 +59,8 @@ ExportStatus ExportPdf(model::DrawingDocument& document, const platform::QtStyle
             return std::string("The PDF writer could not start a page.");
         }
         {
-            const OutputMode output(document);
+            const OutputResolution output(document, kPdfPixelsPerInch, kPdfPixelsPerInch);
+            document.outputMode = 1;
             platform::PainterDc dc(painter, {kPdfPixelsPerInch, kPdfPixelsPerInch});
             render::RenderContext context(document, render::ViewMapping::of(document, 96, 96), values);
             context.playMetafiles = true;
