@@ -51,7 +51,7 @@ kill \$pid; wait \$pid 2>/dev/null
 exit 0
 SESSION
 chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh"
+under_x bash "$work/session.sh"
 
 python3 - "$work" <<'PY'
 import struct, sys

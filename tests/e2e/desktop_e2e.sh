@@ -5,17 +5,11 @@
 # and drop protocol) open when dropped on the frame.
 # usage: desktop_e2e.sh QUILLET DRAG_FILES DRAWING
 set -euo pipefail
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "xvfb-run and xdotool are needed (scripts/setup.sh installs them)"; exit 77
-fi
+. "$(dirname "$0")/e2e_setup.sh"
+e2e_setup
 quillet=$1
 dragFiles=$2
 drawing=$(realpath "$3")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
 for name in a b c d e f; do
   cp "$drawing" "$work/$name.qlp"
 done
@@ -83,4 +77,4 @@ wait \$pid 2>/dev/null
 exit 0
 SESSION
 chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/session.sh"
+under_x "$work/session.sh"

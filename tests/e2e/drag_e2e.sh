@@ -52,7 +52,7 @@ if kill -0 \$pid 2>/dev/null; then echo "the program did not quit"; kill \$pid; 
 wait \$pid
 SESSION
 chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/session.sh"
+under_x "$work/session.sh"
 
 # The polygon's points, one "x y" a line.
 points=$("$quillet" --dump "$work/saved.qlp" |

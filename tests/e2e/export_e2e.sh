@@ -42,7 +42,7 @@ kill -0 \$pid 2>/dev/null || { echo "the program died"; cat out.log; exit 1; }
 kill \$pid; wait \$pid 2>/dev/null
 exit 0
 SESSION
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh"
+under_x bash "$work/session.sh"
 
 [ -f "$work/first.bmp" ] || { echo "no bitmap was exported"; cat "$work/out.log"; exit 1; }
 size=$(convert "$work/first.bmp" -format '%wx%h' info:)

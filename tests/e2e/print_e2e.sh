@@ -15,11 +15,12 @@ unavailable() {
   if [ -n "${QUILLET_CI:-}${CI:-}" ]; then exit 1; fi
   exit 77
 }
-for tool in xvfb-run xdotool cupsd lpadmin lpstat lpq cupsenable cupsdisable pdfinfo pdftotext pdftoppm; do
+for tool in Xvfb xdotool cupsd lpadmin lpstat lpq cupsenable cupsdisable pdfinfo pdftotext pdftoppm; do
   command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] ||
     unavailable "$tool is needed (scripts/setup.sh installs it)"
 done
 [ "$(id -u)" -eq 0 ] || unavailable "the CUPS server of the run needs root"
+. "$(dirname "$0")/e2e_setup.sh"
 ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
 [ -r "$ppd" ] || unavailable "no PDF printer driver at $ppd (scripts/setup.sh installs it)"
 
@@ -113,7 +114,7 @@ kill \$pid
 wait \$pid 2>/dev/null
 exit 0
 SESSION
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh"
+under_x bash "$work/session.sh"
 
 fail() { echo "$1"; cat "$work/quillet.log" "$work/log/error_log" 2>/dev/null; exit 1; }
 jobs=$(lpq -P QuilletPDF)

@@ -100,4 +100,4 @@ wait $pid
 exit 0
 SESSION
 chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/session.sh"
+under_x "$work/session.sh"

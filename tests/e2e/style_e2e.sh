@@ -57,7 +57,7 @@ if kill -0 \$pid 2>/dev/null; then echo "the program did not quit"; kill \$pid; 
 wait \$pid
 SESSION
 chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/session.sh"
+under_x "$work/session.sh"
 
 dump=$("$quillet" --dump "$work/saved.qlp")
 fill=$(echo "$dump" | awk '/"type": "Rectangle"/ { r = 1 } r && /"fill"/ { gsub(/[^0-9]/, ""); print; exit }')

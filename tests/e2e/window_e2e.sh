@@ -7,16 +7,10 @@
 # answered says so and fails, and File > Exit with OK quits it cleanly.
 # usage: window_e2e.sh QUILLET DRAWING
 set -euo pipefail
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "xvfb-run and xdotool are needed (scripts/setup.sh installs them)"; exit 77
-fi
+. "$(dirname "$0")/e2e_setup.sh"
+e2e_setup
 quillet=$1
 drawing=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
 
 # Two drawings under names that are not UTF-8 (Latin-1 bytes), each alone in its directory.
 mkdir "$work/a" "$work/b"
@@ -126,4 +120,4 @@ fi
 wait \$pid
 SESSION
 chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/session.sh"
+under_x "$work/session.sh"
