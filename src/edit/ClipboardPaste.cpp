@@ -62,11 +62,32 @@ struct Prepared {
     model::ObjectList objects;
     std::size_t count = 0;
     std::string problem;
-    std::string note; // told once the objects are pasted
+    std::string note;                  // told once the objects are pasted
+    std::optional<model::Rect> bounds; // the union of the objects' bounds, when found while reading
+};
+
+// The number of top-level objects that carry each group number.
+using GroupCarriers = std::vector<std::uint32_t>;
+
+void CountCarrier(GroupCarriers& carriers, const DrawObject& object) {
+    ++carriers[object.group];
+}
+
+// Finds the union of the objects read and counts their group numbers while each is at hand.
+class PastedObjectsWatcher final : public model::ReadBoundsWatcher {
+public:
+    explicit PastedObjectsWatcher(GroupCarriers& carriers) : m_carriers(carriers) {}
+    void read(const DrawObject& object) override {
+        ReadBoundsWatcher::read(object);
+        CountCarrier(m_carriers, object);
+    }
+
+private:
+    GroupCarriers& m_carriers;
 };
 
 Prepared ReadObjects(DrawingDocument& document, const std::vector<std::uint8_t>& block,
-                     model::PasteMethod method, model::SymbolStreamHooks* hooks) {
+                     model::PasteMethod method, model::SymbolStreamHooks* hooks, GroupCarriers& carriers) {
     Prepared p;
     model::ByteReader in(block);
     const std::uint16_t count = in.u16("the object count");
@@ -78,6 +99,8 @@ Prepared ReadObjects(DrawingDocument& document, const std::vector<std::uint8_t>&
     options.selectedValue = 1;
     options.pasteMethod = method;
     options.hooks = hooks;
+    PastedObjectsWatcher watcher(carriers);
+    options.watcher = &watcher;
     auto read = model::ReadObjectStream(in, document, options);
     if (!read.ok()) {
         p.problem = read.error().message == model::kCircularSymbolMessage
@@ -87,6 +110,7 @@ Prepared ReadObjects(DrawingDocument& document, const std::vector<std::uint8_t>&
     }
     p.objects = read.take();
     p.count = p.objects.size();
+    p.bounds = watcher.bounds();
     // Dissolved symbols give more objects than the records counted.
     if (method != model::PasteMethod::SeparateObjects && std::min<std::size_t>(p.count, 0xFFFF) != count) {
         p.problem = "The objects on the clipboard are damaged: the block counts " + std::to_string(count) +
@@ -238,13 +262,14 @@ Prepared MakeText(EditView& view, const std::vector<std::uint8_t>& bytes) {
     return p;
 }
 
+// The group numbers of the objects made are counted in carriers.
 Prepared Prepare(EditView& view, const ClipboardViewState& state, const ClipboardSource& source,
                  const std::string& mimeType, PasteKind kind, model::PasteMethod method,
-                 model::SymbolStreamHooks* hooks) {
+                 model::SymbolStreamHooks* hooks, GroupCarriers& carriers) {
     const std::vector<std::uint8_t> bytes = source.bytes(mimeType);
     switch (kind) {
     case PasteKind::Objects:
-        return ReadObjects(view.document(), bytes, method, hooks);
+        return ReadObjects(view.document(), bytes, method, hooks, carriers);
     case PasteKind::Metafile:
         return MakeMetafile(view, state, source, bytes);
     case PasteKind::Image:
@@ -257,17 +282,14 @@ Prepared Prepare(EditView& view, const ClipboardViewState& state, const Clipboar
     return {};
 }
 
-// Centres the pasted selection (union u) in the visible area; with the grid on, the move is a
+struct Move {
+    int dx = 0;
+    int dy = 0;
+};
+
+// The move that centres the pasted objects (union u) in the visible area; with the grid on, a
 // multiple of 90 units.
-void Place(EditView& view, const ClipboardViewState& state, model::Rect u, std::size_t count) {
-    DrawingDocument& document = view.document();
-    if (count > 1) {
-        document.selectionBounds = u;
-        document.selectionState = model::SelectionState::Several;
-    } else {
-        document.selectionState = model::SelectionState::One;
-        document.selectedObject = &document.objects.front();
-    }
+Move CentringMove(const DrawingDocument& document, const ClipboardViewState& state, model::Rect u) {
     const model::Point a0 = state.mapping.DeviceToLogical(0, 0);
     const model::Point a1 = state.mapping.DeviceToLogical(state.clientWidth, state.clientHeight);
     int left = a0.x;
@@ -282,42 +304,7 @@ void Place(EditView& view, const ClipboardViewState& state, model::Rect u, std::
         dx = dx / 90 * 90;
         dy = dy / 90 * 90;
     }
-    if (count > 1) {
-        view.invalidateSelectionHandles(document.selectionBounds);
-        document.selectionBounds = {
-            static_cast<std::int16_t>(u.left + dx), static_cast<std::int16_t>(u.top + dy),
-            static_cast<std::int16_t>(u.right + dx), static_cast<std::int16_t>(u.bottom + dy)};
-        view.invalidateSelectionHandles(document.selectionBounds);
-        // The pasted objects are the front count ones, the only selected ones: each is moved and
-        // its area invalidated while it is at hand, and the change is told once, after the moves.
-        const bool moves = dx != 0 || dy != 0;
-        std::size_t i = 0;
-        for (auto it = document.objects.begin(); i < count; ++it, ++i) {
-            DrawObject& object = *it;
-            if (moves) {
-                view.invalidateObjectArea(object);
-                model::OffsetObject(object, dx, dy);
-                view.invalidateObjectArea(object);
-            }
-            view.invalidateObjectArea(object);
-        }
-        if (moves) {
-            model::MarkChanged(view);
-        }
-    } else {
-        DrawObject& object = *document.selectedObject;
-        const model::Rect bounds = model::ObjectBounds(object);
-        const int mx = u.left + dx - bounds.left;
-        const int my = u.top + dy - bounds.top;
-        if (mx != 0 || my != 0) {
-            MoveObjectBy(view, object, mx, my);
-        }
-        view.invalidateObjectArea(object);
-    }
-}
-
-void Reclaim(DrawingDocument& document) {
-    model::ReclaimStyles(document);
+    return {dx, dy};
 }
 
 // The group numbers 1 to limit that no object carries, as a set of bits: the smallest is found
@@ -348,66 +335,115 @@ private:
     std::size_t m_lowest = 0;
 };
 
+constexpr std::size_t kGroupNumbers = 0x10000;
+
+// RenumberPastedGroups one object at a time: each new number is the smallest that no top-level
+// object carries at that moment, as UnusedGroupNumber would give it, kept here with the counts of
+// the carriers so that renumbering stays linear.
+class GroupRenumbering {
+public:
+    // carriers: the counts over the document's objects, objects of them.
+    GroupRenumbering(GroupCarriers carriers, std::size_t objects)
+        : m_limit(std::min<std::size_t>(objects + 1, 0xFFFF)), m_carriers(std::move(carriers)),
+          m_unused(m_limit), m_renumbered(kGroupNumbers, -1) {
+        for (std::size_t n = 1; n <= m_limit; ++n) {
+            if (m_carriers[n] == 0) {
+                m_unused.insert(n);
+            }
+        }
+    }
+
+    void renumber(DrawObject& object) {
+        if (object.group == 0) {
+            return;
+        }
+        const std::uint16_t old = object.group;
+        std::uint16_t fresh = 0;
+        if (m_renumbered[old] >= 0) {
+            fresh = static_cast<std::uint16_t>(m_renumbered[old]);
+        } else {
+            const auto smallest = m_unused.smallest();
+            fresh = static_cast<std::uint16_t>(smallest ? *smallest : m_limit + 1);
+            m_unused.erase(fresh);
+            m_renumbered[old] = fresh;
+        }
+        object.group = fresh;
+        if (fresh <= m_limit) {
+            ++m_carriers[fresh];
+        }
+        if (old <= m_limit && --m_carriers[old] == 0) {
+            m_unused.insert(old);
+        }
+    }
+
+private:
+    std::size_t m_limit;
+    GroupCarriers m_carriers;
+    FreeNumbers m_unused;
+    std::vector<std::int32_t> m_renumbered; // the new number of each old one; -1 while it has none
+};
+
+// The pasted objects, the count front ones of the list, centred, their groups renumbered and their
+// use of styles counted, in one walk over them.
+void Place(EditView& view, const ClipboardViewState& state, std::optional<model::Rect> bounds,
+           std::size_t count, GroupRenumbering& groups) {
+    DrawingDocument& document = view.document();
+    const model::Rect u = bounds.value_or(model::Rect{});
+    const bool placed = u.left != u.right || u.top != u.bottom;
+    const Move move = placed ? CentringMove(document, state, u) : Move{};
+    const bool several = placed && count > 1;
+    if (several) {
+        document.selectionBounds = u;
+        document.selectionState = model::SelectionState::Several;
+        view.invalidateSelectionHandles(document.selectionBounds);
+        document.selectionBounds = {
+            static_cast<std::int16_t>(u.left + move.dx), static_cast<std::int16_t>(u.top + move.dy),
+            static_cast<std::int16_t>(u.right + move.dx), static_cast<std::int16_t>(u.bottom + move.dy)};
+        view.invalidateSelectionHandles(document.selectionBounds);
+    }
+    const bool moves = several && (move.dx != 0 || move.dy != 0);
+    std::size_t i = 0;
+    for (auto it = document.objects.begin(); i < count; ++it, ++i) {
+        DrawObject& object = *it;
+        groups.renumber(object);
+        model::CountStyleUsers(document, object);
+        if (moves) {
+            view.invalidateObjectArea(object);
+            model::OffsetObject(object, move.dx, move.dy);
+            view.invalidateObjectArea(object);
+        }
+        if (several) {
+            view.invalidateObjectArea(object);
+        }
+    }
+    model::FinishStyleReclaim(document);
+    if (placed && !several) {
+        document.selectionState = model::SelectionState::One;
+        document.selectedObject = &document.objects.front();
+        DrawObject& object = *document.selectedObject;
+        const model::Rect r = model::ObjectBounds(object);
+        MoveObjectBy(view, object, u.left + move.dx - r.left, u.top + move.dy - r.top);
+        view.invalidateObjectArea(object);
+    }
+}
+
 } // namespace
 
 bool CanPaste(const ClipboardSource& source) {
     return FirstUnderstood(source).has_value();
 }
 
-namespace {
-
-// RenumberPastedGroups, calling onSelected with each selected object in the walk that renumbers
-// them, so that a paste needs no walk of its own over them.
-template <class OnSelected> void RenumberSelectedGroups(DrawingDocument& document, OnSelected&& onSelected) {
-    // Each new number is the smallest that no top-level object carries at that moment, as
-    // UnusedGroupNumber would give it, kept here with counts so the walk stays linear.
-    const std::size_t limit = std::min<std::size_t>(document.objects.size() + 1, 0xFFFF);
-    std::vector<std::size_t> carriers(limit + 2, 0);
-    for (const DrawObject& object : document.objects) {
-        if (object.group >= 1 && object.group <= limit) {
-            ++carriers[object.group];
-        }
-    }
-    FreeNumbers unused(limit);
-    for (std::size_t n = 1; n <= limit; ++n) {
-        if (carriers[n] == 0) {
-            unused.insert(n);
-        }
-    }
-    // The new number of each old one; -1 while it has none.
-    std::vector<std::int32_t> renumbered(0x10000, -1);
-    for (DrawObject& object : document.objects) {
-        if (object.selected == 0) {
-            continue;
-        }
-        onSelected(object);
-        if (object.group == 0) {
-            continue;
-        }
-        const std::uint16_t old = object.group;
-        std::uint16_t fresh = 0;
-        if (renumbered[old] >= 0) {
-            fresh = static_cast<std::uint16_t>(renumbered[old]);
-        } else {
-            const auto smallest = unused.smallest();
-            fresh = static_cast<std::uint16_t>(smallest ? *smallest : limit + 1);
-            unused.erase(fresh);
-            renumbered[old] = fresh;
-        }
-        object.group = fresh;
-        if (fresh <= limit) {
-            ++carriers[fresh];
-        }
-        if (old <= limit && --carriers[old] == 0) {
-            unused.insert(old);
-        }
-    }
-}
-
-} // namespace
-
 void RenumberPastedGroups(DrawingDocument& document) {
-    RenumberSelectedGroups(document, [](const DrawObject&) {});
+    GroupCarriers carriers(kGroupNumbers, 0);
+    for (const DrawObject& object : document.objects) {
+        CountCarrier(carriers, object);
+    }
+    GroupRenumbering groups(std::move(carriers), document.objects.size());
+    for (DrawObject& object : document.objects) {
+        if (object.selected != 0) {
+            groups.renumber(object);
+        }
+    }
 }
 
 void PasteClipboard(EditView& view, const ClipboardViewState& state, const ClipboardSource& source,
@@ -418,9 +454,10 @@ void PasteClipboard(EditView& view, const ClipboardViewState& state, const Clipb
     if (!first) {
         return;
     }
+    GroupCarriers carriers(kGroupNumbers, 0);
     Prepared prepared;
     try {
-        prepared = Prepare(view, state, source, first->first, first->second, method, hooks);
+        prepared = Prepare(view, state, source, first->first, first->second, method, hooks, carriers);
     } catch (const std::bad_alloc&) {
         model::FreeObjectList(prepared.objects);
         prepared = {};
@@ -428,28 +465,29 @@ void PasteClipboard(EditView& view, const ClipboardViewState& state, const Clipb
     }
     if (!prepared.problem.empty()) {
         // Refused before the selection went: it stays where it is, and no undo record stays.
-        Reclaim(document);
+        model::ReclaimStyles(document);
         DiscardUndo(view);
         const bool circular = prepared.problem == kCircularSymbolProblem;
         view.prompter().ask("Quillet", prepared.problem, platform::PromptButtons::Ok,
                             circular ? platform::PromptIcon::Exclamation : platform::PromptIcon::Stop);
         return;
     }
-    model::DeleteSelectedObjects(view);
-    const std::size_t count = prepared.count;
-    document.objects.spliceFront(std::move(prepared.objects));
-    // The union of the pasted objects, the only selected ones now, found as they are renumbered.
-    std::optional<model::Rect> bounds;
-    RenumberSelectedGroups(document, [&](const DrawObject& object) {
-        const model::Rect r = model::ObjectBounds(object);
-        bounds = bounds ? model::Enclosing(*bounds, r) : r;
-    });
-    const model::Rect u = bounds.value_or(model::Rect{});
-    model::MarkChanged(view);
-    if (u.left != u.right || u.top != u.bottom) {
-        Place(view, state, u, count);
+    if (!prepared.bounds && !prepared.objects.empty()) {
+        prepared.bounds = model::ObjectListBounds(prepared.objects);
     }
-    Reclaim(document);
+    // The selection goes and the pasted objects come in front. The use of styles and of group
+    // numbers is counted on the way, by the objects that stay as the deletion passes them and by
+    // the pasted ones as they are placed; the change is told once, when all is done, since a
+    // library window reclaims its drawing's unused styles whenever it is told.
+    model::BeginStyleReclaim(document);
+    model::RemoveSelectedObjects(view, [&](const DrawObject& object) {
+        CountCarrier(carriers, object);
+        model::CountStyleUsers(document, object);
+    });
+    document.objects.spliceFront(std::move(prepared.objects));
+    GroupRenumbering groups(std::move(carriers), document.objects.size());
+    Place(view, state, prepared.bounds, prepared.count, groups);
+    model::MarkChanged(view);
     if (!prepared.note.empty()) {
         view.prompter().ask("Quillet", prepared.note, platform::PromptButtons::Ok,
                             platform::PromptIcon::Information);

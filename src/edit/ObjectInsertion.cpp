@@ -18,12 +18,13 @@ std::optional<model::Rect> InsertObjectStream(EditView& view, std::span<const st
     model::ByteReader in(stream);
     model::StreamReadOptions options;
     options.selectedValue = 1;
+    model::ReadBoundsWatcher watcher;
+    options.watcher = &watcher;
     auto read = model::ReadObjectStream(in, document, options);
     std::optional<model::Rect> bounds;
     if (read.ok()) {
-        model::ObjectList objects = read.take();
-        bounds = model::ObjectListBounds(objects);
-        document.objects.spliceFront(std::move(objects));
+        bounds = watcher.bounds().value_or(model::Rect{});
+        document.objects.spliceFront(read.take());
     }
     // A refused read may have added styles before it stopped; they go again here.
     model::ReclaimStyles(document);

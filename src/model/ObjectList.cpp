@@ -21,6 +21,10 @@ void ObjectList::pushBack(ObjectPtr object) {
 }
 
 void ObjectList::spliceFront(ObjectList&& other) {
+    if (m_objects.empty()) {
+        m_objects.swap(other.m_objects); // a paste over everything, an Undo of a Clear of all
+        return;
+    }
     m_objects.insert(m_objects.begin(), std::make_move_iterator(other.m_objects.begin()),
                      std::make_move_iterator(other.m_objects.end()));
     other.m_objects.clear();

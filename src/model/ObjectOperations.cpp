@@ -86,14 +86,27 @@ void FreeDocumentObjects(DrawingDocument& document) {
     document.selectedObject = nullptr;
 }
 
-std::size_t DeleteSelectedObjects(DocumentView& view) {
+std::size_t RemoveSelectedObjects(DocumentView& view, const std::function<void(const DrawObject&)>& onKept) {
     DrawingDocument& document = view.document();
-    const std::size_t deleted =
-        document.objects.removeIf([](const DrawObject& o) { return o.selected != 0; },
-                                  [&](const DrawObject& o) { view.invalidateObjectArea(o); });
+    const std::size_t deleted = document.objects.removeIf(
+        [&](const DrawObject& o) {
+            if (o.selected != 0) {
+                return true;
+            }
+            if (onKept) {
+                onKept(o);
+            }
+            return false;
+        },
+        [&](const DrawObject& o) { view.invalidateObjectArea(o); });
     view.invalidateSelectionHandles(document.selectionBounds);
     document.selectionState = SelectionState::None;
     document.selectedObject = nullptr;
+    return deleted;
+}
+
+std::size_t DeleteSelectedObjects(DocumentView& view) {
+    const std::size_t deleted = RemoveSelectedObjects(view, {});
     if (deleted > 0) {
         MarkChanged(view);
     }

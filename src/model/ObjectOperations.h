@@ -6,6 +6,7 @@
 #include "model/ObjectType.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace quillet::model {
 
@@ -39,6 +40,9 @@ void FreeDocumentObjects(DrawingDocument& document);
 // invalidates the selection handles and clears the selection. Marks the document changed when
 // anything was deleted. Returns the number deleted. One pass over the list.
 std::size_t DeleteSelectedObjects(DocumentView& view);
+// The same without marking the document changed, calling onKept with each object that stays, in
+// the same pass (for a caller that tells the change once its own work is done).
+std::size_t RemoveSelectedObjects(DocumentView& view, const std::function<void(const DrawObject&)>& onKept);
 
 // modified := 1, then tells the owning window.
 void MarkChanged(DocumentView& view);

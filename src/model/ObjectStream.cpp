@@ -3,6 +3,7 @@
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
 #include "model/DrawingFile.h"
+#include "model/ObjectOperations.h"
 #include "model/ObjectRecordCodec.h"
 #include "model/StyleEntryCodec.h"
 #include "model/StyleTables.h"
@@ -243,7 +244,7 @@ public:
                     return false;
                 }
             } else {
-                out.pushBack(std::move(object));
+                push(out, std::move(object), inList);
             }
             if (header.handles.next == 0) {
                 return true;
@@ -341,8 +342,15 @@ private:
         if (m_options.hooks) {
             m_options.hooks->symbolRead(*object, inList);
         }
-        out.pushBack(std::move(object));
+        push(out, std::move(object), inList);
         return true;
+    }
+
+    void push(ObjectList& out, ObjectPtr object, bool inList) {
+        out.pushBack(std::move(object));
+        if (inList && m_options.watcher != nullptr) {
+            m_options.watcher->read(out.back());
+        }
     }
 
     bool readStyles(DrawObject& o) {
@@ -436,6 +444,11 @@ private:
 };
 
 } // namespace
+
+void ReadBoundsWatcher::read(const DrawObject& object) {
+    const Rect r = ObjectBounds(object);
+    m_bounds = m_bounds ? Enclosing(*m_bounds, r) : r;
+}
 
 void WriteObjectStream(ByteWriter& out, const DrawingDocument& document, bool all, std::int16_t dx,
                        std::int16_t dy, const ObjectList& list) {

@@ -4,10 +4,12 @@
 
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
+#include "model/Geometry.h"
 #include "model/ObjectList.h"
 #include "model/ReadError.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace quillet::model {
@@ -36,10 +38,30 @@ public:
 // The message of a read refused because a hook refused a symbol.
 inline constexpr std::string_view kCircularSymbolMessage = "circular symbol reference";
 
+// Sees each object of the list a read makes (not a symbol's children) once it is read, so that a
+// caller's work on the new objects needs no walk of its own. A refused read may have shown it
+// objects that are then freed.
+class ObjectReadWatcher {
+public:
+    virtual ~ObjectReadWatcher() = default;
+    virtual void read(const DrawObject& object) = 0;
+};
+
+// The union of the bounds of the objects read (none before the first).
+class ReadBoundsWatcher : public ObjectReadWatcher {
+public:
+    void read(const DrawObject& object) override;
+    const std::optional<Rect>& bounds() const { return m_bounds; }
+
+private:
+    std::optional<Rect> m_bounds;
+};
+
 struct StreamReadOptions {
     std::uint16_t selectedValue = 0;
     PasteMethod pasteMethod = PasteMethod::SymbolNoLink;
     SymbolStreamHooks* hooks = nullptr; // none: symbols are read with their children as they are
+    ObjectReadWatcher* watcher = nullptr;
 };
 
 // Appends the records of the list (every object, or only the selected ones) with coordinates

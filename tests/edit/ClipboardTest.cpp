@@ -310,6 +310,31 @@ TEST_F(ClipboardTest, PastedGroupsTakeNumbersTheTargetDoesNotUse) {
     EXPECT_EQ(groups, (std::vector<int>{2, 4, 2, 4, 1, 3}));
 }
 
+// A library window reclaims its drawing's unused styles whenever it is told of a change: the
+// styles of the pasted objects are in use at every notice.
+TEST_F(ClipboardTest, PastedStylesSurviveAReclaimAtEachChangeNotice) {
+    source.Box(R(0, 0, 100, 100), 0, 7);
+    source.Box(R(200, 0, 300, 100), 0, 9);
+    source.SelectAll();
+    CopySelection(source.view, source.state(), clipboard);
+    target.Box(R(0, 0, 10, 10), 0, 200);
+    target.SelectAll();
+    target.view.onChanged = [&] { ReclaimStyles(*target.doc); };
+
+    PasteClipboard(target.view, target.state(), clipboard);
+
+    std::vector<int> reds;
+    for (const DrawObject& o : target.doc->objects) {
+        const PenEntry& pen = target.doc->penTable.at(o.pen - 1u);
+        const BrushEntry& fill = target.doc->brushTable.at(o.fill - 1u);
+        EXPECT_TRUE(pen.inUse && fill.inUse);
+        EXPECT_EQ(pen.red, fill.red);
+        reds.push_back(pen.red);
+    }
+    EXPECT_EQ(reds, (std::vector<int>{9, 7}));
+    EXPECT_GT(target.view.changes, 0);
+}
+
 TEST_F(ClipboardTest, OnePastedObjectIsTheSingleSelection) {
     source.Box(R(0, 0, 1440, 1440));
     source.SelectAll();

@@ -12,6 +12,7 @@
 #include "model/ObjectOperations.h"
 #include "support/TestAllocator.h"
 
+#include <functional>
 #include <vector>
 
 namespace quillet::testing {
@@ -24,7 +25,12 @@ public:
     model::DrawingDocument& document() override { return m_document; }
     void invalidateObjectArea(const model::DrawObject& o) override { objectAreas.push_back(&o); }
     void invalidateSelectionHandles(const model::Rect& r) override { selectionHandles.push_back(r); }
-    void documentChanged() override { ++changes; }
+    void documentChanged() override {
+        ++changes;
+        if (onChanged) {
+            onChanged();
+        }
+    }
     void invalidateObjectHandles(const model::DrawObject& o) override { objectHandles.push_back(&o); }
     void invalidateArea(model::Point a, model::Point b) override { areas.push_back({a.x, a.y, b.x, b.y}); }
     edit::UndoRecord& undoRecord() override { return record; }
@@ -54,6 +60,7 @@ public:
     std::vector<const model::DrawObject*> objectHandles;
     std::vector<model::Rect> areas;
     int changes = 0;
+    std::function<void()> onChanged; // runs at every change notice, as a window's own reaction would
     edit::UndoRecord record;
     TestAllocator memory;
     bool textEditActive = false; // while set, Undo belongs to the text edit
