@@ -62,27 +62,10 @@ std::uint32_t Length(const std::vector<std::uint8_t>& buffer) {
     return in.u32("the undo length");
 }
 
-// The selection as Reinsert leaves it: the objects read are in front, selected, and bounds is
-// their union. One walk counts the selection and invalidates each selected object's area; with
-// reclaim the unused styles are reclaimed in that walk too.
-void ShowRestored(EditView& view, model::Rect bounds, bool reclaim = false) {
+// Makes the count objects in front, the only selected ones and of union bounds, the selection,
+// and tells the change.
+void SelectRestored(EditView& view, std::size_t count, model::Rect bounds) {
     DrawingDocument& document = view.document();
-    if (reclaim) {
-        model::BeginStyleReclaim(document);
-    }
-    std::size_t count = 0;
-    for (const DrawObject& object : document.objects) {
-        if (reclaim) {
-            model::CountStyleUsers(document, object);
-        }
-        if (object.selected != 0) {
-            ++count;
-            view.invalidateObjectArea(object);
-        }
-    }
-    if (reclaim) {
-        model::FinishStyleReclaim(document);
-    }
     if (count > 1) {
         document.selectionBounds = bounds;
         document.selectionState = model::SelectionState::Several;
@@ -93,6 +76,19 @@ void ShowRestored(EditView& view, model::Rect bounds, bool reclaim = false) {
         document.selectedObject = &document.objects.front();
     }
     model::MarkChanged(view);
+}
+
+// The selection as Reinsert leaves it: the objects read are in front, selected, and bounds is
+// their union. One walk counts the selection and invalidates each selected object's area.
+void ShowRestored(EditView& view, model::Rect bounds) {
+    std::size_t count = 0;
+    for (const DrawObject& object : view.document().objects) {
+        if (object.selected != 0) {
+            ++count;
+            view.invalidateObjectArea(object);
+        }
+    }
+    SelectRestored(view, count, bounds);
 }
 
 std::span<const std::uint8_t> StreamOf(const std::vector<std::uint8_t>& buffer) {
@@ -112,7 +108,7 @@ void Reinsert(EditView& view, const std::vector<std::uint8_t>& buffer) {
 constexpr std::uint16_t kNotYetRead = 0xFFFF;
 
 // Invalidates each object's area just before a record is read over it, and finds the union of
-// the objects read while each is at hand.
+// the objects read and counts their use of styles while each is at hand.
 class ReplaceWatcher final : public model::ReadOverWatcher {
 public:
     explicit ReplaceWatcher(EditView& view) : m_view(view) {}
@@ -124,6 +120,7 @@ public:
         const model::Rect r = model::ObjectBounds(object);
         m_bounds = m_read == 0 ? r : model::Enclosing(m_bounds, r);
         ++m_read;
+        model::CountStyleUsers(m_view.document(), object);
     }
     std::size_t reached() const { return m_reached; }
     model::Rect bounds() const { return m_bounds; }
@@ -161,8 +158,10 @@ void ReplaceSelection(EditView& view, const std::vector<std::uint8_t>& buffer, s
     document.selectionState = model::SelectionState::None;
     document.selectedObject = nullptr;
     // The change is told once, when the objects are read (a deletion first would tell it twice).
+    // The styles' use is counted as the records are read and then over the objects that stay.
     model::ByteReader in(StreamOf(buffer));
     ReplaceWatcher watcher(view);
+    model::BeginStyleReclaim(document);
     auto read = model::ReadObjectStreamOver(in, document, document.objects.begin(), count, 1, &watcher);
     if (!read.ok()) {
         // A refused read inserts nothing: every object of the selection goes.
@@ -177,7 +176,16 @@ void ReplaceSelection(EditView& view, const std::vector<std::uint8_t>& buffer, s
         MarkUnread(view, filled, count);
         document.objects.removeIf([](const DrawObject& o) { return o.selected == kNotYetRead; });
     }
-    ShowRestored(view, watcher.bounds(), true);
+    // The objects read are the filled front ones and the only selected ones.
+    auto it = document.objects.begin();
+    for (std::size_t i = 0; i < filled; ++i, ++it) {
+        view.invalidateObjectArea(*it);
+    }
+    for (; it != document.objects.end(); ++it) {
+        model::CountStyleUsers(document, *it);
+    }
+    model::FinishStyleReclaim(document);
+    SelectRestored(view, filled, watcher.bounds());
 }
 
 bool HoldsObjects(const std::vector<std::uint8_t>& buffer) {
