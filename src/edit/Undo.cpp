@@ -198,10 +198,39 @@ struct Snapshot {
     bool inFront = true; // the selected objects are the front ones of the list (as an Undo leaves them)
 };
 
+// The selected objects written into spare's storage, when it holds them all: one walk that sizes
+// each object as it writes it. Otherwise spare keeps its storage and nothing is made.
+std::optional<Snapshot> SnapshotIntoSpare(const DrawingDocument& document, std::vector<std::uint8_t>& spare) {
+    if (spare.capacity() < kHeaderSize) {
+        return std::nullopt;
+    }
+    Snapshot snapshot;
+    snapshot.buffer = std::move(spare);
+    snapshot.buffer.clear();
+    model::ByteWriter out(snapshot.buffer);
+    out.u16(0);
+    out.u32(0);
+    const model::SelectedWrite found =
+        model::WriteSelectedObjects(out, document, document.objects, snapshot.buffer.capacity());
+    if (!found.complete) {
+        spare = std::move(snapshot.buffer);
+        return std::nullopt;
+    }
+    out.patchU32(kLengthOffset, static_cast<std::uint32_t>(snapshot.buffer.size()));
+    snapshot.objects = found.objects;
+    snapshot.inFront = found.inFront;
+    return snapshot;
+}
+
 // The selected objects in a buffer: spare's storage when it is large enough, else a new one (and
 // spare's memory is freed first).
 std::optional<Snapshot> TakeSnapshot(EditView& view, std::vector<std::uint8_t>* spare) {
     const DrawingDocument& document = view.document();
+    if (spare != nullptr) {
+        if (auto written = SnapshotIntoSpare(document, *spare)) {
+            return written;
+        }
+    }
     Snapshot snapshot;
     std::size_t size = kHeaderSize;
     bool unselectedSeen = false;

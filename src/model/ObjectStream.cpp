@@ -148,15 +148,27 @@ private:
     std::array<Encoded<kFontEntrySize>, kIndexes> m_fonts{};
 };
 
+// Writes the records of the list (every object, or only the selected ones). With found, it counts
+// what it writes and stops before a record that would take out past limit bytes.
 void WriteStreamList(ByteWriter& out, StyleBytes& styles, bool all, std::int16_t dx, std::int16_t dy,
-                     const ObjectList& list) {
+                     const ObjectList& list, SelectedWrite* found = nullptr, std::size_t limit = 0) {
     std::size_t lastHeaderAt = 0;
     std::size_t written = 0;
     std::size_t i = 0;
+    bool unselectedSeen = false;
     for (const DrawObject& object : list) {
         const std::size_t ordinal = i++;
         if (!all && object.selected == 0) {
+            unselectedSeen = true;
             continue;
+        }
+        if (found != nullptr) {
+            if (out.position() + SerializedSize(object) > limit) {
+                found->complete = false;
+                return;
+            }
+            ++found->objects;
+            found->inFront = found->inFront && !unselectedSeen;
         }
         lastHeaderAt = out.position();
         StoredHandleWords words;
@@ -454,6 +466,14 @@ void WriteObjectStream(ByteWriter& out, const DrawingDocument& document, bool al
                        std::int16_t dy, const ObjectList& list) {
     StyleBytes styles(document);
     WriteStreamList(out, styles, all, dx, dy, list);
+}
+
+SelectedWrite WriteSelectedObjects(ByteWriter& out, const DrawingDocument& document, const ObjectList& list,
+                                   std::size_t limit) {
+    StyleBytes styles(document);
+    SelectedWrite found;
+    WriteStreamList(out, styles, false, 0, 0, list, &found, limit);
+    return found;
 }
 
 Expected<ObjectList> ReadObjectStream(ByteReader& in, DrawingDocument& target,

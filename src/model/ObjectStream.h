@@ -8,6 +8,7 @@
 #include "model/ObjectList.h"
 #include "model/ReadError.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -37,6 +38,21 @@ public:
 
 // The message of a read refused because a hook refused a symbol.
 inline constexpr std::string_view kCircularSymbolMessage = "circular symbol reference";
+
+// What WriteSelectedObjects found: the records written, whether the selected objects are the
+// front ones of the list, and whether every one of them was written.
+struct SelectedWrite {
+    std::size_t objects = 0;
+    bool inFront = true;
+    bool complete = true;
+};
+
+// Writes the selected objects of the list as WriteObjectStream(out, document, false, 0, 0, list)
+// does while out stays within limit bytes: it stops before the first record that would take it
+// past them (complete false; what was written is then of no use). Each object is sized while it
+// is at hand, so storage of a known capacity is filled without a walk that sizes them first.
+SelectedWrite WriteSelectedObjects(ByteWriter& out, const DrawingDocument& document, const ObjectList& list,
+                                   std::size_t limit);
 
 // Sees each object of the list a read makes (not a symbol's children) once it is read, so that a
 // caller's work on the new objects needs no walk of its own. A refused read may have shown it

@@ -378,6 +378,65 @@ TEST_F(UndoTest, ChangeUndoneTwiceMoreNeedsNoNewMemory) {
     EXPECT_EQ(view.record.spare.capacity(), 0u);
 }
 
+struct SpareCase {
+    const char* name;
+    int extra;      // the storage of the record replaced: the new snapshot's size and this many bytes
+    bool exhausted; // no memory to be had besides that storage
+    bool recorded;  // a record is made
+};
+
+class SnapshotSpare : public UndoTest, public ::testing::WithParamInterface<SpareCase> {};
+
+// A record written into the storage of the one it replaces holds what a snapshot of its own holds,
+// and storage too small for it is never grown past the memory that can be had.
+TEST_P(SnapshotSpare, HoldsTheSelectionAsASnapshotOfItsOwn) {
+    DrawObject& back = Box(R(0, 0, 10, 10), 1);
+    Box(R(20, 20, 30, 30), 2);
+    DrawObject& front = *CreateObject(*doc, ObjectType::Text);
+    front.as<TextGeometry>() = {R(5, 5, 50, 50), "hello"};
+    front.pen = *FindOrAddFont(*doc, "Helv", 10, 0, 0, 0);
+    SelectionBatch batch(view);
+    batch.set(back, true);
+    batch.set(front, true);
+    batch.finish();
+    const auto expected = SnapshotSelection(view);
+    ASSERT_TRUE(expected);
+    view.record.buffer.reserve(expected->size() + GetParam().extra);
+    const std::size_t storage = view.record.buffer.capacity();
+    ASSERT_EQ(storage, expected->size() + GetParam().extra);
+    if (GetParam().exhausted) {
+        view.memory.exhausted = true;
+    }
+    if (!GetParam().recorded) {
+        prompter.answer(PromptAnswer::Ok);
+    }
+
+    RecordChanged(view);
+    view.memory.exhausted = false;
+
+    if (GetParam().recorded) {
+        EXPECT_TRUE(prompter.questions().empty());
+        EXPECT_EQ(UndoKindOf(view), UndoKind::Changed);
+        EXPECT_EQ(view.record.buffer, *expected);
+        EXPECT_EQ(view.record.objects, 2u);
+        back.as<BoxGeometry>().box = R(1, 1, 11, 11);
+        UndoCommand(view);
+        EXPECT_EQ(Boxes(), (std::vector<Rect>{R(5, 5, 50, 50), R(0, 0, 10, 10), R(20, 20, 30, 30)}));
+    } else {
+        ExpectMemoryMessage();
+        EXPECT_EQ(UndoKindOf(view), UndoKind::None);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, SnapshotSpare,
+                         ::testing::Values(SpareCase{"OneByteShortWithoutMemory", -1, true, false},
+                                           SpareCase{"OneByteShort", -1, false, true},
+                                           SpareCase{"Exactly", 0, true, true},
+                                           SpareCase{"Larger", 64, true, true}),
+                         [](const ::testing::TestParamInfo<SpareCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
 // A new record takes the storage of the one it replaces when that is large enough.
 TEST_F(UndoTest, ARecordReplacingALargerOneNeedsNoNewMemory) {
     DrawObject& a = Box(R(0, 0, 10, 10), 1);
