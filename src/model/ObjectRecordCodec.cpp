@@ -222,8 +222,8 @@ static_assert(std::is_same_v<std::variant_alternative_t<4, Geometry>, OutOfLine<
               std::is_same_v<std::variant_alternative_t<7, Geometry>, SymbolBlock>);
 
 // The geometry emptied in place, as a new object's is (every field of the block anew, whatever
-// it keeps besides its points or characters), in the block it already has, keeping the capacity
-// of those points or characters.
+// it keeps besides its points, characters, bits or children), in the block it already has,
+// keeping the storage of those.
 void EmptyGeometry(DrawObject& object) {
     VisitGeometry(object, [](auto& g) {
         using G = std::decay_t<decltype(g)>;
@@ -237,6 +237,28 @@ void EmptyGeometry(DrawObject& object) {
             g = {};
             text.clear();
             g.text = std::move(text);
+        } else if constexpr (std::is_same_v<G, BitmapGeometry>) {
+            std::vector<std::uint8_t> bits = std::move(g.bitmap.bits);
+            g = {};
+            bits.clear();
+            g.bitmap.bits = std::move(bits);
+        } else if constexpr (std::is_same_v<G, MetafileGeometry>) {
+            std::vector<std::uint8_t> bits = std::move(g.picture.bits);
+            g = {};
+            bits.clear();
+            g.picture.bits = std::move(bits);
+        } else if constexpr (std::is_same_v<G, SymbolGeometry>) {
+            // Field by field: a new block would make its list of children anew, storage and all.
+            g.box = {};
+            g.layoutBox = {};
+            g.naturalBox = {};
+            g.linked = 0;
+            g.reserved = {};
+            g.libraryPath = {};
+            g.symbolNumber = {};
+            g.orientation = 0;
+            g.childrenWord = 0;
+            g.children.clear();
         } else {
             g = G{};
         }

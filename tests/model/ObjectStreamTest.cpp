@@ -392,11 +392,17 @@ TEST_F(ObjectStreamTest, ReadingOverObjectsOfTheSameTypesGivesWhatAFreshReadGive
     DrawObject& text = Add(ObjectType::Text);
     text.as<TextGeometry>() = {{5, 5, 50, 50}, "hi"};
     text.pen = *FindOrAddFont(*source, "Helv", 10, 0, 0, 0);
+    DrawObject& picture = Add(ObjectType::Metafile);
+    picture.as<MetafileGeometry>().box = {0, 0, 30, 20};
+    picture.as<MetafileGeometry>().picture.bits = {5, 6};
     const std::vector<std::uint8_t> stream = Stream();
     auto fresh = ReadInto(*target, stream, {1});
     ASSERT_TRUE(fresh.ok());
 
     ObjectList over;
+    over.pushBack(MakeObject(ObjectType::Metafile));
+    over.front().as<MetafileGeometry>().picture.bits.assign(64, 0xFF);
+    over.front().as<MetafileGeometry>().picture.xExt = 9;
     for (const ObjectType type : {ObjectType::Text, ObjectType::OpenCurve, ObjectType::Bitmap}) {
         auto o = MakeObject(type);
         o->group = 9;
@@ -405,11 +411,11 @@ TEST_F(ObjectStreamTest, ReadingOverObjectsOfTheSameTypesGivesWhatAFreshReadGive
         o->handles = {1, 2, 3};
         over.pushBack(std::move(o));
     }
-    over.at(0).as<TextGeometry>().text = std::string(100, 'x');
-    over.at(1).as<PointListGeometry>().points.assign(40, Point{7, 7});
-    over.at(2).as<BitmapGeometry>().bitmap.bits.assign(64, 0xFF);
-    over.at(2).as<BitmapGeometry>().bitmap.decodedCache.store(std::make_shared<int>(1));
-    const BitmapGeometry* bitmapBlock = &over.at(2).as<BitmapGeometry>();
+    over.at(1).as<TextGeometry>().text = std::string(100, 'x');
+    over.at(2).as<PointListGeometry>().points.assign(40, Point{7, 7});
+    over.at(3).as<BitmapGeometry>().bitmap.bits.assign(64, 0xFF);
+    over.at(3).as<BitmapGeometry>().bitmap.decodedCache.store(std::make_shared<int>(1));
+    const BitmapGeometry* bitmapBlock = &over.at(3).as<BitmapGeometry>();
     // The watcher sees each object before and after its record, front to back.
     struct Log final : ReadOverWatcher {
         void before(const DrawObject& o) override { seen.emplace_back('b', &o); }
@@ -419,18 +425,22 @@ TEST_F(ObjectStreamTest, ReadingOverObjectsOfTheSameTypesGivesWhatAFreshReadGive
     ByteReader in(stream);
     const auto filled = ReadObjectStreamOver(in, *target, over.begin(), over.size(), 1, &log);
     ASSERT_TRUE(filled.ok()) << filled.error().toString();
-    EXPECT_EQ(filled.value(), 3u);
-    const std::vector<std::pair<char, const DrawObject*>> order{{'b', &over.at(0)}, {'a', &over.at(0)},
-                                                                {'b', &over.at(1)}, {'a', &over.at(1)},
-                                                                {'b', &over.at(2)}, {'a', &over.at(2)}};
+    EXPECT_EQ(filled.value(), 4u);
+    std::vector<std::pair<char, const DrawObject*>> order;
+    for (std::size_t i = 0; i < 4; ++i) {
+        order.emplace_back('b', &over.at(i));
+        order.emplace_back('a', &over.at(i));
+    }
     EXPECT_EQ(log.seen, order);
     // The picture is read into the geometry block the object had.
-    EXPECT_EQ(&over.at(2).as<BitmapGeometry>(), bitmapBlock);
+    EXPECT_EQ(&over.at(3).as<BitmapGeometry>(), bitmapBlock);
     EXPECT_EQ(TargetStream(over), TargetStream(fresh.value()));
-    EXPECT_EQ(over.at(0).group, 0);
-    EXPECT_EQ(over.at(1).handles.next, 0);
-    EXPECT_EQ(over.at(2).as<BitmapGeometry>().bitmap.decodedCache.get(), nullptr);
-    EXPECT_EQ(over.at(2).as<BitmapGeometry>().bitmap.bits, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(over.at(1).group, 0);
+    EXPECT_EQ(over.at(2).handles.next, 0);
+    EXPECT_EQ(over.at(3).as<BitmapGeometry>().bitmap.decodedCache.get(), nullptr);
+    EXPECT_EQ(over.at(3).as<BitmapGeometry>().bitmap.bits, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(over.at(0).as<MetafileGeometry>().picture.bits, (std::vector<std::uint8_t>{5, 6}));
+    EXPECT_EQ(over.at(0).as<MetafileGeometry>().picture.xExt, 0);
 }
 
 // More records than objects to read them into is refused.
