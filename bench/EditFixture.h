@@ -104,15 +104,26 @@ public:
         return types;
     }
     std::vector<std::uint8_t> bytes(const std::string& mimeType) const override {
-        for (const ClipboardFormat& f : m_held) {
-            if (f.mimeType == mimeType) {
-                return f.bytes;
-            }
-        }
-        return {};
+        const ClipboardFormat* f = find(mimeType);
+        return f ? f->bytes : std::vector<std::uint8_t>{};
+    }
+    // The bytes held, without a copy, as the desktop's clipboard gives those of this program.
+    void readBytes(const std::string& mimeType,
+                   const std::function<void(std::span<const std::uint8_t>)>& read) const override {
+        const ClipboardFormat* f = find(mimeType);
+        read(f ? std::span<const std::uint8_t>(f->bytes) : std::span<const std::uint8_t>());
     }
 
 private:
+    const ClipboardFormat* find(const std::string& mimeType) const {
+        for (const ClipboardFormat& f : m_held) {
+            if (f.mimeType == mimeType) {
+                return &f;
+            }
+        }
+        return nullptr;
+    }
+
     std::vector<ClipboardFormat> m_held;
 };
 

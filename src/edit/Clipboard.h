@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,12 @@ public:
     virtual ~ClipboardSource() = default;
     virtual std::vector<std::string> formats() const = 0;
     virtual std::vector<std::uint8_t> bytes(const std::string& mimeType) const = 0;
+    // Calls read with the bytes of one format, while they last; a clipboard that holds them in
+    // memory gives them without a copy (the objects of a large selection are megabytes).
+    virtual void readBytes(const std::string& mimeType,
+                           const std::function<void(std::span<const std::uint8_t>)>& read) const {
+        read(bytes(mimeType));
+    }
 };
 
 // Records the selection as a metafile picture for Copy: the formats to offer after the objects

@@ -86,7 +86,7 @@ private:
     GroupCarriers& m_carriers;
 };
 
-Prepared ReadObjects(DrawingDocument& document, const std::vector<std::uint8_t>& block,
+Prepared ReadObjects(DrawingDocument& document, std::span<const std::uint8_t> block,
                      model::PasteMethod method, model::SymbolStreamHooks* hooks, GroupCarriers& carriers) {
     Prepared p;
     model::ByteReader in(block);
@@ -266,10 +266,17 @@ Prepared MakeText(EditView& view, const std::vector<std::uint8_t>& bytes) {
 Prepared Prepare(EditView& view, const ClipboardViewState& state, const ClipboardSource& source,
                  const std::string& mimeType, PasteKind kind, model::PasteMethod method,
                  model::SymbolStreamHooks* hooks, GroupCarriers& carriers) {
+    if (kind == PasteKind::Objects) {
+        Prepared read;
+        source.readBytes(mimeType, [&](std::span<const std::uint8_t> block) {
+            read = ReadObjects(view.document(), block, method, hooks, carriers);
+        });
+        return read;
+    }
     const std::vector<std::uint8_t> bytes = source.bytes(mimeType);
     switch (kind) {
     case PasteKind::Objects:
-        return ReadObjects(view.document(), bytes, method, hooks, carriers);
+        break;
     case PasteKind::Metafile:
         return MakeMetafile(view, state, source, bytes);
     case PasteKind::Image:

@@ -34,12 +34,19 @@ std::vector<std::string> QtClipboard::formats() const {
 }
 
 std::vector<std::uint8_t> QtClipboard::bytes(const std::string& mimeType) const {
+    std::vector<std::uint8_t> copy;
+    readBytes(mimeType,
+              [&](std::span<const std::uint8_t> bytes) { copy.assign(bytes.begin(), bytes.end()); });
+    return copy;
+}
+
+void QtClipboard::readBytes(const std::string& mimeType,
+                            const std::function<void(std::span<const std::uint8_t>)>& read) const {
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (!data) {
-        return {};
-    }
-    const QByteArray bytes = data->data(QString::fromStdString(mimeType));
-    return {bytes.begin(), bytes.end()};
+    // The clipboard's own array, shared rather than copied.
+    const QByteArray bytes = data ? data->data(QString::fromStdString(mimeType)) : QByteArray();
+    read(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                   static_cast<std::size_t>(bytes.size())));
 }
 
 } // namespace quillet::shell

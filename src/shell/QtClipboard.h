@@ -13,6 +13,8 @@ public:
     void offer(std::vector<edit::ClipboardFormat> formats) override;
     std::vector<std::string> formats() const override;
     std::vector<std::uint8_t> bytes(const std::string& mimeType) const override;
+    void readBytes(const std::string& mimeType,
+                   const std::function<void(std::span<const std::uint8_t>)>& read) const override;
 };
 
 } // namespace quillet::shell
