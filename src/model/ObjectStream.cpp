@@ -203,16 +203,21 @@ std::uint16_t KeptPenIndex(const DrawingDocument& d, std::uint16_t pen) {
 class StyleMemo {
 public:
     std::optional<std::uint16_t> find(std::uint64_t key) const {
-        const Slot& slot = m_slots[key % kSlots];
+        const Slot& slot = m_slots[SlotOf(key)];
         if (slot.used && slot.key == key) {
             return slot.index;
         }
         return std::nullopt;
     }
-    void keep(std::uint64_t key, std::uint16_t index) { m_slots[key % kSlots] = {key, index, true}; }
+    void keep(std::uint64_t key, std::uint16_t index) { m_slots[SlotOf(key)] = {key, index, true}; }
 
 private:
-    static constexpr std::size_t kSlots = 61;
+    // The top bits of a multiplicative hash: a multiplication per record rather than a division.
+    static constexpr int kSlotBits = 6;
+    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+    static std::size_t SlotOf(std::uint64_t key) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+    }
     struct Slot {
         std::uint64_t key = 0;
         std::uint16_t index = 0;
