@@ -401,9 +401,10 @@ TEST_P(SnapshotSpare, HoldsTheSelectionAsASnapshotOfItsOwn) {
     batch.finish();
     const auto expected = SnapshotSelection(view);
     ASSERT_TRUE(expected);
-    view.record.buffer.reserve(expected->size() + GetParam().extra);
-    const std::size_t storage = view.record.buffer.capacity();
-    ASSERT_EQ(storage, expected->size() + GetParam().extra);
+    const auto storage =
+        static_cast<std::size_t>(static_cast<std::ptrdiff_t>(expected->size()) + GetParam().extra);
+    view.record.buffer.reserve(storage);
+    ASSERT_EQ(view.record.buffer.capacity(), storage);
     if (GetParam().exhausted) {
         view.memory.exhausted = true;
     }
