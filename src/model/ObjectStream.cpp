@@ -148,8 +148,9 @@ private:
     std::array<Encoded<kFontEntrySize>, kIndexes> m_fonts{};
 };
 
-// Writes the records of the list (every object, or only the selected ones). With found, it counts
-// what it writes and stops before a record that would take out past limit bytes.
+// Writes the records of the list (every object, or only the selected ones). Bounded, it counts
+// what it writes in found and stops before a record that would take out past limit bytes.
+template <bool Bounded = false>
 void WriteStreamList(ByteWriter& out, StyleBytes& styles, bool all, std::int16_t dx, std::int16_t dy,
                      const ObjectList& list, SelectedWrite* found = nullptr, std::size_t limit = 0) {
     std::size_t lastHeaderAt = 0;
@@ -162,7 +163,7 @@ void WriteStreamList(ByteWriter& out, StyleBytes& styles, bool all, std::int16_t
             unselectedSeen = true;
             continue;
         }
-        if (found != nullptr) {
+        if constexpr (Bounded) {
             if (out.position() + SerializedSize(object) > limit) {
                 found->complete = false;
                 return;
@@ -477,7 +478,7 @@ SelectedWrite WriteSelectedObjects(ByteWriter& out, const DrawingDocument& docum
                                    std::size_t limit) {
     StyleBytes styles(document);
     SelectedWrite found;
-    WriteStreamList(out, styles, false, 0, 0, list, &found, limit);
+    WriteStreamList<true>(out, styles, false, 0, 0, list, &found, limit);
     return found;
 }
 
