@@ -230,7 +230,17 @@ Point pointOnEllipse(const Rect& box, Point p) {
 
 void fillPolygons(std::span<const PointF> points, std::span<const int> counts, FillMode mode,
                   const Rect& bounds, SpanSink& sink) {
-    std::vector<Edge> edges;
+    // The working lists are kept from call to call on each thread, so a drawing of many small
+    // polygons does not allocate them for every one.
+    struct Scratch {
+        std::vector<Edge> edges;
+        std::vector<const Edge*> active;
+        std::vector<Crossing> crossings;
+        std::vector<int> columns;
+    };
+    thread_local Scratch scratch;
+    std::vector<Edge>& edges = scratch.edges;
+    edges.clear();
     std::size_t at = 0;
     for (const int count : counts) {
         if (count < 0 || static_cast<std::size_t>(count) > points.size() - at) {
@@ -257,10 +267,11 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
     const int yFirst = static_cast<int>(std::max<double>(bounds.top, std::ceil(edges.front().y0)));
     const int yEnd = static_cast<int>(std::min<double>(bounds.bottom, std::ceil(maxY)));
 
-    std::vector<const Edge*> active;
-    std::vector<Crossing> crossings;
+    std::vector<const Edge*>& active = scratch.active;
+    active.clear();
+    std::vector<Crossing>& crossings = scratch.crossings;
     constexpr std::size_t kSortedCrossings = 64;
-    std::vector<int> columns; // crossings counted per pixel column, for rows with many
+    std::vector<int>& columns = scratch.columns; // crossings counted per pixel column, for rows with many
     std::size_t next = 0;
     for (int y = yFirst; y < yEnd; ++y) {
         while (next < edges.size() && edges[next].y0 <= y) {

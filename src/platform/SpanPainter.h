@@ -71,7 +71,19 @@ public:
         }
         fillClipped(y, x0, x1, paint);
     }
-    void fillPixel(int x, int y, const Paint& paint) { fill(y, x, x + 1, paint); }
+    void fillPixel(int x, int y, const Paint& paint) {
+        if (m_clip.size() == 1 && paint.op == RasterOp::CopyPen && !paint.hatched &&
+            paint.pattern == nullptr) {
+            // One pixel of a plain colour, the most frequent pixel of outlines and dashes.
+            const Rect& r = m_clip.front();
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+                m_bits[static_cast<std::ptrdiff_t>(y) * m_stride + x] =
+                    (paint.colour & 0x00FFFFFFu) | 0xFF000000u;
+            }
+            return;
+        }
+        fill(y, x, x + 1, paint);
+    }
     // Paints the rows top..bottom-1 of [left, right) where the clip lets it, as fill of each would.
     void fillRect(const Rect& rect, const Paint& paint);
     // Paints the pixels of a one-pixel line where the clip lets it, as fillPixel of each would.
@@ -94,7 +106,8 @@ private:
     // The cells of the hatches at one scale, made when first used.
     int m_cellScale = 0;
     std::array<std::vector<std::uint32_t>, 6> m_cells;
-    // One row of a hatch cell in its colours, twice over, so any phase starts a whole cell.
+    // One row of a hatch cell from a run's first phase on: its colours, or its mask when the
+    // gaps are left alone.
     std::vector<std::uint32_t> m_pattern;
 };
 
