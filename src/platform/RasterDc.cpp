@@ -719,12 +719,30 @@ void RasterDc::drawStyledOutline(const RoundShape& shape, const std::vector<Poin
     if (!edges.empty()) {
         painted.emplace(bounds);
     }
-    for (const Point p : curve) {
-        double d = along(p);
+    const auto stepAt = [&](double at) { // at: a distance in [0, length)
+        double d = at - start;
+        d = d < 0 ? d + length : d;
         if (!whole && d > arcLength + (length - arcLength) / 2) {
             d -= length; // a pixel just before the start radial
         }
-        plot(style, p.x, p.y, std::llround(std::max(0.0, d)));
+        return std::llround(std::max(0.0, d));
+    };
+    const double tolerance = path.tolerance();
+    for (const Point p : curve) {
+        // The step changes only by whole steps or by the length between its ends, so where both
+        // ends of the estimate's tolerance give the same step, the exact distance gives it too.
+        const double estimate = path.estimate(p);
+        long long step = -1; // not known yet: steps are never negative
+        if (std::isfinite(estimate) && length > 4.0) {
+            const long long low = stepAt(path.wrapped(estimate - tolerance));
+            if (low == stepAt(path.wrapped(estimate + tolerance))) {
+                step = low;
+            }
+        }
+        if (step < 0) {
+            step = stepAt(path.at(p));
+        }
+        plot(style, p.x, p.y, step);
         if (painted) {
             painted->set(p.x, p.y);
         }

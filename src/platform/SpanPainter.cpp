@@ -303,16 +303,47 @@ const std::vector<std::uint32_t>& SpanPainter::hatchCell(Hatch hatch, int scale)
     return cell;
 }
 
+const std::uint32_t* SpanPainter::colouredRow(const Paint& paint, int scale, int phaseRow) {
+    const auto matches = [&](const ColouredCell& c) {
+        return c.scale == scale && c.hatch == paint.hatch && c.colour == paint.colour &&
+               c.background == paint.background;
+    };
+    auto found = std::find_if(m_coloured.begin(), m_coloured.end(), matches);
+    const int period = 8 * scale;
+    const auto width = static_cast<std::size_t>(2 * period);
+    if (found == m_coloured.end()) {
+        found = m_coloured.begin() + static_cast<std::ptrdiff_t>(m_nextColoured);
+        m_nextColoured = (m_nextColoured + 1) % m_coloured.size();
+        *found = {paint.hatch, scale, paint.colour, paint.background, {}};
+        const std::vector<std::uint32_t>& cell = hatchCell(paint.hatch, scale);
+        const std::uint32_t flip = paint.colour ^ paint.background;
+        found->pixels.resize(static_cast<std::size_t>(period) * width);
+        for (std::size_t fy = 0; fy < static_cast<std::size_t>(period); ++fy) {
+            for (std::size_t fx = 0; fx < width; ++fx) {
+                const std::uint32_t on =
+                    cell[fy * static_cast<std::size_t>(period) + fx % static_cast<std::size_t>(period)];
+                found->pixels[fy * width + fx] = ((paint.background ^ (flip & on)) & kRgbMask) | kOpaque;
+            }
+        }
+    }
+    return found->pixels.data() + static_cast<std::size_t>(phaseRow) * width;
+}
+
 void SpanPainter::paintHatchRun(std::uint32_t* const row, int y, int x0, int x1, const Paint& paint) {
     // The pattern's cell is worked out once per hatch and scale, as hatch fills are the bulk of
     // a typical frame; each pixel then only looks up its phase.
     const int scale = std::clamp(paint.scale, 1, kMaxHatchScale);
     const int period = 8 * scale;
-    const std::uint32_t* const phases = hatchCell(paint.hatch, scale).data() +
-                                        floorMod(static_cast<long long>(y) - paint.origin.y, period) * period;
+    const int phaseRow = floorMod(static_cast<long long>(y) - paint.origin.y, period);
+    const std::uint32_t* const phases = hatchCell(paint.hatch, scale).data() + phaseRow * period;
     const int fx0 = floorMod(static_cast<long long>(x0) - paint.origin.x, period);
     const std::uint32_t fg = paint.colour;
     const std::uint32_t flip = paint.colour ^ paint.background;
+    if (paint.op == RasterOp::CopyPen && paint.opaque && period <= kMaxColouredPeriod) {
+        // Whole cells of the row in its colours, kept for the few brushes a drawing repeats.
+        tileCells(row + x0, x1 - x0, colouredRow(paint, scale, phaseRow) + fx0, period);
+        return;
+    }
     if (paint.op == RasterOp::CopyPen) {
         // One cell of the run's row from its first phase on, then whole cells of it.
         const int count = x1 - x0;

@@ -96,6 +96,9 @@ private:
     void paintHatchRun(std::uint32_t* row, int y, int x0, int x1, const Paint& paint);
     // The cell of the hatch at the scale: all ones on a line, zero in a gap, row by row.
     const std::vector<std::uint32_t>& hatchCell(Hatch hatch, int scale);
+    // Row phaseRow of the opaque hatch cell of paint in its colours, twice over, so a run
+    // starting at any phase finds a whole cell from there on.
+    const std::uint32_t* colouredRow(const Paint& paint, int scale, int phaseRow);
 
     std::uint32_t* m_bits;
     int m_stride;
@@ -109,6 +112,17 @@ private:
     // One row of a hatch cell from a run's first phase on: its colours, or its mask when the
     // gaps are left alone.
     std::vector<std::uint32_t> m_pattern;
+    // The opaque cells of the brushes last used in their colours, for cells up to this size.
+    static constexpr int kMaxColouredPeriod = 32;
+    struct ColouredCell {
+        Hatch hatch = Hatch::Horizontal;
+        int scale = 0; // 0: unused
+        std::uint32_t colour = 0;
+        std::uint32_t background = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+    std::array<ColouredCell, 4> m_coloured;
+    std::size_t m_nextColoured = 0;
 };
 
 } // namespace quillet::platform
