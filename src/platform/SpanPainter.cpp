@@ -308,7 +308,11 @@ const std::uint32_t* SpanPainter::colouredRow(const Paint& paint, int scale, int
         return c.scale == scale && c.hatch == paint.hatch && c.colour == paint.colour &&
                c.background == paint.background;
     };
-    auto found = std::find_if(m_coloured.begin(), m_coloured.end(), matches);
+    // Most runs continue the last brush's figure.
+    auto found = m_coloured.begin() + static_cast<std::ptrdiff_t>(m_lastColoured);
+    if (!matches(*found)) {
+        found = std::find_if(m_coloured.begin(), m_coloured.end(), matches);
+    }
     const int period = 8 * scale;
     const auto width = static_cast<std::size_t>(2 * period);
     if (found == m_coloured.end()) {
@@ -326,6 +330,7 @@ const std::uint32_t* SpanPainter::colouredRow(const Paint& paint, int scale, int
             }
         }
     }
+    m_lastColoured = static_cast<std::size_t>(found - m_coloured.begin());
     return found->pixels.data() + static_cast<std::size_t>(phaseRow) * width;
 }
 

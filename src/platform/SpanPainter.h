@@ -121,8 +121,9 @@ private:
         std::uint32_t background = 0;
         std::vector<std::uint32_t> pixels;
     };
-    std::array<ColouredCell, 4> m_coloured;
+    std::array<ColouredCell, 8> m_coloured;
     std::size_t m_nextColoured = 0;
+    std::size_t m_lastColoured = 0;
 };
 
 } // namespace quillet::platform
