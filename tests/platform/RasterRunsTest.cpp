@@ -16,6 +16,18 @@
 namespace quillet::platform {
 namespace {
 
+// A box of 1 to size pixels each way, its corner within spread / 2 of the origin, with corners
+// of up to corner pixels or, for an ellipse, of the box's size.
+RoundShape RandomShape(std::mt19937& random, int size, int spread, int corner, bool ellipse) {
+    const int w = 1 + static_cast<int>(random() % static_cast<unsigned>(size));
+    const int h = 1 + static_cast<int>(random() % static_cast<unsigned>(size));
+    const int left = static_cast<int>(random() % static_cast<unsigned>(spread)) - spread / 2;
+    const int top = static_cast<int>(random() % static_cast<unsigned>(spread)) - spread / 2;
+    const int cw = static_cast<int>(random() % static_cast<unsigned>(corner));
+    const Size c{cw, static_cast<int>(random() % static_cast<unsigned>(corner))};
+    return {{left, top, left + w, top + h}, ellipse ? Size{w, h} : c};
+}
+
 TEST(RasterRuns, SectorRunsHoldExactlyThePixelsTheSectorContains) {
     std::mt19937 random(5);
     const auto coordinate = [&] { return static_cast<int>(random() % 61) - 30; };
@@ -57,12 +69,10 @@ TEST(RasterRuns, SectorRunsHoldExactlyThePixelsTheSectorContains) {
 TEST(RasterRuns, KeptShapeRowsAreTheShapesRows) {
     std::mt19937 random(8);
     for (int i = 0; i < 500; ++i) {
-        const int w = 1 + static_cast<int>(random() % 70);
-        const int h = 1 + static_cast<int>(random() % 70);
-        const int left = static_cast<int>(random() % 40) - 20;
-        const int top = static_cast<int>(random() % 40) - 20;
-        const Size corner{static_cast<int>(random() % 80), static_cast<int>(random() % 80)};
-        const RoundShape shape{{left, top, left + w, top + h}, i % 3 == 0 ? Size{w, h} : corner};
+        const RoundShape shape = RandomShape(random, 70, 40, 80, i % 3 == 0);
+        const int top = shape.box.top;
+        const int h = shape.box.bottom - top;
+        const int w = shape.box.right - shape.box.left;
         // A range that may cut the shape anywhere or miss it, and rows asked for beyond it.
         const int first = top + static_cast<int>(random() % (h + 10)) - 5;
         const int last = first + static_cast<int>(random() % (h + 10)) - 3;
@@ -224,15 +234,12 @@ TEST(RasterRuns, OutlineDistanceEstimatesLieWithinTheirToleranceOfTheExactOnes) 
     std::mt19937 random(12);
     int estimated = 0;
     for (int i = 0; i < 400; ++i) {
-        const int w = 1 + static_cast<int>(random() % 90);
-        const int h = 1 + static_cast<int>(random() % 90);
-        const int left = static_cast<int>(random() % 200) - 100;
-        const int top = static_cast<int>(random() % 200) - 100;
-        const Size corner{static_cast<int>(random() % 100), static_cast<int>(random() % 100)};
-        const RoundShape shape{{left, top, left + w, top + h}, i % 2 == 0 ? Size{w, h} : corner};
+        const RoundShape shape = RandomShape(random, 90, 200, 100, i % 2 == 0);
+        const auto [left, top, right, bottom] = shape.box;
+        const Size corner = shape.corner;
         const OutlinePath path(shape);
-        for (int y = top - 2; y < top + h + 2; ++y) {
-            for (int x = left - 2; x < left + w + 2; ++x) {
+        for (int y = top - 2; y < bottom + 2; ++y) {
+            for (int x = left - 2; x < right + 2; ++x) {
                 const double estimate = path.estimate({x, y});
                 if (!std::isfinite(estimate)) {
                     continue;
@@ -240,8 +247,8 @@ TEST(RasterRuns, OutlineDistanceEstimatesLieWithinTheirToleranceOfTheExactOnes) 
                 ++estimated;
                 const double apart = std::abs(path.wrapped(estimate) - path.at({x, y}));
                 ASSERT_LE(std::min(apart, path.length() - apart), path.tolerance())
-                    << w << "x" << h << " corner " << corner.width << "x" << corner.height << " at " << x
-                    << "," << y;
+                    << right - left << "x" << bottom - top << " corner " << corner.width << "x"
+                    << corner.height << " at " << x << "," << y;
             }
         }
     }
