@@ -186,7 +186,8 @@ TEST(RasterRuns, HatchRunsPaintThePatternsLinesAndGaps) {
 }
 
 TEST(RasterRuns, HatchRunsFromEveryPhaseToEveryPhaseAreThePatternsPixels) {
-    // Runs of whole cells and of parts of cells, starting and ending at each place in the cell.
+    // Runs of whole cells and of parts of cells, starting and ending at each place in the cell;
+    // the larger cells are not kept in their colours.
     constexpr int kWide = 200;
     struct Case {
         const char* name;
@@ -195,7 +196,8 @@ TEST(RasterRuns, HatchRunsFromEveryPhaseToEveryPhaseAreThePatternsPixels) {
     };
     const Case cases[] = {{"scale 1 opaque", 1, true}, {"scale 1 transparent", 1, false},
                           {"scale 2 opaque", 2, true}, {"scale 2 transparent", 2, false},
-                          {"scale 3 opaque", 3, true}, {"scale 3 transparent", 3, false}};
+                          {"scale 3 opaque", 3, true}, {"scale 3 transparent", 3, false},
+                          {"scale 5 opaque", 5, true}, {"scale 5 transparent", 5, false}};
     for (const Case& c : cases) {
         const int period = 8 * c.scale;
         for (int hatch = 0; hatch < 6; ++hatch) {
