@@ -14,13 +14,22 @@ class OutlinePath {
 public:
     explicit OutlinePath(const RoundShape& shape);
     // The distance of the outline point nearest p, in [0, length()).
-    double at(Point p) const;
+    double at(Point p) const { return wrapped(distance(p, false)); }
     double length() const { return m_length; }
+    // The same distance before wrapped() brings it into [0, length()), worked out without
+    // trigonometry: within tolerance() of what at(p) wraps, or NaN where it cannot say.
+    double estimate(Point p) const { return distance(p, true); }
+    double tolerance() const { return m_tolerance; }
+    // A distance taken round the outline into [0, length()).
+    double wrapped(double d) const;
 
 private:
+    double distance(Point p, bool estimated) const;
     // Along one corner quarter, from its end on the horizontal axis towards its end on the
     // vertical axis; t is the ellipse parameter in [0, pi/2].
     double quarter(double t) const;
+    // The same from the parameter's sine and cosine as the ratios of s and c (both at least 0).
+    double quarterOf(double s, double c) const;
 
     double m_a = 0; // corner semi-axes
     double m_b = 0;
@@ -31,7 +40,10 @@ private:
     double m_middle = 0;  // the row the distances start from
     double m_quarter = 0; // one corner's length
     double m_turn = 0;    // where the corner turns from mostly vertical to mostly horizontal
+    double m_turnSin = 0;
+    double m_turnCos = 0;
     double m_length = 0;
+    double m_tolerance = 0; // far above the rounding errors of both ways of working out a corner
 };
 
 } // namespace quillet::platform

@@ -16,6 +16,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -34,6 +35,9 @@ QImage& prepared(QImage& surface) {
 std::uint32_t* surfaceBits(QImage& surface) {
     return surface.isNull() ? nullptr : reinterpret_cast<std::uint32_t*>(surface.bits());
 }
+
+// The longest period of the dash patterns below.
+constexpr std::size_t kMaxDashPeriod = 24;
 
 // Dash patterns of one-pixel pens, as runs of pixels: on, off, on, off ...
 std::span<const int> dashRuns(PenStyle style) {
@@ -65,29 +69,32 @@ public:
         : m_pen(pen), m_gap(gap) {
         // One period of the pattern, unrolled.
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            m_on.insert(m_on.end(), static_cast<std::size_t>(runs[i]), i % 2 == 0);
+            for (int k = 0; k < runs[i] && m_period < m_on.size(); ++k) {
+                m_on[m_period++] = i % 2 == 0;
+            }
         }
     }
     const Paint* at(long long step) const {
-        const auto period = static_cast<long long>(m_on.size());
-        if (m_on.empty()) {
+        const auto period = static_cast<long long>(m_period);
+        if (m_period == 0) {
             return &m_pen;
         }
         return atPhase(static_cast<std::size_t>(((step % period) + period) % period));
     }
     // As at(step) for the step whose place in the pattern is phase (0 ≤ phase < period()).
     const Paint* atPhase(std::size_t phase) const {
-        if (m_on.empty() || m_on[phase]) {
+        if (m_period == 0 || m_on[phase]) {
             return &m_pen;
         }
         return m_gap ? &*m_gap : nullptr;
     }
-    std::size_t period() const { return m_on.size(); }
+    std::size_t period() const { return m_period; }
 
 private:
     Paint m_pen;
     std::optional<Paint> m_gap;
-    std::vector<char> m_on;
+    std::array<bool, kMaxDashPeriod> m_on{};
+    std::size_t m_period = 0;
 };
 
 namespace {
@@ -423,8 +430,8 @@ void RasterDc::drawSegments(std::span<const Point> device, bool closed) {
         }
         return;
     }
-    std::vector<WideSegment> wide;
-    wide.reserve(segments);
+    std::vector<WideSegment>& wide = m_wideSegments;
+    wide.clear();
     for (std::size_t i = 0; i < segments; ++i) {
         wide.push_back({device[i], device[(i + 1) % device.size()]});
     }
@@ -444,7 +451,8 @@ void RasterDc::paintWideLines(std::span<const WideSegment> segments, int w, cons
         }
     }
     extent = {extent.left - w, extent.top - w, extent.right + w, extent.bottom + w};
-    SpanUnion band(intersected(extent, m_spans.clipBounds()));
+    SpanUnion& band = m_wideBand;
+    band.reset(intersected(extent, m_spans.clipBounds()));
     if (band.bounds().isEmpty()) {
         return;
     }
@@ -456,9 +464,12 @@ void RasterDc::paintWideLines(std::span<const WideSegment> segments, int w, cons
 
 void RasterDc::flushLines() {
     if (m_pendingLines) {
-        const PendingLines pending = std::move(*m_pendingLines);
+        PendingLines pending = std::move(*m_pendingLines);
         m_pendingLines.reset();
         paintWideLines(pending.segments, pending.width, pending.paint);
+        // The list's storage serves the next lines gathered.
+        pending.segments.clear();
+        m_spareSegments = std::move(pending.segments);
     }
 }
 
@@ -541,15 +552,16 @@ void RasterDc::lineTo(Point p) {
         flushLines();
     }
     if (!m_pendingLines) {
-        m_pendingLines.emplace(PendingLines{{}, w, paint});
+        m_pendingLines.emplace(PendingLines{std::move(m_spareSegments), w, paint});
+        m_pendingLines->segments.clear();
     }
     m_pendingLines->segments.push_back({ends[0], ends[1]});
 }
 
 void RasterDc::polyline(std::span<const Point> points) {
     flushLines();
-    std::vector<Point> mapped;
-    mapped.reserve(points.size());
+    std::vector<Point>& mapped = m_mapped;
+    mapped.clear();
     for (const Point p : points) {
         mapped.push_back(device(p));
     }
@@ -563,10 +575,10 @@ void RasterDc::polyline(std::span<const Point> points) {
 
 void RasterDc::polyPolygon(std::span<const Point> points, std::span<const int> counts) {
     flushLines();
-    std::vector<PointF> fill;
-    std::vector<Point> mapped;
-    fill.reserve(points.size());
-    mapped.reserve(points.size());
+    std::vector<PointF>& fill = m_fillPoints;
+    std::vector<Point>& mapped = m_mapped;
+    fill.clear();
+    mapped.clear();
     for (const Point p : points) {
         const Point d = device(p);
         mapped.push_back(d);
@@ -707,12 +719,30 @@ void RasterDc::drawStyledOutline(const RoundShape& shape, const std::vector<Poin
     if (!edges.empty()) {
         painted.emplace(bounds);
     }
-    for (const Point p : curve) {
-        double d = along(p);
+    const auto stepAt = [&](double at) { // at: a distance in [0, length)
+        double d = at - start;
+        d = d < 0 ? d + length : d;
         if (!whole && d > arcLength + (length - arcLength) / 2) {
             d -= length; // a pixel just before the start radial
         }
-        plot(style, p.x, p.y, std::llround(std::max(0.0, d)));
+        return std::llround(std::max(0.0, d));
+    };
+    const double tolerance = path.tolerance();
+    for (const Point p : curve) {
+        // The step changes only by whole steps or by the length between its ends, so where both
+        // ends of the estimate's tolerance give the same step, the exact distance gives it too.
+        const double estimate = path.estimate(p);
+        long long step = -1; // not known yet: steps are never negative
+        if (std::isfinite(estimate) && length > 4.0) {
+            const long long low = stepAt(path.wrapped(estimate - tolerance));
+            if (low == stepAt(path.wrapped(estimate + tolerance))) {
+                step = low;
+            }
+        }
+        if (step < 0) {
+            step = stepAt(path.at(p));
+        }
+        plot(style, p.x, p.y, step);
         if (painted) {
             painted->set(p.x, p.y);
         }

@@ -37,6 +37,7 @@
 #include "platform/DeviceClip.h"
 #include "platform/PreparedText.h"
 #include "platform/SpanPainter.h"
+#include "platform/SpanUnion.h"
 
 #include <QImage>
 #include <QRegion>
@@ -209,6 +210,12 @@ private:
     static constexpr std::size_t kMaxPendingLines = 1 << 16;
     std::optional<PendingLines> m_pendingLines;
     int m_hatchScale = 1;
+    // Working lists of the figure being drawn, kept from figure to figure.
+    std::vector<Point> m_mapped;
+    std::vector<PointF> m_fillPoints;
+    std::vector<WideSegment> m_wideSegments;
+    std::vector<WideSegment> m_spareSegments; // the storage of the lines last gathered
+    SpanUnion m_wideBand{Rect{}};             // the pixels of the wide lines being painted
 };
 
 } // namespace quillet::platform

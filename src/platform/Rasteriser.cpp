@@ -41,6 +41,24 @@ struct Crossing {
     }
 };
 
+// Sorts v by less, the few elements of most polygons and rows by insertion without a library
+// move per element. Elements that compare equal may end in either order: the fill rules give
+// the same pixels whichever comes first.
+template <class T, class Less> void sortFew(std::vector<T>& v, Less less) {
+    if (v.size() > 16) {
+        std::sort(v.begin(), v.end(), less);
+        return;
+    }
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const T item = v[i];
+        std::size_t j = i;
+        for (; j > 0 && less(item, v[j - 1]); --j) {
+            v[j] = v[j - 1];
+        }
+        v[j] = item;
+    }
+}
+
 // The edge from p to q; none when it is horizontal, as such an edge crosses no row.
 std::optional<Edge> downwardEdge(PointF p, PointF q) {
     if (p.y == q.y) {
@@ -52,14 +70,56 @@ std::optional<Edge> downwardEdge(PointF p, PointF q) {
     return Edge{p.x, p.y, q.x, q.y, 1};
 }
 
+// The pixels [from, to) of a row whose centres lie from crossing xa up to crossing xb, within
+// bounds; false when there are none.
+bool columnsBetween(const Rect& bounds, double xa, double xb, int& from, int& to) {
+    const double a = std::max<double>(bounds.left, std::ceil(xa));
+    const double b = std::min<double>(bounds.right, std::ceil(xb));
+    if (!(a < b)) {
+        return false;
+    }
+    from = static_cast<int>(a);
+    to = static_cast<int>(b);
+    return true;
+}
+
 // The pixels of row y whose centres lie from crossing xa up to crossing xb, within bounds.
 void spanBetween(SpanSink& sink, const Rect& bounds, int y, double xa, double xb) {
-    const double from = std::max<double>(bounds.left, std::ceil(xa));
-    const double to = std::min<double>(bounds.right, std::ceil(xb));
-    if (from < to) {
-        sink.span(y, static_cast<int>(from), static_cast<int>(to));
+    int from = 0;
+    int to = 0;
+    if (columnsBetween(bounds, xa, xb, from, to)) {
+        sink.span(y, from, to);
     }
 }
+
+// The few spans of one row of a wide line, merged where they overlap or touch before they go
+// to a sink that would merge them itself at greater cost.
+class RowSpans {
+public:
+    void add(int x0, int x1) {
+        // Kept sorted by their starts, by insertion.
+        int i = m_count++;
+        for (; i > 0 && m_runs[i - 1].first > x0; --i) {
+            m_runs[i] = m_runs[i - 1];
+        }
+        m_runs[i] = {x0, x1};
+    }
+    void send(SpanSink& sink, int y) {
+        for (int i = 0; i < m_count;) {
+            int x0 = m_runs[i].first;
+            int x1 = m_runs[i].second;
+            for (++i; i < m_count && m_runs[i].first <= x1; ++i) {
+                x1 = std::max(x1, m_runs[i].second);
+            }
+            sink.span(y, x0, x1);
+        }
+        m_count = 0;
+    }
+
+private:
+    std::pair<int, int> m_runs[6]; // at most three of the band's and one of each disc's
+    int m_count = 0;
+};
 
 } // namespace
 
@@ -230,7 +290,17 @@ Point pointOnEllipse(const Rect& box, Point p) {
 
 void fillPolygons(std::span<const PointF> points, std::span<const int> counts, FillMode mode,
                   const Rect& bounds, SpanSink& sink) {
-    std::vector<Edge> edges;
+    // The working lists are kept from call to call on each thread, so a drawing of many small
+    // polygons does not allocate them for every one.
+    struct Scratch {
+        std::vector<Edge> edges;
+        std::vector<const Edge*> active;
+        std::vector<Crossing> crossings;
+        std::vector<int> columns;
+    };
+    thread_local Scratch scratch;
+    std::vector<Edge>& edges = scratch.edges;
+    edges.clear();
     std::size_t at = 0;
     for (const int count : counts) {
         if (count < 0 || static_cast<std::size_t>(count) > points.size() - at) {
@@ -249,7 +319,7 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
     if (edges.empty() || bounds.isEmpty()) {
         return;
     }
-    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
+    sortFew(edges, [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
     double maxY = edges.front().y1;
     for (const Edge& e : edges) {
         maxY = std::max(maxY, e.y1);
@@ -257,10 +327,11 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
     const int yFirst = static_cast<int>(std::max<double>(bounds.top, std::ceil(edges.front().y0)));
     const int yEnd = static_cast<int>(std::min<double>(bounds.bottom, std::ceil(maxY)));
 
-    std::vector<const Edge*> active;
-    std::vector<Crossing> crossings;
+    std::vector<const Edge*>& active = scratch.active;
+    active.clear();
+    std::vector<Crossing>& crossings = scratch.crossings;
     constexpr std::size_t kSortedCrossings = 64;
-    std::vector<int> columns; // crossings counted per pixel column, for rows with many
+    std::vector<int>& columns = scratch.columns; // crossings counted per pixel column, for rows with many
     std::size_t next = 0;
     for (int y = yFirst; y < yEnd; ++y) {
         while (next < edges.size() && edges[next].y0 <= y) {
@@ -311,8 +382,7 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
             }
             continue;
         }
-        std::sort(crossings.begin(), crossings.end(),
-                  [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+        sortFew(crossings, [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
         if (mode == FillMode::Winding) {
             int winding = 0;
             for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
@@ -388,11 +458,14 @@ void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sin
                 std::swap(crossings[j], crossings[j - 1]);
             }
         }
+        RowSpans spans;
         int winding = 0;
         for (int i = 0; i + 1 < n; ++i) {
             winding += crossings[i].direction;
-            if (winding != 0) {
-                spanBetween(sink, bounds, y, crossings[i].x, crossings[i + 1].x);
+            int x0 = 0;
+            int x1 = 0;
+            if (winding != 0 && columnsBetween(bounds, crossings[i].x, crossings[i + 1].x, x0, x1)) {
+                spans.add(x0, x1);
             }
         }
         for (const RowGeometry& disc : discs) {
@@ -402,10 +475,11 @@ void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sin
                 x0 = std::max(x0, bounds.left);
                 x1 = std::min(x1 + 1, bounds.right);
                 if (x0 < x1) {
-                    sink.span(y, x0, x1);
+                    spans.add(x0, x1);
                 }
             }
         }
+        spans.send(sink, y);
     }
 }
 

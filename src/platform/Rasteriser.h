@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <vector>
@@ -211,6 +212,13 @@ public:
     template <class Fn> void forEachClearRun(int y, int from, int to, Fn&& fn) const;
 
 private:
+    static constexpr std::uint64_t kEightSet = 0x0101010101010101u;
+    static std::uint64_t eightBytes(const std::uint8_t* p) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+
     Rect m_bounds;
     int m_width = 0;
     std::vector<std::uint8_t> m_bits;
@@ -384,10 +392,17 @@ template <class Fn> void PixelMask::forEachRun(Fn&& fn) const {
             m_bits.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(m_width);
         int x = 0;
         while (x < m_width) {
+            // Eight pixels at a time while they are all clear or all set.
+            while (x + 8 <= m_width && eightBytes(bits + x) == 0) {
+                x += 8;
+            }
             while (x < m_width && bits[x] == 0) {
                 ++x;
             }
             const int start = x;
+            while (x + 8 <= m_width && eightBytes(bits + x) == kEightSet) {
+                x += 8;
+            }
             while (x < m_width && bits[x] != 0) {
                 ++x;
             }

@@ -1,6 +1,7 @@
 #include "platform/SpanPainter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quillet::platform {
 
@@ -11,6 +12,9 @@ constexpr std::uint32_t kRgbMask = 0x00FFFFFFu;
 
 // Taken wide: a brush origin may lie anywhere in the int range.
 int floorMod(long long v, int m) {
+    if ((m & (m - 1)) == 0) { // a power of two, as most hatch cells are: no division
+        return static_cast<int>(v & (m - 1));
+    }
     const auto r = static_cast<int>(v % m);
     return r < 0 ? r + m : r;
 }
@@ -67,6 +71,45 @@ template <class Fn> void withRasterOp(RasterOp op, Fn&& fn) {
     case RasterOp::White:
         fn([](U, U) { return kRgbMask; });
         break;
+    }
+}
+
+// Writes count pixels from out on, cell after cell of period pixels (a multiple of 8) from cell,
+// eight pixels at a time.
+void tileCells(std::uint32_t* out, int count, const std::uint32_t* cell, int period) {
+    for (; count >= period; out += period, count -= period) {
+        for (int k = 0; k < period; k += 8) {
+            std::memcpy(out + k, cell + k, 8 * sizeof(std::uint32_t));
+        }
+    }
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        std::memcpy(out + k, cell + k, 8 * sizeof(std::uint32_t));
+    }
+    for (; k < count; ++k) {
+        out[k] = cell[k];
+    }
+}
+
+// As tileCells, setting colour where the cell's mask is all ones and keeping the pixel where it
+// is zero.
+void maskCells(std::uint32_t* out, int count, const std::uint32_t* mask, std::uint32_t colour, int period) {
+    const auto eight = [colour](std::uint32_t* o, const std::uint32_t* m) {
+        for (int j = 0; j < 8; ++j) {
+            o[j] = (o[j] & ~m[j]) | (colour & m[j]);
+        }
+    };
+    for (; count >= period; out += period, count -= period) {
+        for (int k = 0; k < period; k += 8) {
+            eight(out + k, mask + k);
+        }
+    }
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        eight(out + k, mask + k);
+    }
+    for (; k < count; ++k) {
+        out[k] = (out[k] & ~mask[k]) | (colour & mask[k]);
     }
 }
 
@@ -260,58 +303,84 @@ const std::vector<std::uint32_t>& SpanPainter::hatchCell(Hatch hatch, int scale)
     return cell;
 }
 
+const std::uint32_t* SpanPainter::colouredRow(const Paint& paint, int scale, int phaseRow) {
+    const auto matches = [&](const ColouredCell& c) {
+        return c.scale == scale && c.hatch == paint.hatch && c.colour == paint.colour &&
+               c.background == paint.background;
+    };
+    // Most runs continue the last brush's figure.
+    auto found = m_coloured.begin() + static_cast<std::ptrdiff_t>(m_lastColoured);
+    if (!matches(*found)) {
+        found = std::find_if(m_coloured.begin(), m_coloured.end(), matches);
+    }
+    const int period = 8 * scale;
+    const auto width = static_cast<std::size_t>(2 * period);
+    if (found == m_coloured.end()) {
+        found = m_coloured.begin() + static_cast<std::ptrdiff_t>(m_nextColoured);
+        m_nextColoured = (m_nextColoured + 1) % m_coloured.size();
+        *found = {paint.hatch, scale, paint.colour, paint.background, {}};
+        const std::vector<std::uint32_t>& cell = hatchCell(paint.hatch, scale);
+        const std::uint32_t flip = paint.colour ^ paint.background;
+        found->pixels.resize(static_cast<std::size_t>(period) * width);
+        for (std::size_t fy = 0; fy < static_cast<std::size_t>(period); ++fy) {
+            for (std::size_t fx = 0; fx < width; ++fx) {
+                const std::uint32_t on =
+                    cell[fy * static_cast<std::size_t>(period) + fx % static_cast<std::size_t>(period)];
+                found->pixels[fy * width + fx] = ((paint.background ^ (flip & on)) & kRgbMask) | kOpaque;
+            }
+        }
+    }
+    m_lastColoured = static_cast<std::size_t>(found - m_coloured.begin());
+    return found->pixels.data() + static_cast<std::size_t>(phaseRow) * width;
+}
+
 void SpanPainter::paintHatchRun(std::uint32_t* const row, int y, int x0, int x1, const Paint& paint) {
     // The pattern's cell is worked out once per hatch and scale, as hatch fills are the bulk of
     // a typical frame; each pixel then only looks up its phase.
     const int scale = std::clamp(paint.scale, 1, kMaxHatchScale);
     const int period = 8 * scale;
-    const std::uint32_t* const phases = hatchCell(paint.hatch, scale).data() +
-                                        floorMod(static_cast<long long>(y) - paint.origin.y, period) * period;
+    const int phaseRow = floorMod(static_cast<long long>(y) - paint.origin.y, period);
+    const std::uint32_t* const phases = hatchCell(paint.hatch, scale).data() + phaseRow * period;
     const int fx0 = floorMod(static_cast<long long>(x0) - paint.origin.x, period);
     const std::uint32_t fg = paint.colour;
     const std::uint32_t flip = paint.colour ^ paint.background;
+    if (paint.op == RasterOp::CopyPen && paint.opaque && period <= kMaxColouredPeriod) {
+        // Whole cells of the row in its colours, kept for the few brushes a drawing repeats.
+        tileCells(row + x0, x1 - x0, colouredRow(paint, scale, phaseRow) + fx0, period);
+        return;
+    }
     if (paint.op == RasterOp::CopyPen) {
+        // One cell of the run's row from its first phase on, then whole cells of it.
+        const int count = x1 - x0;
+        const int first = std::min(count, period);
+        m_pattern.resize(static_cast<std::size_t>(period));
+        std::uint32_t* const cell = m_pattern.data();
+        int fx = fx0;
+        bool any = false;
+        bool all = true;
+        for (int k = 0; k < first; ++k) {
+            const std::uint32_t on = phases[fx];
+            cell[k] = paint.opaque ? ((paint.background ^ (flip & on)) & kRgbMask) | kOpaque : on;
+            any = any || on != 0;
+            all = all && on != 0;
+            if (++fx == period) {
+                fx = 0;
+            }
+        }
         if (paint.opaque) {
-            // The first cell pixel by pixel, then the row so far copied after itself, whole
-            // cells at a time.
-            const int first = std::min(x1, x0 + period);
-            int fx = fx0;
-            for (int x = x0; x < first; ++x) {
-                row[x] = ((paint.background ^ (flip & phases[fx])) & kRgbMask) | kOpaque;
-                if (++fx == period) {
-                    fx = 0;
-                }
-            }
-            for (int x = first; x < x1;) {
-                const int n = std::min(x - x0, x1 - x);
-                std::copy(row + x0, row + x0 + n, row + x);
-                x += n;
-            }
+            tileCells(row + x0, count, cell, period);
             return;
         }
-        // Transparent: only the pixels on the pattern's lines, at the same places in every cell.
-        m_pattern.clear();
-        for (int j = 0; j < period; ++j) {
-            if (phases[(fx0 + j) % period] != 0) {
-                m_pattern.push_back(static_cast<std::uint32_t>(j));
-            }
-        }
-        if (m_pattern.empty()) {
+        // Transparent: only the pixels on the pattern's lines, the gaps left as they are.
+        if (!any) {
             return;
         }
         const std::uint32_t c = (fg & kRgbMask) | kOpaque;
-        if (m_pattern.size() == static_cast<std::size_t>(period)) {
+        if (all) {
             std::fill(row + x0, row + x1, c);
             return;
         }
-        for (int x = x0; x < x1; x += period) {
-            for (const std::uint32_t j : m_pattern) {
-                if (x + static_cast<int>(j) >= x1) {
-                    break;
-                }
-                row[x + static_cast<int>(j)] = c;
-            }
-        }
+        maskCells(row + x0, count, cell, c, period);
         return;
     }
     withRasterOp(paint.op, [&](auto op) {

@@ -71,7 +71,19 @@ public:
         }
         fillClipped(y, x0, x1, paint);
     }
-    void fillPixel(int x, int y, const Paint& paint) { fill(y, x, x + 1, paint); }
+    void fillPixel(int x, int y, const Paint& paint) {
+        if (m_clip.size() == 1 && paint.op == RasterOp::CopyPen && !paint.hatched &&
+            paint.pattern == nullptr) {
+            // One pixel of a plain colour, the most frequent pixel of outlines and dashes.
+            const Rect& r = m_clip.front();
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+                m_bits[static_cast<std::ptrdiff_t>(y) * m_stride + x] =
+                    (paint.colour & 0x00FFFFFFu) | 0xFF000000u;
+            }
+            return;
+        }
+        fill(y, x, x + 1, paint);
+    }
     // Paints the rows top..bottom-1 of [left, right) where the clip lets it, as fill of each would.
     void fillRect(const Rect& rect, const Paint& paint);
     // Paints the pixels of a one-pixel line where the clip lets it, as fillPixel of each would.
@@ -84,6 +96,9 @@ private:
     void paintHatchRun(std::uint32_t* row, int y, int x0, int x1, const Paint& paint);
     // The cell of the hatch at the scale: all ones on a line, zero in a gap, row by row.
     const std::vector<std::uint32_t>& hatchCell(Hatch hatch, int scale);
+    // Row phaseRow of the opaque hatch cell of paint in its colours, twice over, so a run
+    // starting at any phase finds a whole cell from there on.
+    const std::uint32_t* colouredRow(const Paint& paint, int scale, int phaseRow);
 
     std::uint32_t* m_bits;
     int m_stride;
@@ -94,8 +109,21 @@ private:
     // The cells of the hatches at one scale, made when first used.
     int m_cellScale = 0;
     std::array<std::vector<std::uint32_t>, 6> m_cells;
-    // One row of a hatch cell in its colours, twice over, so any phase starts a whole cell.
+    // One row of a hatch cell from a run's first phase on: its colours, or its mask when the
+    // gaps are left alone.
     std::vector<std::uint32_t> m_pattern;
+    // The opaque cells of the brushes last used in their colours, for cells up to this size.
+    static constexpr int kMaxColouredPeriod = 32;
+    struct ColouredCell {
+        Hatch hatch = Hatch::Horizontal;
+        int scale = 0; // 0: unused
+        std::uint32_t colour = 0;
+        std::uint32_t background = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+    std::array<ColouredCell, 8> m_coloured;
+    std::size_t m_nextColoured = 0;
+    std::size_t m_lastColoured = 0;
 };
 
 } // namespace quillet::platform

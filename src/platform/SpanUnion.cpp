@@ -5,8 +5,17 @@
 
 namespace quillet::platform {
 
-SpanUnion::SpanUnion(const Rect& bounds) : m_bounds(bounds.isEmpty() ? Rect{} : bounds) {
+SpanUnion::SpanUnion(const Rect& bounds) {
+    reset(bounds);
+}
+
+void SpanUnion::reset(const Rect& bounds) {
+    m_bounds = bounds.isEmpty() ? Rect{} : bounds;
     const auto height = static_cast<std::size_t>(m_bounds.bottom - m_bounds.top);
+    for (std::size_t i = 0; i < std::min(height, m_rows.size()); ++i) {
+        m_rows[i].count = 0;
+        m_rows[i].spill.clear();
+    }
     m_rows.resize(height);
     m_next.resize(height + 1);
     std::iota(m_next.begin(), m_next.end(), 0);

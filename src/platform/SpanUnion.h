@@ -14,6 +14,8 @@ namespace quillet::platform {
 class SpanUnion final : public SpanSink {
 public:
     explicit SpanUnion(const Rect& bounds);
+    // Empties the union and gives it new bounds, keeping its storage for the next figure.
+    void reset(const Rect& bounds);
     void span(int y, int x0, int x1) override;
     int nextOpenRow(int y) override;
     const Rect& bounds() const { return m_bounds; }

@@ -29,13 +29,12 @@ std::vector<double> Binomials(int m) {
     return c;
 }
 
-// base^0 … base^n by repeated multiplication.
-std::vector<double> Powers(double base, int n) {
-    std::vector<double> p(static_cast<std::size_t>(n) + 1, 1.0);
+// base^0 … base^(p.size() - 1) into p, by repeated multiplication.
+void Powers(double base, std::vector<double>& p) {
+    p[0] = 1.0;
     for (std::size_t i = 1; i < p.size(); ++i) {
         p[i] = p[i - 1] * base;
     }
-    return p;
 }
 
 } // namespace
@@ -47,10 +46,12 @@ std::array<CurvePoint, kBezierSegments + 1> BezierPoints(std::span<const model::
     }
     const int m = static_cast<int>(control.size()) - 1;
     const std::vector<double> binom = Binomials(m);
+    std::vector<double> tk(binom.size());
+    std::vector<double> uk(binom.size());
     for (int i = 0; i <= kBezierSegments; ++i) {
         const double t = i == 0 ? 0.0 : i * 0.05;
-        const std::vector<double> tk = Powers(t, m);
-        const std::vector<double> uk = Powers(1.0 - t, m);
+        Powers(t, tk);
+        Powers(1.0 - t, uk);
         CurvePoint p;
         for (int k = 0; k <= m; ++k) {
             const auto ku = static_cast<std::size_t>(k);

@@ -1,17 +1,32 @@
 // The whole-row and whole-line forms of the scan conversion give exactly the pixels of the
 // pixel-by-pixel rules they stand for: sector runs against Sector::contains, kept shape rows
 // against RoundShape::row, line walks and hatch runs in the span painter against one pixel at a
-// time and against onHatchLine, a mask's clear runs against its pixels.
+// time and against onHatchLine, a mask's clear runs against its pixels, the outline distances
+// estimated without trigonometry against the exact ones.
+#include "platform/OutlinePath.h"
 #include "platform/Rasteriser.h"
 #include "platform/SpanPainter.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
 namespace quillet::platform {
 namespace {
+
+// A box of 1 to size pixels each way, its corner within spread / 2 of the origin, with corners
+// of up to corner pixels or, for an ellipse, of the box's size.
+RoundShape RandomShape(std::mt19937& random, int size, int spread, int corner, bool ellipse) {
+    const int w = 1 + static_cast<int>(random() % static_cast<unsigned>(size));
+    const int h = 1 + static_cast<int>(random() % static_cast<unsigned>(size));
+    const int left = static_cast<int>(random() % static_cast<unsigned>(spread)) - spread / 2;
+    const int top = static_cast<int>(random() % static_cast<unsigned>(spread)) - spread / 2;
+    const int cw = static_cast<int>(random() % static_cast<unsigned>(corner));
+    const Size c{cw, static_cast<int>(random() % static_cast<unsigned>(corner))};
+    return {{left, top, left + w, top + h}, ellipse ? Size{w, h} : c};
+}
 
 TEST(RasterRuns, SectorRunsHoldExactlyThePixelsTheSectorContains) {
     std::mt19937 random(5);
@@ -54,12 +69,10 @@ TEST(RasterRuns, SectorRunsHoldExactlyThePixelsTheSectorContains) {
 TEST(RasterRuns, KeptShapeRowsAreTheShapesRows) {
     std::mt19937 random(8);
     for (int i = 0; i < 500; ++i) {
-        const int w = 1 + static_cast<int>(random() % 70);
-        const int h = 1 + static_cast<int>(random() % 70);
-        const int left = static_cast<int>(random() % 40) - 20;
-        const int top = static_cast<int>(random() % 40) - 20;
-        const Size corner{static_cast<int>(random() % 80), static_cast<int>(random() % 80)};
-        const RoundShape shape{{left, top, left + w, top + h}, i % 3 == 0 ? Size{w, h} : corner};
+        const RoundShape shape = RandomShape(random, 70, 40, 80, i % 3 == 0);
+        const int top = shape.box.top;
+        const int h = shape.box.bottom - top;
+        const int w = shape.box.right - shape.box.left;
         // A range that may cut the shape anywhere or miss it, and rows asked for beyond it.
         const int first = top + static_cast<int>(random() % (h + 10)) - 5;
         const int last = first + static_cast<int>(random() % (h + 10)) - 3;
@@ -170,6 +183,78 @@ TEST(RasterRuns, HatchRunsPaintThePatternsLinesAndGaps) {
                 << paint.opaque << " run " << x0 << ".." << x1 << " at " << x;
         }
     }
+}
+
+TEST(RasterRuns, HatchRunsFromEveryPhaseToEveryPhaseAreThePatternsPixels) {
+    // Runs of whole cells and of parts of cells, starting and ending at each place in the cell;
+    // the larger cells are not kept in their colours.
+    constexpr int kWide = 200;
+    struct Case {
+        const char* name;
+        int scale;
+        bool opaque;
+    };
+    const Case cases[] = {{"scale 1 opaque", 1, true}, {"scale 1 transparent", 1, false},
+                          {"scale 2 opaque", 2, true}, {"scale 2 transparent", 2, false},
+                          {"scale 3 opaque", 3, true}, {"scale 3 transparent", 3, false},
+                          {"scale 5 opaque", 5, true}, {"scale 5 transparent", 5, false}};
+    for (const Case& c : cases) {
+        const int period = 8 * c.scale;
+        for (int hatch = 0; hatch < 6; ++hatch) {
+            for (int x0 = 0; x0 < period; ++x0) {
+                for (int length = 0; length <= 3 * period + 1; ++length) {
+                    Paint paint = Paint::solid(0x00102030u, RasterOp::CopyPen);
+                    paint.hatched = true;
+                    paint.hatch = static_cast<Hatch>(hatch);
+                    paint.background = 0x00E0D0C0u;
+                    paint.opaque = c.opaque;
+                    paint.origin = {3, 5};
+                    paint.scale = c.scale;
+                    const int y = 2 + hatch;
+                    std::vector<std::uint32_t> bits(kWide * 8, 0x12345678u); // even the alpha byte
+                    SpanPainter painter(bits.data(), kWide, kWide, 8);
+                    painter.fill(y, x0, x0 + length, paint);
+                    for (int x = 0; x < kWide; ++x) {
+                        std::uint32_t expected = 0x12345678u;
+                        if (x >= x0 && x < x0 + length) {
+                            const bool line = onHatchLine(paint.hatch, x, y, paint.origin, paint.scale);
+                            if (line || c.opaque) {
+                                expected = (line ? paint.colour : paint.background) | 0xFF000000u;
+                            }
+                        }
+                        ASSERT_EQ(bits[static_cast<std::size_t>(y * kWide + x)], expected)
+                            << c.name << " hatch " << hatch << " run " << x0 << " + " << length << " at "
+                            << x;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(RasterRuns, OutlineDistanceEstimatesLieWithinTheirToleranceOfTheExactOnes) {
+    std::mt19937 random(12);
+    int estimated = 0;
+    for (int i = 0; i < 400; ++i) {
+        const RoundShape shape = RandomShape(random, 90, 200, 100, i % 2 == 0);
+        const auto [left, top, right, bottom] = shape.box;
+        const Size corner = shape.corner;
+        const OutlinePath path(shape);
+        for (int y = top - 2; y < bottom + 2; ++y) {
+            for (int x = left - 2; x < right + 2; ++x) {
+                const double estimate = path.estimate({x, y});
+                if (!std::isfinite(estimate)) {
+                    continue;
+                }
+                ++estimated;
+                const double apart = std::abs(path.wrapped(estimate) - path.at({x, y}));
+                ASSERT_LE(std::min(apart, path.length() - apart), path.tolerance())
+                    << right - left << "x" << bottom - top << " corner " << corner.width << "x"
+                    << corner.height << " at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(estimated, 100000);
 }
 
 } // namespace
