@@ -74,8 +74,8 @@ TEST(RasterRuns, KeptShapeRowsAreTheShapesRows) {
         const int h = shape.box.bottom - top;
         const int w = shape.box.right - shape.box.left;
         // A range that may cut the shape anywhere or miss it, and rows asked for beyond it.
-        const int first = top + static_cast<int>(random() % (h + 10)) - 5;
-        const int last = first + static_cast<int>(random() % (h + 10)) - 3;
+        const int first = top + static_cast<int>(random() % static_cast<unsigned>(h + 10)) - 5;
+        const int last = first + static_cast<int>(random() % static_cast<unsigned>(h + 10)) - 3;
         const ShapeRows rows(shape, first, last);
         for (int y = top - 3; y < top + h + 3; ++y) {
             int x0 = 7777;
@@ -148,7 +148,7 @@ TEST(RasterRuns, LineWalksPaintWhatPixelByPixelPaints) {
         forEachLinePixel(a, b, bounds,
                          [&](int x, int y, long long) { plotted.painter.fillPixel(x, y, paint); });
         ASSERT_EQ(walked.bits, plotted.bits) << a.x << "," << a.y << " to " << b.x << "," << b.y << " op "
-                                             << static_cast<int>(op) << " clip " << i % clips.size();
+                                             << static_cast<int>(op) << " clip " << static_cast<std::size_t>(i) % clips.size();
     }
 }
 
@@ -164,7 +164,7 @@ TEST(RasterRuns, HatchRunsPaintThePatternsLinesAndGaps) {
         paint.scale = 1 + static_cast<int>(random() % 3);
         const int y = static_cast<int>(random() % kSize);
         const int x0 = static_cast<int>(random() % kSize);
-        const int x1 = x0 + static_cast<int>(random() % (kSize - x0 + 1));
+        const int x1 = x0 + static_cast<int>(random() % static_cast<unsigned>(kSize - x0 + 1));
         Canvas canvas;
         canvas.painter.fill(y, x0, x1, paint);
         for (int x = 0; x < kSize; ++x) {
