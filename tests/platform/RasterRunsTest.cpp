@@ -147,8 +147,9 @@ TEST(RasterRuns, LineWalksPaintWhatPixelByPixelPaints) {
         }
         forEachLinePixel(a, b, bounds,
                          [&](int x, int y, long long) { plotted.painter.fillPixel(x, y, paint); });
-        ASSERT_EQ(walked.bits, plotted.bits) << a.x << "," << a.y << " to " << b.x << "," << b.y << " op "
-                                             << static_cast<int>(op) << " clip " << static_cast<std::size_t>(i) % clips.size();
+        ASSERT_EQ(walked.bits, plotted.bits)
+            << a.x << "," << a.y << " to " << b.x << "," << b.y << " op " << static_cast<int>(op) << " clip "
+            << static_cast<std::size_t>(i) % clips.size();
     }
 }
 
