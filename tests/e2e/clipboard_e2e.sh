@@ -27,25 +27,34 @@ set -u
 . "$here/start_quillet.sh"
 start_quillet "$quillet" "$work/out.log"
 clip() { xclip -selection clipboard "\$@"; }
+# copied OUT [BEFORE]: waits until the clipboard holds Quillet's objects, other than those in
+# BEFORE, and keeps them in OUT.
+copied() {
+  for _ in \$(seq 1 100); do
+    clip -o -t application/x-quillet-objects >"\$1" 2>/dev/null
+    if [ -s "\$1" ] && { [ -z "\${2:-}" ] || ! cmp -s "\$1" "\$2"; }; then return 0; fi
+    sleep 0.1
+  done
+}
 
 clip -i -t image/png <"$work/red.png"; sleep 0.3
 xdotool key shift+Insert; sleep 0.5
-xdotool key ctrl+c; sleep 0.5
+xdotool key ctrl+c
+copied "$work/bitmap.block"
 clip -o -t TARGETS >"$work/targets1" 2>&1
-clip -o -t application/x-quillet-objects >"$work/bitmap.block" 2>&1
 clip -o -t image/png >"$work/copied.png" 2>&1
 clip -o -t image/x-wmf >"$work/copied.wmf" 2>&1
 clip -o -t 'application/x-openoffice-wmf;windows_formatname="Image WMF"' >"$work/office.wmf" 2>&1
 
 printf 'Gr\xc3\xbc\xc3\x9fe \xe2\x9c\x93' | clip -i -t UTF8_STRING; sleep 0.3
 xdotool key ctrl+v; sleep 0.5
-xdotool key ctrl+Insert; sleep 0.5
-clip -o -t application/x-quillet-objects >"$work/text.block" 2>&1
+xdotool key ctrl+Insert
+copied "$work/text.block" "$work/bitmap.block"
 
 clip -i -t image/x-wmf <"$work/copied.wmf"; sleep 0.3
 xdotool key ctrl+v; sleep 0.5
-xdotool key ctrl+c; sleep 0.5
-clip -o -t application/x-quillet-objects >"$work/metafile.block" 2>&1
+xdotool key ctrl+c
+copied "$work/metafile.block" "$work/text.block"
 kill -0 \$pid 2>/dev/null || { echo "the program died"; cat "$work/out.log"; exit 1; }
 kill \$pid; wait \$pid 2>/dev/null
 exit 0
