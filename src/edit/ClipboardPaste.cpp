@@ -414,10 +414,10 @@ void Place(EditView& view, const ClipboardViewState& state, std::optional<model:
         DrawObject& object = *it;
         groups.renumber(object);
         model::CountStyleUsers(document, object);
+        // Never painted where it was read, the object needs its area invalidated only where
+        // it is placed.
         if (moves) {
-            view.invalidateObjectArea(object);
             model::OffsetObject(object, move.dx, move.dy);
-            view.invalidateObjectArea(object);
         }
         if (several) {
             view.invalidateObjectArea(object);
