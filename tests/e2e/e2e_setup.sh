@@ -16,25 +16,46 @@ e2e_setup() {
 
 # under_x COMMAND...: runs COMMAND with DISPLAY set to an X server of its own (Xvfb, 1280x1024 at
 # 24 bits) and returns COMMAND's status. The server chooses a free display number itself and
-# reports it once it accepts connections, so runs started together never take the same number.
+# reports it once it listens, so runs started together never take the same number; COMMAND starts
+# only when a client has connected, and a server that takes no client is replaced, up to three
+# times. When COMMAND fails, the server's own messages follow its output.
 under_x() {
-  local numberFile display="" xvfb rc=0
-  numberFile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberFile" 2>"$numberFile.log" &
-  xvfb=$!
-  for _ in $(seq 1 200); do
-    if [ "$(wc -l <"$numberFile")" -ge 1 ]; then display=$(head -n 1 "$numberFile"); break; fi
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.05
+  local log display="" xvfb="" rc=0 attempt
+  log=$(mktemp)
+  for attempt in 1 2 3; do
+    start_x "$log" && break
+    echo "Xvfb, attempt $attempt, took no client:"; cat "$log.err"
+    display=""
   done
   if [ -z "$display" ]; then
-    echo "Xvfb did not start:"; cat "$numberFile.log"
-    kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
-    rm -f "$numberFile" "$numberFile.log"
+    rm -f "$log" "$log.err"
     return 1
   fi
   DISPLAY=:$display "$@" || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    kill -0 "$xvfb" 2>/dev/null || echo "the X server :$display had exited"
+    echo "the X server's messages:"; cat "$log.err"
+  fi
   kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
-  rm -f "$numberFile" "$numberFile.log"
+  rm -f "$log" "$log.err"
   return "$rc"
+}
+
+# start_x LOG: starts Xvfb with its display number written to LOG and its messages to LOG.err, and
+# waits until it reports the number and a client can connect; sets display and xvfb (the server's
+# PID), or stops the server and fails.
+start_x() {
+  : >"$1"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1" 2>"$1.err" &
+  xvfb=$!
+  for _ in $(seq 1 200); do
+    if [ -z "$display" ] && [ "$(wc -l <"$1")" -ge 1 ]; then display=$(head -n 1 "$1"); fi
+    if [ -n "$display" ] && DISPLAY=:$display xdotool getdisplaygeometry >/dev/null 2>&1; then
+      return 0
+    fi
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
+  return 1
 }
