@@ -16,9 +16,12 @@ e2e_setup() {
 
 # under_x COMMAND...: runs COMMAND with DISPLAY set to an X server of its own (Xvfb, 1280x1024 at
 # 24 bits) and returns COMMAND's status. The server chooses a free display number itself and
-# reports it once it listens, so runs started together never take the same number; COMMAND starts
-# only when a client has connected, and a server that takes no client is replaced, up to three
-# times. When COMMAND fails, the server's own messages follow its output.
+# reports it once it listens, so runs started together never take the same number. It never
+# resets: by default it does when its last client leaves, dropping any client that connected
+# meanwhile (the program starting while a window search disconnects), which then fails with
+# "could not connect to display". COMMAND starts only when a client has connected, and a server
+# that takes no client is replaced, up to three times. When COMMAND fails, the server's own
+# messages follow its output.
 under_x() {
   local log display="" xvfb="" rc=0 attempt
   log=$(mktemp)
@@ -46,7 +49,7 @@ under_x() {
 # PID), or stops the server and fails.
 start_x() {
   : >"$1"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1" 2>"$1.err" &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$1" 2>"$1.err" &
   xvfb=$!
   for _ in $(seq 1 200); do
     if [ -z "$display" ] && [ "$(wc -l <"$1")" -ge 1 ]; then display=$(head -n 1 "$1"); fi
