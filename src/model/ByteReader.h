@@ -59,16 +59,14 @@ public:
         return u16Checked(what);
     }
     std::int16_t i16(std::string_view what) { return static_cast<std::int16_t>(u16(what)); }
-    // The next n bytes, stepped past, when no failure is recorded and they are already at hand;
-    // null otherwise, and nothing is read (the caller then reads field by field, for the
-    // failure's message).
-    const std::uint8_t* atHand(std::size_t n) {
-        if (!m_error && m_pos + n <= windowEnd()) {
-            const std::uint8_t* p = m_window.data() + (m_pos - m_windowAt);
-            m_pos += n;
+    // The next n bytes in place, stepped past, for a record of fixed fields decoded at once; the
+    // window is pulled on from a source when they are not all at hand yet. Null, with the failure
+    // recorded for what, when they are not there.
+    const std::uint8_t* take(std::size_t n, std::string_view what) {
+        if (const std::uint8_t* p = atHand(n)) {
             return p;
         }
-        return nullptr;
+        return require(n, what) ? atHand(n) : nullptr;
     }
     std::uint32_t u32(std::string_view what);
     // Copies n bytes into out (resized to n). Checks n against what remains before allocating, and
@@ -90,6 +88,16 @@ public:
     void failAt(std::size_t position, std::string message);
 
 private:
+    // The next n bytes, stepped past, when no failure is recorded and they are already at hand;
+    // null otherwise, and nothing is read.
+    const std::uint8_t* atHand(std::size_t n) {
+        if (!m_error && m_pos + n <= windowEnd()) {
+            const std::uint8_t* p = m_window.data() + (m_pos - m_windowAt);
+            m_pos += n;
+            return p;
+        }
+        return nullptr;
+    }
     std::uint8_t u8Checked(std::string_view what);
     std::uint16_t u16Checked(std::string_view what);
     using Chunk = std::shared_ptr<const std::vector<std::uint8_t>>;

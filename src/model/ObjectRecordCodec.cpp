@@ -128,32 +128,20 @@ void ReadText(ByteReader& in, std::uint16_t n, std::string& text) {
 
 RawHeader ReadRawHeader(ByteReader& in) {
     RawHeader h;
-    if (const std::uint8_t* p = in.atHand(kObjectHeaderSize)) {
-        h.type = LittleEndian16(p);
-        h.fill = LittleEndian16(p + 2);
-        h.lineEndings = LittleEndian16(p + 4);
-        h.pen = LittleEndian16(p + 6);
-        h.reserved = LittleEndian16(p + 8);
-        h.group = LittleEndian16(p + 10);
-        h.selected = LittleEndian16(p + 12);
-        h.handles.geometry = LittleEndian16(p + 14);
-        h.handles.next = LittleEndian16(p + 16);
-        h.handles.prev = LittleEndian16(p + 18);
+    const std::uint8_t* p = in.take(kObjectHeaderSize, "an object header");
+    if (!p) {
         return h;
     }
-    if (!in.require(kObjectHeaderSize, "an object header")) {
-        return h;
-    }
-    h.type = in.u16("an object header");
-    h.fill = in.u16("an object header");
-    h.lineEndings = in.u16("an object header");
-    h.pen = in.u16("an object header");
-    h.reserved = in.u16("an object header");
-    h.group = in.u16("an object header");
-    h.selected = in.u16("an object header");
-    h.handles.geometry = in.u16("an object header");
-    h.handles.next = in.u16("an object header");
-    h.handles.prev = in.u16("an object header");
+    h.type = LittleEndian16(p);
+    h.fill = LittleEndian16(p + 2);
+    h.lineEndings = LittleEndian16(p + 4);
+    h.pen = LittleEndian16(p + 6);
+    h.reserved = LittleEndian16(p + 8);
+    h.group = LittleEndian16(p + 10);
+    h.selected = LittleEndian16(p + 12);
+    h.handles.geometry = LittleEndian16(p + 14);
+    h.handles.next = LittleEndian16(p + 16);
+    h.handles.prev = LittleEndian16(p + 18);
     return h;
 }
 
@@ -357,18 +345,12 @@ bool ReadPayload(ByteReader& in, DrawObject& object) {
                 in.failAt(countAt, "a point list of " + std::to_string(n) + " points (at most " +
                                        std::to_string(kMaxPointCount) + " fit in its block)");
             }
-            if (in.require(4 * std::size_t{n}, "the points of a point list")) {
+            if (const std::uint8_t* at = in.take(4 * std::size_t{n}, "the points of a point list")) {
                 g.points.resize(n);
-                if (const std::uint8_t* at = in.atHand(4 * std::size_t{n})) {
-                    for (Point& p : g.points) {
-                        p = {static_cast<std::int16_t>(LittleEndian16(at)),
-                             static_cast<std::int16_t>(LittleEndian16(at + 2))};
-                        at += 4;
-                    }
-                } else {
-                    for (Point& p : g.points) {
-                        p = ReadPoint(in, "the points of a point list");
-                    }
+                for (Point& p : g.points) {
+                    p = {static_cast<std::int16_t>(LittleEndian16(at)),
+                         static_cast<std::int16_t>(LittleEndian16(at + 2))};
+                    at += 4;
                 }
             }
         } else if constexpr (std::is_same_v<G, BitmapGeometry>) {

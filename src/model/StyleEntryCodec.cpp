@@ -13,6 +13,24 @@ std::uint16_t Pair(std::uint8_t low, std::uint8_t high) {
     return static_cast<std::uint16_t>(low | (high << 8));
 }
 
+// A brush or pen entry: in use, red, green, blue, its two words (first, second) and its use count.
+template <class Entry, auto first, auto second>
+Entry ReadColourEntry(ByteReader& in, std::size_t size, std::string_view what) {
+    Entry e;
+    const std::uint8_t* p = in.take(size, what);
+    if (!p) {
+        return e;
+    }
+    e.inUse = p[0];
+    e.red = p[1];
+    e.green = p[2];
+    e.blue = p[3];
+    e.*first = LittleEndian16(p + 4);
+    e.*second = LittleEndian16(p + 6);
+    e.useCount = LittleEndian16(p + 8);
+    return e;
+}
+
 } // namespace
 
 void WriteFontEntry(ByteWriter& out, const FontEntry& e) {
@@ -55,47 +73,12 @@ FontEntry ReadFontEntry(ByteReader& in) {
 }
 
 BrushEntry ReadBrushEntry(ByteReader& in) {
-    BrushEntry e;
-    if (const std::uint8_t* p = in.atHand(kBrushEntrySize)) {
-        e.inUse = p[0];
-        e.red = p[1];
-        e.green = p[2];
-        e.blue = p[3];
-        e.hatch = LittleEndian16(p + 4);
-        e.transparent = LittleEndian16(p + 6);
-        e.useCount = LittleEndian16(p + 8);
-        return e;
-    }
-    e.inUse = in.u8("a brush entry");
-    e.red = in.u8("a brush entry");
-    e.green = in.u8("a brush entry");
-    e.blue = in.u8("a brush entry");
-    e.hatch = in.u16("a brush entry");
-    e.transparent = in.u16("a brush entry");
-    e.useCount = in.u16("a brush entry");
-    return e;
+    return ReadColourEntry<BrushEntry, &BrushEntry::hatch, &BrushEntry::transparent>(in, kBrushEntrySize,
+                                                                                     "a brush entry");
 }
 
 PenEntry ReadPenEntry(ByteReader& in) {
-    PenEntry e;
-    if (const std::uint8_t* p = in.atHand(kPenEntrySize)) {
-        e.inUse = p[0];
-        e.red = p[1];
-        e.green = p[2];
-        e.blue = p[3];
-        e.dash = LittleEndian16(p + 4);
-        e.width = LittleEndian16(p + 6);
-        e.useCount = LittleEndian16(p + 8);
-        return e;
-    }
-    e.inUse = in.u8("a pen entry");
-    e.red = in.u8("a pen entry");
-    e.green = in.u8("a pen entry");
-    e.blue = in.u8("a pen entry");
-    e.dash = in.u16("a pen entry");
-    e.width = in.u16("a pen entry");
-    e.useCount = in.u16("a pen entry");
-    return e;
+    return ReadColourEntry<PenEntry, &PenEntry::dash, &PenEntry::width>(in, kPenEntrySize, "a pen entry");
 }
 
 } // namespace quillet::model
