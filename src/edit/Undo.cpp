@@ -222,7 +222,7 @@ std::optional<Snapshot> SnapshotIntoSpare(const DrawingDocument& document, std::
     return snapshot;
 }
 
-// The selected objects in a buffer: spare's storage when it is large enough, else a new one (and
+// The selected objects in a buffer: spare's storage when it holds them, else a new one (and
 // spare's memory is freed first).
 std::optional<Snapshot> TakeSnapshot(EditView& view, std::vector<std::uint8_t>* spare) {
     const DrawingDocument& document = view.document();
@@ -243,16 +243,10 @@ std::optional<Snapshot> TakeSnapshot(EditView& view, std::vector<std::uint8_t>* 
             unselectedSeen = true;
         }
     }
-    std::optional<std::vector<std::uint8_t>> buffer;
-    if (spare != nullptr && spare->capacity() >= size) {
-        buffer = std::move(*spare);
-        buffer->clear();
-    } else {
-        if (spare != nullptr) {
-            std::vector<std::uint8_t>().swap(*spare); // too small: its memory goes first
-        }
-        buffer = AllocateBuffer(view, size);
+    if (spare != nullptr) {
+        std::vector<std::uint8_t>().swap(*spare); // too small to hold them: its memory goes first
     }
+    auto buffer = AllocateBuffer(view, size);
     if (!buffer) {
         return std::nullopt;
     }
