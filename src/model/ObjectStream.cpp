@@ -407,16 +407,8 @@ private:
             if (o.fill == 0) {
                 return true;
             }
-            const std::uint64_t key = BrushKey(e);
-            if (const auto known = m_brushes.find(key)) {
-                o.fill = *known;
-                return true;
-            }
-            const auto index = FindOrAddBrush(m_target, 0, e.hatch, e.red, e.green, e.blue);
-            if (index) {
-                m_brushes.keep(key, *index);
-            }
-            return found(index, at, "fill", o.fill);
+            return remembered(m_brushes, BrushKey(e), at, "fill", o.fill,
+                              [&] { return FindOrAddBrush(m_target, 0, e.hatch, e.red, e.green, e.blue); });
         }
         }
         return true;
@@ -431,16 +423,24 @@ private:
         if (o.pen == 0) {
             return true;
         }
-        const std::uint64_t key = PenKey(e);
-        if (const auto known = m_pens.find(key)) {
-            o.pen = *known;
+        return remembered(m_pens, PenKey(e), at, "line", o.pen,
+                          [&] { return FindOrAddPen(m_target, e.dash, e.width, e.red, e.green, e.blue); });
+    }
+
+    // The index of a style with the values of key: the one memo kept for them, else what findOrAdd
+    // gives, kept for the next record with the same values.
+    template <class FindOrAdd>
+    bool remembered(StyleMemo& memo, std::uint64_t key, std::size_t at, std::string_view kind,
+                    std::uint16_t& into, FindOrAdd findOrAdd) {
+        if (const auto known = memo.find(key)) {
+            into = *known;
             return true;
         }
-        const auto index = FindOrAddPen(m_target, e.dash, e.width, e.red, e.green, e.blue);
+        const std::optional<std::uint16_t> index = findOrAdd();
         if (index) {
-            m_pens.keep(key, *index);
+            memo.keep(key, *index);
         }
-        return found(index, at, "line", o.pen);
+        return found(index, at, kind, into);
     }
 
     bool found(std::optional<std::uint16_t> index, std::size_t at, std::string_view kind,
