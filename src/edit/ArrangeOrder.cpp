@@ -12,23 +12,22 @@ namespace {
 
 enum class End { Front, Back };
 
+// One walk: the partition tests every object once, and each selected one's area is invalidated as
+// it is tested (where it is in the order does not change its area).
 void MoveSelectedTo(EditView& view, End end) {
     DiscardUndo(view);
     model::ObjectList& objects = view.document().objects;
-    bool any = false;
-    for (const model::DrawObject& object : objects) {
-        if (object.selected != 0) {
-            view.invalidateObjectArea(object);
-            any = true;
+    const auto selected = [&view](const model::DrawObject& o) {
+        if (o.selected == 0) {
+            return false;
         }
-    }
-    if (any) {
-        const auto selected = [](const model::DrawObject& o) { return o.selected != 0; };
-        if (end == End::Front) {
-            objects.moveToFront(selected);
-        } else {
-            objects.moveToBack(selected);
-        }
+        view.invalidateObjectArea(o);
+        return true;
+    };
+    if (end == End::Front) {
+        objects.moveToFront(selected);
+    } else {
+        objects.moveToBack(selected);
     }
     model::MarkChanged(view);
 }

@@ -102,10 +102,19 @@ SelectionBatch::~SelectionBatch() {
 }
 
 void SelectionBatch::countOnce() {
-    // After the first call: what its recount would have found.
     const SelectionCount now = CountWithBounds(m_view->document());
     m_count = now.count;
     m_counted = true;
+    if (m_calls > 1) {
+        // Only selecting calls so far: the count never fell after the first call, so only that
+        // call can have left one object, its own, as the selected one.
+        if (m_count - m_laterAdded == 1) {
+            m_single = Single::Known;
+            m_known = m_firstObject;
+        }
+        return;
+    }
+    // After the first call: what its recount would have found.
     if (m_count == 0) {
         m_single = Single::Null;
     } else if (m_count == 1) {
@@ -116,7 +125,9 @@ void SelectionBatch::countOnce() {
 
 void SelectionBatch::set(DrawObject& object, bool selected) {
     DrawingDocument& document = m_view->document();
-    if (m_calls == 1) {
+    // A run of selecting calls needs no count until its end or a deselecting call: the walk that
+    // finish() makes anyway tells how many were selected before.
+    if (m_calls >= 1 && !m_counted && !(m_onlySelecting && selected)) {
         countOnce();
     }
     const bool changed = (object.selected != 0) != selected;
@@ -128,10 +139,14 @@ void SelectionBatch::set(DrawObject& object, bool selected) {
         m_view->invalidateObjectHandles(object);
         if (m_counted) {
             m_count = selected ? m_count + 1 : m_count - 1;
+        } else if (m_calls >= 1) {
+            ++m_laterAdded;
         }
     }
     // The state is not written before finish(), so this is the selection before the batch.
     if (m_calls == 0) {
+        m_firstObject = &object;
+        m_onlySelecting = selected;
         m_severalBefore = document.selectionState == SelectionState::Several;
         m_singleBefore = document.selectionState == SelectionState::One ? document.selectedObject : nullptr;
         if (document.selectionState == SelectionState::Several) {
@@ -167,10 +182,14 @@ void SelectionBatch::finish() {
     }
     DrawingDocument& document = m_view->document();
     const SelectionCount now = CountWithBounds(document);
-    if (!m_counted) {
+    if (!m_counted && m_calls == 1) {
         // One call: its own recount decides.
         m_single = now.count == 0 ? Single::Null : now.count == 1 ? Single::Known : Single::Unchanged;
         m_known = now.single;
+    } else if (!m_counted && now.count - m_laterAdded == 1) {
+        // Selecting calls only, the first of which left its object alone selected.
+        m_single = Single::Known;
+        m_known = m_firstObject;
     }
     if (now.count > 1) {
         document.selectionState = SelectionState::Several;

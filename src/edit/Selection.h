@@ -38,8 +38,8 @@ std::size_t CountSelected(const model::DrawingDocument& document);
 // invalidated. The marks of an object whose handles change colour without its flag changing are
 // invalidated as well: the single object of before when the batch ends with several selected, and
 // the single object of after when it began with several. A batch without set() calls changes and
-// invalidates nothing. At most two walks over the list. The batch must finish before anything else
-// reads or changes the selection.
+// invalidates nothing. At most two walks over the list, one when every call selects. The batch must finish
+// before anything else reads or changes the selection.
 //
 //     SelectionBatch batch(view);
 //     for (DrawObject& o : document.objects) { if (Touches(o, marquee)) batch.set(o, true); }
@@ -72,8 +72,11 @@ private:
     // While Pending: the flags, at the moment the count last fell to one, of the objects changed
     // since; the survivor of that moment is resolved by the final walk.
     std::unordered_map<const model::DrawObject*, bool> m_flagsThen;
+    // The first call's object, whether every call so far selected, and how many objects the
+    // calls after the first selected while the count was put off.
     model::DrawObject* m_firstObject = nullptr;
-    bool m_firstAdded = false;
+    bool m_onlySelecting = false;
+    std::size_t m_laterAdded = 0;
     // The selection before the first call: several objects, or the one object alone (else null).
     bool m_severalBefore = false;
     model::DrawObject* m_singleBefore = nullptr;

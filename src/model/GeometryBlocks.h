@@ -113,7 +113,7 @@ struct SymbolGeometry {
 // A geometry held out of line. Only lines, boxes and arcs are held in the object itself: every
 // other block is larger or owns memory of its own, and holding it apart keeps each object at 48
 // bytes, so that walks over many objects read few bytes. An object made in an ObjectArena has
-// its block there too, right after it.
+// its block there too, among the blocks of the objects made with it.
 template <class G> class OutOfLine {
 public:
     OutOfLine() : m_block(Make(nullptr)) {}

@@ -84,39 +84,41 @@ ObjectPtr MakeObject(ObjectType type) {
 }
 
 ObjectArena::~ObjectArena() {
-    if (m_block != nullptr) {
-        m_block->release();
+    for (const Run* run : {&m_objects, &m_geometry}) {
+        if (run->block != nullptr) {
+            run->block->release();
+        }
     }
 }
 
-void ObjectArena::startBlock(std::size_t atLeast) {
-    const std::size_t planned = m_block == nullptr ? kFirstBlockBytes : m_nextBlockBytes;
+void ObjectArena::startBlock(Run& run, std::size_t atLeast) {
+    const std::size_t planned = run.block == nullptr ? kFirstBlockBytes : run.nextBlockBytes;
     const std::size_t bytes = std::max(planned, Block::kFirstPlace + atLeast);
     Block* fresh = Block::create(bytes);
-    if (m_block != nullptr) {
-        m_block->release();
+    if (run.block != nullptr) {
+        run.block->release();
     }
-    m_block = fresh;
-    m_nextBlockBytes = std::min(planned * 2, kLargestBlockBytes);
+    run.block = fresh;
+    run.nextBlockBytes = std::min(planned * 2, kLargestBlockBytes);
 }
 
-// The next place of the given size (a multiple of kAlignment), counted as live.
-std::byte* ObjectArena::take(std::size_t bytes, std::size_t& offset) {
-    if (m_block == nullptr || m_block->used + bytes > m_block->bytes) {
-        startBlock(bytes);
+// The next place of the run of the given size (a multiple of kAlignment), counted as live.
+std::byte* ObjectArena::take(Run& run, std::size_t bytes, std::size_t& offset) {
+    if (run.block == nullptr || run.block->used + bytes > run.block->bytes) {
+        startBlock(run, bytes);
     }
-    offset = m_block->used;
-    std::byte* place = m_block->base() + offset;
+    offset = run.block->used;
+    std::byte* place = run.block->base() + offset;
     ASAN_UNPOISON_MEMORY_REGION(place, bytes);
-    m_block->used += bytes;
-    ++m_block->live;
+    run.block->used += bytes;
+    ++run.block->live;
     return place;
 }
 
 ObjectPtr ObjectArena::make(ObjectType type) {
     std::size_t offset = 0;
-    std::byte* place = take(sizeof(DrawObject), offset);
-    Block* block = m_block;
+    std::byte* place = take(m_objects, sizeof(DrawObject), offset);
+    Block* block = m_objects.block;
     DrawObject* object;
     try {
         object = new (place) DrawObject(type, this);
@@ -131,7 +133,7 @@ ObjectPtr ObjectArena::make(ObjectType type) {
 void* ObjectArena::geometryMemory(std::size_t bytes) {
     const std::size_t placeBytes = sizeof(GeometryHeader) + RoundUp(bytes, kAlignment);
     std::size_t offset = 0;
-    std::byte* place = take(placeBytes, offset);
+    std::byte* place = take(m_geometry, placeBytes, offset);
     auto* header = new (place)
         GeometryHeader{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(placeBytes)};
     return header + 1;

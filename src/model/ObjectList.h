@@ -85,7 +85,7 @@ public:
     void spliceBack(ObjectList&& other);
 
     // Moves every object for which pred holds in front of the others (or behind them), keeping
-    // the order within both parts. One pass.
+    // the order within both parts. One pass: pred is called once for each object.
     void moveToFront(const std::function<bool(const DrawObject&)>& pred);
     void moveToBack(const std::function<bool(const DrawObject&)>& pred);
 

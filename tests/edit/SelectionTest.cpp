@@ -141,7 +141,8 @@ struct Reference {
 
 TEST_F(SelectionTest, BatchEndsAsTheOneByOneCallsWould) {
     std::mt19937 random(7);
-    for (int round = 0; round < 300; ++round) {
+    // The last rounds only select, as a marquee does, which puts the count off to the end.
+    for (int round = 0; round < 450; ++round) {
         SCOPED_TRACE(round);
         doc->objects.clear();
         doc->selectionState = SelectionState::None;
@@ -178,7 +179,7 @@ TEST_F(SelectionTest, BatchEndsAsTheOneByOneCallsWould) {
         const std::size_t calls = random() % 8;
         for (std::size_t c = 0; c < calls; ++c) {
             const std::size_t i = random() % n;
-            const bool flag = random() % 2 != 0;
+            const bool flag = round >= 300 || random() % 2 != 0;
             if (ref.flags[i] != flag) {
                 ++changed[i];
             }

@@ -18,23 +18,39 @@ std::uintptr_t Address(const DrawObject& o) {
     return reinterpret_cast<std::uintptr_t>(&o);
 }
 
-// The bytes an object made in an arena takes there: the object, then its geometry block (after
-// the block's 8-byte header, rounded up to 8 bytes) when it holds one out of line.
-std::size_t PlaceBytes(const DrawObject& o) {
-    return sizeof(DrawObject) + VisitGeometry(o, [](const auto& g) -> std::size_t {
-               using G = std::decay_t<decltype(g)>;
-               return kHeldOutOfLine<G> ? 8 + (sizeof(G) + 7) / 8 * 8 : 0;
-           });
+// Where an object's geometry block lies, or null for geometry held in the object itself, and the
+// bytes its place in an arena takes (after the block's 8-byte header, rounded up to 8 bytes).
+std::uintptr_t BlockAddress(const DrawObject& o) {
+    return VisitGeometry(o, [](const auto& g) -> std::uintptr_t {
+        using G = std::decay_t<decltype(g)>;
+        return kHeldOutOfLine<G> ? reinterpret_cast<std::uintptr_t>(&g) : 0;
+    });
+}
+std::size_t BlockPlaceBytes(const DrawObject& o) {
+    return VisitGeometry(o, [](const auto& g) -> std::size_t {
+        using G = std::decay_t<decltype(g)>;
+        return 8 + (sizeof(G) + 7) / 8 * 8;
+    });
 }
 
-// Each object of the list lies right after the one in front of it and its geometry block.
+// Each object of the list lies right after the one in front of it, and each geometry block held
+// out of line right after the block of the object in front that has one.
 void ExpectSideBySide(const ObjectList& list) {
     const DrawObject* previous = nullptr;
+    const DrawObject* previousWithBlock = nullptr;
     for (const DrawObject& o : list) {
         if (previous != nullptr) {
-            EXPECT_EQ(Address(o) - Address(*previous), PlaceBytes(*previous));
+            EXPECT_EQ(Address(o) - Address(*previous), sizeof(DrawObject));
         }
         previous = &o;
+        if (BlockAddress(o) == 0) {
+            continue;
+        }
+        if (previousWithBlock != nullptr) {
+            EXPECT_EQ(BlockAddress(o) - BlockAddress(*previousWithBlock),
+                      BlockPlaceBytes(*previousWithBlock));
+        }
+        previousWithBlock = &o;
     }
 }
 
