@@ -456,11 +456,13 @@ void RenumberPastedGroups(DrawingDocument& document) {
 void PasteClipboard(EditView& view, const ClipboardViewState& state, const ClipboardSource& source,
                     model::PasteMethod method, model::SymbolStreamHooks* hooks) {
     DrawingDocument& document = view.document();
-    RecordPasted(view);
     const auto first = FirstUnderstood(source);
     if (!first) {
+        RecordPasted(view);
         return;
     }
+    // The record this paste replaces goes first, its objects with it.
+    DiscardUndo(view);
     GroupCarriers carriers(kGroupNumbers, 0);
     Prepared prepared;
     try {
@@ -473,7 +475,6 @@ void PasteClipboard(EditView& view, const ClipboardViewState& state, const Clipb
     if (!prepared.problem.empty()) {
         // Refused before the selection went: it stays where it is, and no undo record stays.
         model::ReclaimStyles(document);
-        DiscardUndo(view);
         const bool circular = prepared.problem == kCircularSymbolProblem;
         view.prompter().ask("Quillet", prepared.problem, platform::PromptButtons::Ok,
                             circular ? platform::PromptIcon::Exclamation : platform::PromptIcon::Stop);
@@ -482,19 +483,36 @@ void PasteClipboard(EditView& view, const ClipboardViewState& state, const Clipb
     if (!prepared.bounds && !prepared.objects.empty()) {
         prepared.bounds = model::ObjectListBounds(prepared.objects);
     }
-    // The selection goes and the pasted objects come in front. The use of styles and of group
-    // numbers is counted on the way, by the objects that stay as the deletion passes them and by
-    // the pasted ones as they are placed; the change is told once, when all is done, since a
-    // library window reclaims its drawing's unused styles whenever it is told.
-    model::BeginStyleReclaim(document);
-    model::RemoveSelectedObjects(view, [&](const DrawObject& object) {
+    // The selection leaves the list for the undo record, which keeps the objects themselves, and
+    // the pasted objects come in front. The use of styles and of group numbers is counted on the
+    // way, by the objects that stay as the selection leaves and by the pasted ones as they are
+    // placed; the change is told once, when all is done, since a library window reclaims its
+    // drawing's unused styles whenever it is told.
+    const auto onKept = [&](const DrawObject& object) {
         CountCarrier(carriers, object);
         model::CountStyleUsers(document, object);
-    });
+    };
+    std::unique_ptr<HeldObjects> held;
+    try {
+        held = std::make_unique<HeldObjects>();
+        model::BeginStyleReclaim(document);
+        held->objects = model::TakeSelectedObjects(
+            view, [&](const DrawObject& object) { held->styles.note(document, object); }, onKept);
+    } catch (const std::bad_alloc&) {
+        // Without memory for the record the selection goes as a deletion does.
+        held.reset();
+        model::BeginStyleReclaim(document);
+        model::RemoveSelectedObjects(view, onKept);
+    }
     document.objects.spliceFront(std::move(prepared.objects));
     GroupRenumbering groups(std::move(carriers), document.objects.size());
     Place(view, state, prepared.bounds, prepared.count, groups);
     model::MarkChanged(view);
+    if (held) {
+        RecordPastedOver(view, std::move(held));
+    } else {
+        ShowUndoMemoryError(view);
+    }
     if (!prepared.note.empty()) {
         view.prompter().ask("Quillet", prepared.note, platform::PromptButtons::Ok,
                             platform::PromptIcon::Information);

@@ -82,6 +82,39 @@ std::size_t ObjectList::removeIf(const std::function<bool(const DrawObject&)>& p
     return removed;
 }
 
+ObjectList ObjectList::extractIf(const std::function<bool(const DrawObject&)>& pred,
+                                 const std::function<void(const DrawObject&)>& onTaken,
+                                 const std::function<void(const DrawObject&)>& onKept) {
+    std::size_t count = 0;
+    for (const ObjectPtr& o : m_objects) {
+        if (pred(*o)) {
+            ++count;
+        }
+    }
+    ObjectList taken;
+    taken.m_objects.resize(count); // the only step that can fail
+    auto into = taken.m_objects.begin();
+    auto kept = m_objects.begin();
+    for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
+        if (pred(**it)) {
+            if (onTaken) {
+                onTaken(**it);
+            }
+            *into++ = std::move(*it);
+        } else {
+            if (onKept) {
+                onKept(**it);
+            }
+            if (kept != it) {
+                *kept = std::move(*it);
+            }
+            ++kept;
+        }
+    }
+    m_objects.erase(kept, m_objects.end());
+    return taken;
+}
+
 void ObjectList::clear() {
     m_objects.clear();
 }

@@ -96,6 +96,12 @@ public:
     // Unlinks and frees every object for which pred holds, calling beforeFree on each first. One pass.
     std::size_t removeIf(const std::function<bool(const DrawObject&)>& pred,
                          const std::function<void(const DrawObject&)>& beforeFree = {});
+    // Takes every object for which pred holds out of the list, in order, into the list returned,
+    // calling onTaken with each and onKept with each that stays. Two passes; pred must give the same
+    // answer in both. Throws std::bad_alloc, leaving the list as it was, before anything moves.
+    ObjectList extractIf(const std::function<bool(const DrawObject&)>& pred,
+                         const std::function<void(const DrawObject&)>& onTaken,
+                         const std::function<void(const DrawObject&)>& onKept);
     void clear();
 
     iterator begin() { return iterator(m_objects.begin()); }

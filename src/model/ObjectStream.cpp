@@ -15,10 +15,6 @@
 
 namespace quillet::model {
 
-namespace {
-
-enum class StreamStyles { None, Pen, Font, PenAndBrush };
-
 StreamStyles StylesCarried(ObjectType type) {
     switch (type) {
     case ObjectType::Line:
@@ -43,6 +39,8 @@ StreamStyles StylesCarried(ObjectType type) {
     }
     return StreamStyles::None;
 }
+
+namespace {
 
 bool InRange(std::uint16_t index1Based) {
     return index1Based >= 1 && index1Based <= kStyleTableSize;

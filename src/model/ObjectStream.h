@@ -6,6 +6,7 @@
 #include "model/ByteWriter.h"
 #include "model/Geometry.h"
 #include "model/ObjectList.h"
+#include "model/ObjectType.h"
 #include "model/ReadError.h"
 
 #include <cstddef>
@@ -35,6 +36,11 @@ public:
     // false for one inside another symbol's children, which adds no links.
     virtual void symbolRead(DrawObject& symbol, bool inList) = 0;
 };
+
+// The style entries an object's record carries by value: a pen, a font (a Text's pen word), a pen
+// and a fill, or none (the style words are then kept only while they name entries in use).
+enum class StreamStyles { None, Pen, Font, PenAndBrush };
+StreamStyles StylesCarried(ObjectType type);
 
 // The message of a read refused because a hook refused a symbol.
 inline constexpr std::string_view kCircularSymbolMessage = "circular symbol reference";

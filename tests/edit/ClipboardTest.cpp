@@ -335,6 +335,74 @@ TEST_F(ClipboardTest, PastedStylesSurviveAReclaimAtEachChangeNotice) {
     EXPECT_GT(target.view.changes, 0);
 }
 
+// The replaced box's pen and fill are reclaimed by the paste and their entries taken by other
+// styles before the Undo: the box comes back with its own styles, found again by value.
+TEST_F(ClipboardTest, AReplacedObjectGetsItsStylesBackAfterTheirEntriesWereTaken) {
+    source.Box(R(0, 0, 100, 100), 0, 7);
+    source.SelectAll();
+    CopySelection(source.view, source.state(), clipboard);
+    target.Box(R(0, 0, 10, 10), 0, 200);
+    target.SelectAll();
+    target.view.onChanged = [&] { ReclaimStyles(*target.doc); };
+
+    PasteClipboard(target.view, target.state(), clipboard);
+    ASSERT_FALSE(target.doc->penTable[0].inUse); // the box's own pen went with the paste
+    const std::uint16_t otherPen = *FindOrAddPen(*target.doc, 3, 45, 1, 2, 3);
+    const std::uint16_t otherFill = *FindOrAddBrush(*target.doc, 0, 4, 1, 2, 3);
+    ASSERT_EQ(otherPen, 1);
+    ASSERT_EQ(otherFill, 1);
+    DrawObject& other = target.Box(R(500, 500, 510, 510));
+    other.pen = otherPen;
+    other.fill = otherFill;
+
+    UndoCommand(target.view);
+    ASSERT_EQ(target.doc->objects.size(), 2u);
+    const DrawObject& box = target.doc->objects.front();
+    EXPECT_EQ(ObjectBounds(box), R(0, 0, 10, 10));
+    EXPECT_EQ(box.selected, 1);
+    const PenEntry& pen = target.doc->penTable.at(box.pen - 1u);
+    const BrushEntry& fill = target.doc->brushTable.at(box.fill - 1u);
+    EXPECT_EQ((std::vector<int>{pen.inUse, pen.red, pen.dash, pen.width}), (std::vector<int>{1, 200, 0, 0}));
+    EXPECT_EQ((std::vector<int>{fill.inUse, fill.red, fill.hatch}), (std::vector<int>{1, 200, 0}));
+    const PenEntry& kept = target.doc->penTable.at(other.pen - 1u);
+    EXPECT_EQ((std::vector<int>{kept.red, kept.dash, kept.width}), (std::vector<int>{1, 3, 45}));
+
+    UndoCommand(target.view); // the paste again, its box with its own styles
+    ASSERT_EQ(target.doc->objects.size(), 2u);
+    const DrawObject& pasted = target.doc->objects.front();
+    EXPECT_EQ(target.doc->penTable.at(pasted.pen - 1u).red, 7);
+    EXPECT_EQ(target.doc->brushTable.at(pasted.fill - 1u).red, 7);
+}
+
+// An Undo whose objects' pen finds the table full says so and leaves the paste and its record.
+TEST_F(ClipboardTest, AnUndoThatFindsTheLineStylesFullChangesNothing) {
+    source.Box(R(0, 0, 100, 100), 0, 7);
+    source.SelectAll();
+    CopySelection(source.view, source.state(), clipboard);
+    target.Box(R(0, 0, 10, 10), 0, 200);
+    target.SelectAll();
+    PasteClipboard(target.view, target.state(), clipboard);
+    for (int i = 0; i < 256; ++i) {
+        FindOrAddPen(*target.doc, 1, static_cast<std::uint16_t>(i + 1), 5, 5, 5);
+    }
+    ASSERT_FALSE(FindOrAddPen(*target.doc, 0, 0, 200, 0, 0));
+    prompter.answer(PromptAnswer::Ok);
+
+    UndoCommand(target.view);
+    ASSERT_EQ(prompter.questions().size(), 1u);
+    EXPECT_EQ(prompter.questions()[0].text,
+              "The objects cannot be brought back: the drawing already holds 256 line styles.");
+    ASSERT_EQ(target.doc->objects.size(), 1u);
+    EXPECT_EQ(target.doc->penTable.at(target.doc->objects.front().pen - 1u).red, 7);
+    EXPECT_EQ(UndoKindOf(target.view), UndoKind::Pasted);
+    // Room made, the Undo brings the box back.
+    target.doc->penTable[255] = {};
+    UndoCommand(target.view);
+    ASSERT_EQ(target.doc->objects.size(), 1u);
+    EXPECT_EQ(target.Boxes(), std::vector<Rect>{R(0, 0, 10, 10)});
+    EXPECT_EQ(target.doc->penTable.at(target.doc->objects.front().pen - 1u).red, 200);
+}
+
 TEST_F(ClipboardTest, OnePastedObjectIsTheSingleSelection) {
     source.Box(R(0, 0, 1440, 1440));
     source.SelectAll();
