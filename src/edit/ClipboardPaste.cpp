@@ -495,9 +495,9 @@ void PasteClipboard(EditView& view, const ClipboardViewState& state, const Clipb
     std::unique_ptr<HeldObjects> held;
     try {
         held = std::make_unique<HeldObjects>();
+        held->styles.note(document);
         model::BeginStyleReclaim(document);
-        held->objects = model::TakeSelectedObjects(
-            view, [&](const DrawObject& object) { held->styles.note(document, object); }, onKept);
+        held->objects = model::TakeSelectedObjects(view, onKept);
     } catch (const std::bad_alloc&) {
         // Without memory for the record the selection goes as a deletion does.
         held.reset();

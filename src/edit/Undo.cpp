@@ -195,7 +195,7 @@ void ReplaceSelection(EditView& view, const std::vector<std::uint8_t>& buffer, s
 void ExchangeHeld(EditView& view, UndoRecord& record) {
     DrawingDocument& document = view.document();
     HeldObjects& held = *record.held;
-    if (const auto full = held.styles.resolve(document)) {
+    if (const auto full = held.styles.resolve(document, held.objects)) {
         view.prompter().ask("Quillet",
                             "The objects cannot be brought back: the drawing already holds 256 " +
                                 std::string(*full) + " styles.",
@@ -207,10 +207,10 @@ void ExchangeHeld(EditView& view, UndoRecord& record) {
     std::unique_ptr<HeldObjects> taken;
     try {
         taken = std::make_unique<HeldObjects>();
+        taken->styles.note(document);
         model::BeginStyleReclaim(document);
         taken->objects = model::TakeSelectedObjects(
-            view, [&](const DrawObject& o) { taken->styles.note(document, o); },
-            [&](const DrawObject& o) { model::CountStyleUsers(document, o); });
+            view, [&](const DrawObject& o) { model::CountStyleUsers(document, o); });
     } catch (const std::bad_alloc&) {
         model::ReclaimStyles(document);
         ShowUndoMemoryError(view);

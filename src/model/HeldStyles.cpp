@@ -19,37 +19,6 @@ bool InRange(std::uint16_t index1Based) {
     return index1Based >= 1 && index1Based <= kStyleTableSize;
 }
 
-// The values a stream of the object would carry for each style word (zeros for an index that
-// names no entry; for a Text, the current font).
-PenEntry PenValues(const DrawingDocument& d, std::uint16_t pen) {
-    return InRange(pen) && d.penTable[pen - 1u].inUse ? d.penTable[pen - 1u] : PenEntry{};
-}
-
-BrushEntry BrushValues(const DrawingDocument& d, std::uint16_t fill) {
-    return InRange(fill) && d.brushTable[fill - 1u].inUse ? d.brushTable[fill - 1u] : BrushEntry{};
-}
-
-FontEntry FontValues(const DrawingDocument& d, std::uint16_t font) {
-    if (font < kStyleTableSize && d.fontTable[font].inUse()) {
-        return d.fontTable[font];
-    }
-    FontEntry e;
-    e.faceName = d.currentFont.faceName;
-    e.pointSize = d.currentFont.pointSize;
-    e.styleBits = d.currentFont.styleBits;
-    e.pitchAndFamily = d.currentFont.pitchAndFamily;
-    e.charSet = d.currentFont.charSet;
-    return e;
-}
-
-template <class Kind, class Values> void Note(Kind& kind, std::uint16_t index, Values values) {
-    const std::size_t place = PlaceOf(index);
-    if (!kind.noted[place]) {
-        kind.noted[place] = true;
-        kind.order.emplace_back(index, values(index));
-    }
-}
-
 std::uint16_t KeptBrushIndex(const DrawingDocument& d, std::uint16_t fill) {
     return InRange(fill) && d.brushTable[fill - 1u].inUse ? fill : 0;
 }
@@ -60,62 +29,95 @@ std::uint16_t KeptPenIndex(const DrawingDocument& d, std::uint16_t pen) {
 
 } // namespace
 
-void HeldStyles::note(const DrawingDocument& document, const DrawObject& object) {
-    noteObject(document, object);
-    if (const auto* symbol = object.tryAs<SymbolGeometry>()) {
-        for (const DrawObject& child : symbol->children) {
-            note(document, child);
-        }
-    }
+void HeldStyles::note(const DrawingDocument& document) {
+    m_fontTable = document.fontTable;
+    m_brushTable = document.brushTable;
+    m_penTable = document.penTable;
+    m_currentFont = document.currentFont;
 }
 
-void HeldStyles::noteObject(const DrawingDocument& document, const DrawObject& object) {
-    const auto pens = [&](std::uint16_t i) { return PenValues(document, i); };
+std::optional<std::string_view> HeldStyles::resolve(DrawingDocument& document, const ObjectList& objects) {
+    m_pens = {};
+    m_brushes = {};
+    m_fonts = {};
+    return resolveList(document, objects);
+}
+
+std::optional<std::string_view> HeldStyles::resolveList(DrawingDocument& document,
+                                                        const ObjectList& objects) {
+    for (const DrawObject& object : objects) {
+        if (auto full = resolveObject(document, object)) {
+            return full;
+        }
+        if (const auto* symbol = object.tryAs<SymbolGeometry>()) {
+            if (auto full = resolveList(document, symbol->children)) {
+                return full;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The values a stream of the object would have carried when it left (zeros for an index that
+// named no entry; for a Text, the current font), found or added once for each index.
+std::optional<std::string_view> HeldStyles::resolveObject(DrawingDocument& document,
+                                                          const DrawObject& object) {
+    const auto pen = [&]() -> bool {
+        const std::size_t place = PlaceOf(object.pen);
+        if (object.pen == 0 || m_pens.known[place]) {
+            return true;
+        }
+        const PenEntry e = InRange(object.pen) && m_penTable[object.pen - 1u].inUse
+                               ? m_penTable[object.pen - 1u]
+                               : PenEntry{};
+        const auto found = FindOrAddPen(document, e.dash, e.width, e.red, e.green, e.blue);
+        m_pens.known[place] = found.has_value();
+        m_pens.index[place] = found.value_or(0);
+        return found.has_value();
+    };
     switch (StylesCarried(object.type)) {
     case StreamStyles::None:
-        break;
+        return std::nullopt;
     case StreamStyles::Pen:
-        if (object.pen != 0) {
-            Note(m_pens, object.pen, pens);
+        return pen() ? std::nullopt : std::optional<std::string_view>("line");
+    case StreamStyles::Font: {
+        const std::size_t place = PlaceOf(object.pen);
+        if (m_fonts.known[place]) {
+            return std::nullopt;
         }
-        break;
-    case StreamStyles::Font:
-        Note(m_fonts, object.pen, [&](std::uint16_t i) { return FontValues(document, i); });
-        break;
-    case StreamStyles::PenAndBrush:
-        if (object.pen != 0) {
-            Note(m_pens, object.pen, pens);
+        FontEntry e;
+        if (object.pen < kStyleTableSize && m_fontTable[object.pen].inUse()) {
+            e = m_fontTable[object.pen];
+        } else {
+            e.faceName = m_currentFont.faceName;
+            e.pointSize = m_currentFont.pointSize;
+            e.styleBits = m_currentFont.styleBits;
+            e.pitchAndFamily = m_currentFont.pitchAndFamily;
+            e.charSet = m_currentFont.charSet;
         }
-        if (object.fill != 0) {
-            Note(m_brushes, object.fill, [&](std::uint16_t i) { return BrushValues(document, i); });
-        }
-        break;
-    }
-}
-
-std::optional<std::string_view> HeldStyles::resolve(DrawingDocument& document) {
-    for (const auto& [index, e] : m_pens.order) {
-        const auto found = FindOrAddPen(document, e.dash, e.width, e.red, e.green, e.blue);
-        if (!found) {
-            return "line";
-        }
-        m_pens.resolved[PlaceOf(index)] = *found;
-    }
-    for (const auto& [index, e] : m_brushes.order) {
-        const auto found = FindOrAddBrush(document, 0, e.hatch, e.red, e.green, e.blue);
-        if (!found) {
-            return "fill";
-        }
-        m_brushes.resolved[PlaceOf(index)] = *found;
-    }
-    for (const auto& [index, e] : m_fonts.order) {
         const auto found = e.inUse() ? FindOrAddFont(document, FaceNameString(e.faceName), e.pointSize,
                                                      e.styleBits, e.pitchAndFamily, e.charSet)
                                      : std::nullopt;
-        if (!found) {
-            return "font";
+        m_fonts.known[place] = found.has_value();
+        m_fonts.index[place] = found.value_or(0);
+        return found ? std::nullopt : std::optional<std::string_view>("font");
+    }
+    case StreamStyles::PenAndBrush: {
+        if (!pen()) {
+            return "line";
         }
-        m_fonts.resolved[PlaceOf(index)] = *found;
+        const std::size_t place = PlaceOf(object.fill);
+        if (object.fill == 0 || m_brushes.known[place]) {
+            return std::nullopt;
+        }
+        const BrushEntry e = InRange(object.fill) && m_brushTable[object.fill - 1u].inUse
+                                 ? m_brushTable[object.fill - 1u]
+                                 : BrushEntry{};
+        const auto found = FindOrAddBrush(document, 0, e.hatch, e.red, e.green, e.blue);
+        m_brushes.known[place] = found.has_value();
+        m_brushes.index[place] = found.value_or(0);
+        return found ? std::nullopt : std::optional<std::string_view>("fill");
+    }
     }
     return std::nullopt;
 }
@@ -139,19 +141,19 @@ void HeldStyles::applyObject(const DrawingDocument& document, DrawObject& object
     case StreamStyles::Pen:
         object.fill = KeptBrushIndex(document, object.fill);
         if (object.pen != 0) {
-            object.pen = m_pens.resolved[PlaceOf(object.pen)];
+            object.pen = m_pens.index[PlaceOf(object.pen)];
         }
         break;
     case StreamStyles::Font:
         object.fill = KeptBrushIndex(document, object.fill);
-        object.pen = m_fonts.resolved[PlaceOf(object.pen)];
+        object.pen = m_fonts.index[PlaceOf(object.pen)];
         break;
     case StreamStyles::PenAndBrush:
         if (object.pen != 0) {
-            object.pen = m_pens.resolved[PlaceOf(object.pen)];
+            object.pen = m_pens.index[PlaceOf(object.pen)];
         }
         if (object.fill != 0) {
-            object.fill = m_brushes.resolved[PlaceOf(object.fill)];
+            object.fill = m_brushes.index[PlaceOf(object.fill)];
         }
         break;
     }

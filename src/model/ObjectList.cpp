@@ -89,17 +89,21 @@ ObjectList ObjectList::extractIf(const std::function<bool(const DrawObject&)>& p
     for (const ObjectPtr& o : m_objects) {
         if (pred(*o)) {
             ++count;
+            if (onTaken) {
+                onTaken(*o);
+            }
         }
     }
     ObjectList taken;
+    if (count == m_objects.size()) {
+        taken.m_objects.swap(m_objects); // every object goes: nothing to compact
+        return taken;
+    }
     taken.m_objects.resize(count); // the only step that can fail
     auto into = taken.m_objects.begin();
     auto kept = m_objects.begin();
     for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
         if (pred(**it)) {
-            if (onTaken) {
-                onTaken(**it);
-            }
             *into++ = std::move(*it);
         } else {
             if (onKept) {

@@ -96,9 +96,10 @@ public:
     // Unlinks and frees every object for which pred holds, calling beforeFree on each first. One pass.
     std::size_t removeIf(const std::function<bool(const DrawObject&)>& pred,
                          const std::function<void(const DrawObject&)>& beforeFree = {});
-    // Takes every object for which pred holds out of the list, in order, into the list returned,
-    // calling onTaken with each and onKept with each that stays. Two passes; pred must give the same
-    // answer in both. Throws std::bad_alloc, leaving the list as it was, before anything moves.
+    // Takes every object for which pred holds out of the list, in order, into the list returned:
+    // a first pass calls onTaken with each of them, a second (none when every object goes) calls
+    // onKept with each that stays; pred must give the same answer in both. Throws std::bad_alloc,
+    // leaving the list as it was, after the first pass and before anything moves.
     ObjectList extractIf(const std::function<bool(const DrawObject&)>& pred,
                          const std::function<void(const DrawObject&)>& onTaken,
                          const std::function<void(const DrawObject&)>& onKept);

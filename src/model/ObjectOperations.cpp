@@ -105,17 +105,11 @@ std::size_t RemoveSelectedObjects(DocumentView& view, const std::function<void(c
     return deleted;
 }
 
-ObjectList TakeSelectedObjects(DocumentView& view, const std::function<void(const DrawObject&)>& onTaken,
-                               const std::function<void(const DrawObject&)>& onKept) {
+ObjectList TakeSelectedObjects(DocumentView& view, const std::function<void(const DrawObject&)>& onKept) {
     DrawingDocument& document = view.document();
-    ObjectList taken = document.objects.extractIf([](const DrawObject& o) { return o.selected != 0; },
-                                                  [&](const DrawObject& o) {
-                                                      view.invalidateObjectArea(o);
-                                                      if (onTaken) {
-                                                          onTaken(o);
-                                                      }
-                                                  },
-                                                  onKept);
+    ObjectList taken =
+        document.objects.extractIf([](const DrawObject& o) { return o.selected != 0; },
+                                   [&](const DrawObject& o) { view.invalidateObjectArea(o); }, onKept);
     view.invalidateSelectionHandles(document.selectionBounds);
     document.selectionState = SelectionState::None;
     document.selectedObject = nullptr;

@@ -44,12 +44,11 @@ std::size_t DeleteSelectedObjects(DocumentView& view);
 // the same pass (for a caller that tells the change once its own work is done).
 std::size_t RemoveSelectedObjects(DocumentView& view, const std::function<void(const DrawObject&)>& onKept);
 
-// Takes every selected top-level object out of the list, in order, invalidating each one's area
-// and calling onTaken with it, and onKept with each object that stays; then invalidates the
-// selection handles and clears the selection. Does not mark the document changed. Throws
-// std::bad_alloc, changing nothing, when memory is exhausted.
-ObjectList TakeSelectedObjects(DocumentView& view, const std::function<void(const DrawObject&)>& onTaken,
-                               const std::function<void(const DrawObject&)>& onKept);
+// Takes every selected top-level object out of the list, in order, invalidating each one's area,
+// and calls onKept with each object that stays; then invalidates the selection handles and clears
+// the selection. Does not mark the document changed. Throws std::bad_alloc when memory is
+// exhausted, leaving the objects where they are (their areas may have been invalidated).
+ObjectList TakeSelectedObjects(DocumentView& view, const std::function<void(const DrawObject&)>& onKept);
 
 // modified := 1, then tells the owning window.
 void MarkChanged(DocumentView& view);
