@@ -87,7 +87,8 @@ private:
 };
 
 Prepared ReadObjects(DrawingDocument& document, std::span<const std::uint8_t> block,
-                     model::PasteMethod method, model::SymbolStreamHooks* hooks, GroupCarriers& carriers) {
+                     model::PasteMethod method, model::SymbolStreamHooks* hooks, GroupCarriers& carriers,
+                     model::ObjectList* reuse) {
     Prepared p;
     model::ByteReader in(block);
     const std::uint16_t count = in.u16("the object count");
@@ -99,6 +100,7 @@ Prepared ReadObjects(DrawingDocument& document, std::span<const std::uint8_t> bl
     options.selectedValue = 1;
     options.pasteMethod = method;
     options.hooks = hooks;
+    options.reuse = reuse;
     PastedObjectsWatcher watcher(carriers);
     options.watcher = &watcher;
     auto read = model::ReadObjectStream(in, document, options);
@@ -262,14 +264,15 @@ Prepared MakeText(EditView& view, const std::vector<std::uint8_t>& bytes) {
     return p;
 }
 
-// The group numbers of the objects made are counted in carriers.
+// The group numbers of the objects made are counted in carriers; objects read from a block are
+// read over those of reuse while it has any.
 Prepared Prepare(EditView& view, const ClipboardViewState& state, const ClipboardSource& source,
                  const std::string& mimeType, PasteKind kind, model::PasteMethod method,
-                 model::SymbolStreamHooks* hooks, GroupCarriers& carriers) {
+                 model::SymbolStreamHooks* hooks, GroupCarriers& carriers, model::ObjectList* reuse) {
     if (kind == PasteKind::Objects) {
         Prepared read;
         source.readBytes(mimeType, [&](std::span<const std::uint8_t> block) {
-            read = ReadObjects(view.document(), block, method, hooks, carriers);
+            read = ReadObjects(view.document(), block, method, hooks, carriers, reuse);
         });
         return read;
     }
@@ -461,12 +464,15 @@ void PasteClipboard(EditView& view, const ClipboardViewState& state, const Clipb
         RecordPasted(view);
         return;
     }
-    // The record this paste replaces goes first, its objects with it.
+    // The record this paste replaces goes first. The objects an earlier paste's record held are
+    // no longer wanted: the objects read take their nodes and buffers instead of new ones.
+    std::unique_ptr<HeldObjects> unwanted = TakeHeldObjects(view);
     DiscardUndo(view);
     GroupCarriers carriers(kGroupNumbers, 0);
     Prepared prepared;
     try {
-        prepared = Prepare(view, state, source, first->first, first->second, method, hooks, carriers);
+        prepared = Prepare(view, state, source, first->first, first->second, method, hooks, carriers,
+                           unwanted ? &unwanted->objects : nullptr);
     } catch (const std::bad_alloc&) {
         model::FreeObjectList(prepared.objects);
         prepared = {};

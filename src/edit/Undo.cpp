@@ -362,6 +362,10 @@ void RecordChanged(EditView& view) {
     Record(view, UndoKind::Changed);
 }
 
+std::unique_ptr<HeldObjects> TakeHeldObjects(EditView& view) {
+    return std::move(view.undoRecord().held);
+}
+
 void RecordPastedOver(EditView& view, std::unique_ptr<HeldObjects> held) {
     DiscardUndo(view);
     UndoRecord& record = view.undoRecord();

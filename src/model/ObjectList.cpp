@@ -16,6 +16,12 @@ void ObjectList::pushFront(ObjectPtr object) {
     m_objects.push_front(std::move(object));
 }
 
+ObjectPtr ObjectList::popFront() {
+    ObjectPtr object = std::move(m_objects.front());
+    m_objects.pop_front();
+    return object;
+}
+
 void ObjectList::pushBack(ObjectPtr object) {
     m_objects.push_back(std::move(object));
 }

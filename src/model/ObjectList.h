@@ -79,6 +79,8 @@ public:
     const DrawObject& at(std::size_t i) const { return *m_objects.at(i); }
 
     void pushFront(ObjectPtr object);
+    // Takes the front-most object out of the list. Precondition: not empty.
+    ObjectPtr popFront();
     void pushBack(ObjectPtr object);
     // Links every object of other, in its order, in front of this list's head / behind its back.
     void spliceFront(ObjectList&& other);

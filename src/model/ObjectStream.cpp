@@ -248,7 +248,7 @@ public:
             if (!m_in.ok()) {
                 return false;
             }
-            auto object = ObjectFromHeader(header, m_arena);
+            auto object = makeObject(header, depth == 0 && inList);
             if (!object) {
                 return unknownType(headerAt, header);
             }
@@ -308,6 +308,16 @@ public:
     }
 
 private:
+    // A new object for the header, or one to reuse for a top-level record while there are any.
+    ObjectPtr makeObject(const RawHeader& header, bool topLevel) {
+        ObjectList* reuse = m_options.reuse;
+        if (!topLevel || reuse == nullptr || reuse->empty()) {
+            return ObjectFromHeader(header, m_arena);
+        }
+        ObjectPtr object = reuse->popFront();
+        return ResetFromHeader(*object, header) ? std::move(object) : nullptr;
+    }
+
     bool unknownType(std::size_t headerAt, const RawHeader& header) {
         m_in.failAt(headerAt, "unknown object type " + std::to_string(header.type));
         return false;

@@ -84,6 +84,10 @@ struct StreamReadOptions {
     PasteMethod pasteMethod = PasteMethod::SymbolNoLink;
     SymbolStreamHooks* hooks = nullptr; // none: symbols are read with their children as they are
     ObjectReadWatcher* watcher = nullptr;
+    // Objects no longer wanted whose nodes and buffers the top-level records are read over, taken
+    // from its front as the records come (the rest are made anew); those left stay in it. A
+    // refused read frees those it took.
+    ObjectList* reuse = nullptr;
 };
 
 // Appends the records of the list (every object, or only the selected ones) with coordinates

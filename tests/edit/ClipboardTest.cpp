@@ -4,9 +4,11 @@
 #include "edit/ObjectInsertion.h"
 #include "edit/Selection.h"
 #include "edit/Undo.h"
+#include "model/ByteWriter.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
 #include "model/ObjectOperations.h"
+#include "model/ObjectStream.h"
 #include "model/SharedStyles.h"
 #include "model/StyleTables.h"
 #include "platform/MetafileDc.h"
@@ -709,6 +711,63 @@ TEST_F(ClipboardTest, APastedSymbolInFrontIsUnlinked) {
     ASSERT_EQ(target.doc->objects.size(), 2u);
     EXPECT_EQ(target.doc->objects.front().as<SymbolGeometry>().linked, 0);
     EXPECT_EQ(target.doc->objects.back().as<SymbolGeometry>().linked, 1);
+}
+
+// A paste reads over the objects the record of the paste before held (a box under a symbol with a
+// member, a box under a text, and more records than objects): the drawing is what a paste without
+// such a record gives, object for object and style for style.
+TEST_F(ClipboardTest, APasteOverTheObjectsOfTheLastRecordGivesWhatAFreshPasteGives) {
+    MemoryClipboard second;
+    DrawObject& symbol = *CreateObject(*source.doc, ObjectType::Symbol);
+    symbol.as<SymbolGeometry>().box = R(100, 100, 900, 900);
+    symbol.as<SymbolGeometry>().childrenWord = 1;
+    auto member = MakeObject(ObjectType::Rectangle);
+    member->as<BoxGeometry>().box = R(0, 0, 50, 50);
+    member->pen = *FindOrAddPen(*source.doc, 2, 30, 1, 2, 3);
+    symbol.as<SymbolGeometry>().children.pushBack(std::move(member));
+    DrawObject& text = *CreateObject(*source.doc, ObjectType::Text);
+    text.as<TextGeometry>() = {R(0, 0, 700, 300), "pasted over a box"};
+    text.pen = *FindOrAddFont(*source.doc, "Tms Rmn", 12, kFontBold, 0, 0);
+    DrawObject& polygon = *CreateObject(*source.doc, ObjectType::Polygon);
+    polygon.as<PointListGeometry>() = {R(0, 0, 40, 40), {{0, 0}, {40, 0}, {40, 40}}};
+    polygon.pen = *FindOrAddPen(*source.doc, 0, 15, 9, 9, 9);
+    polygon.group = 3;
+    source.SelectAll();
+    CopySelection(source.view, source.state(), second);
+    FreeDocumentObjects(*source.doc);
+    TwoBoxes(source);
+    CopySelection(source.view, source.state(), clipboard);
+
+    Drawing fresh{shared, prompter, values};
+    shared.openDocuments.add(*fresh.doc);
+    for (Drawing* d : {&target, &fresh}) {
+        TwoBoxes(*d);
+        PasteClipboard(d->view, d->state(), clipboard); // the record holds the two boxes
+    }
+    DiscardUndo(fresh.view);
+    ASSERT_EQ(CountSelected(*target.doc), 2u);
+    const std::vector<Rect> firstPaste = target.Boxes();
+    PasteClipboard(target.view, target.state(), second);
+    PasteClipboard(fresh.view, fresh.state(), second);
+
+    const auto stream = [](const Drawing& d) {
+        std::vector<std::uint8_t> bytes;
+        ByteWriter out(bytes);
+        WriteObjectStream(out, *d.doc, true, 0, 0, d.doc->objects);
+        return bytes;
+    };
+    ASSERT_EQ(target.doc->objects.size(), 3u);
+    EXPECT_EQ(stream(target), stream(fresh));
+    EXPECT_EQ(target.doc->penTable, fresh.doc->penTable);
+    EXPECT_EQ(target.doc->fontTable, fresh.doc->fontTable);
+    EXPECT_EQ(target.doc->objects.back().as<SymbolGeometry>().children.size(), 1u);
+    EXPECT_EQ(target.doc->objects.at(1).as<TextGeometry>().text, "pasted over a box");
+    EXPECT_EQ(target.doc->selectionBounds, fresh.doc->selectionBounds);
+    // Undo brings back the objects of the first paste.
+    UndoCommand(target.view);
+    EXPECT_EQ(target.Boxes(), firstPaste);
+    FreeDocumentObjects(*fresh.doc);
+    shared.openDocuments.remove(*fresh.doc);
 }
 
 // A symbol with two member boxes, copied; pasted with each method.
