@@ -15,31 +15,6 @@
 
 namespace quillet::model {
 
-StreamStyles StylesCarried(ObjectType type) {
-    switch (type) {
-    case ObjectType::Line:
-    case ObjectType::Arc:
-    case ObjectType::Segment:
-    case ObjectType::Bezier:
-    case ObjectType::OpenCurve:
-        return StreamStyles::Pen;
-    case ObjectType::Text:
-        return StreamStyles::Font;
-    case ObjectType::Rectangle:
-    case ObjectType::RoundedRect:
-    case ObjectType::Circle:
-    case ObjectType::Pie:
-    case ObjectType::Polygon:
-    case ObjectType::ClosedCurve:
-        return StreamStyles::PenAndBrush;
-    case ObjectType::Bitmap:
-    case ObjectType::Symbol:
-    case ObjectType::Metafile:
-        return StreamStyles::None;
-    }
-    return StreamStyles::None;
-}
-
 namespace {
 
 bool InRange(std::uint16_t index1Based) {

@@ -40,7 +40,30 @@ public:
 // The style entries an object's record carries by value: a pen, a font (a Text's pen word), a pen
 // and a fill, or none (the style words are then kept only while they name entries in use).
 enum class StreamStyles { None, Pen, Font, PenAndBrush };
-StreamStyles StylesCarried(ObjectType type);
+inline StreamStyles StylesCarried(ObjectType type) {
+    switch (type) {
+    case ObjectType::Line:
+    case ObjectType::Arc:
+    case ObjectType::Segment:
+    case ObjectType::Bezier:
+    case ObjectType::OpenCurve:
+        return StreamStyles::Pen;
+    case ObjectType::Text:
+        return StreamStyles::Font;
+    case ObjectType::Rectangle:
+    case ObjectType::RoundedRect:
+    case ObjectType::Circle:
+    case ObjectType::Pie:
+    case ObjectType::Polygon:
+    case ObjectType::ClosedCurve:
+        return StreamStyles::PenAndBrush;
+    case ObjectType::Bitmap:
+    case ObjectType::Symbol:
+    case ObjectType::Metafile:
+        return StreamStyles::None;
+    }
+    return StreamStyles::None;
+}
 
 // The message of a read refused because a hook refused a symbol.
 inline constexpr std::string_view kCircularSymbolMessage = "circular symbol reference";
