@@ -4,9 +4,11 @@
 #include "edit/ObjectInsertion.h"
 #include "edit/Selection.h"
 #include "edit/Undo.h"
+#include "model/ByteReader.h"
 #include "model/ByteWriter.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
+#include "model/DrawingFile.h"
 #include "model/ObjectOperations.h"
 #include "model/ObjectStream.h"
 #include "model/SharedStyles.h"
@@ -768,6 +770,62 @@ TEST_F(ClipboardTest, APasteOverTheObjectsOfTheLastRecordGivesWhatAFreshPasteGiv
     EXPECT_EQ(target.Boxes(), firstPaste);
     FreeDocumentObjects(*fresh.doc);
     shared.openDocuments.remove(*fresh.doc);
+}
+
+// A drawing read from its file, everything copied and pasted over everything: Undo gives the
+// bytes of the drawing's objects and style tables back as they were read (the stored handle words
+// too), Redo those after the paste. (The selection words of the document record are the
+// selection's own.)
+TEST_F(ClipboardTest, UndoAndRedoOfAPasteOverEverythingGiveTheDrawingsBytes) {
+    target.Box(R(0, 0, 100, 100), 2, 10);
+    target.Box(R(300, 0, 400, 100), 2, 20);
+    DrawObject& text = *CreateObject(*target.doc, ObjectType::Text);
+    text.as<TextGeometry>() = {R(0, 200, 500, 300), "kept as it was"};
+    text.pen = *FindOrAddFont(*target.doc, "Helv", 10, 0, 0, 0);
+    DrawObject& line = *CreateObject(*target.doc, ObjectType::Segment);
+    line.as<PointListGeometry>() = {R(0, 0, 90, 90), {{0, 90}, {90, 0}, {45, 45}}};
+    line.pen = *FindOrAddPen(*target.doc, 1, 30, 5, 6, 7);
+    const auto bytes = [&] {
+        std::vector<std::uint8_t> out;
+        ByteWriter writer(out);
+        WriteDrawing(writer, *target.doc);
+        return out;
+    };
+    const auto objectsAndTables = [&] {
+        std::vector<std::uint8_t> out;
+        ByteWriter writer(out);
+        WriteObjectList(writer, target.doc->objects);
+        for (const auto& e : target.doc->penTable) {
+            out.insert(out.end(),
+                       {e.inUse, e.red, e.green, e.blue, std::uint8_t(e.dash), std::uint8_t(e.width)});
+        }
+        for (const auto& e : target.doc->brushTable) {
+            out.insert(out.end(), {e.inUse, e.red, e.green, e.blue, std::uint8_t(e.hatch)});
+        }
+        for (const auto& e : target.doc->fontTable) {
+            out.insert(out.end(), e.faceName.begin(), e.faceName.end());
+            out.push_back(std::uint8_t(e.pointSize));
+        }
+        return out;
+    };
+    const std::vector<std::uint8_t> made = bytes();
+    FreeDocumentObjects(*target.doc);
+    ByteReader in(made);
+    ASSERT_TRUE(ReadDrawing(in, *target.doc));
+    RebuildStyles(*target.doc);
+    target.SelectAll();
+    const std::vector<std::uint8_t> read = objectsAndTables();
+    CopySelection(target.view, target.state(), clipboard);
+
+    PasteClipboard(target.view, target.state(), clipboard);
+    const std::vector<std::uint8_t> pasted = objectsAndTables();
+    ASSERT_NE(pasted, read);
+    UndoCommand(target.view);
+    EXPECT_EQ(objectsAndTables(), read);
+    UndoCommand(target.view);
+    EXPECT_EQ(objectsAndTables(), pasted);
+    UndoCommand(target.view);
+    EXPECT_EQ(objectsAndTables(), read);
 }
 
 // A symbol with two member boxes, copied; pasted with each method.
