@@ -16,10 +16,10 @@
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(
-            stderr,
-            "usage: edit_counts marquee|move|click|clear|undo|undomove|front|rotate|copy|paste|repaste|undopaste N "
-            "RUN\n");
+        std::fprintf(stderr,
+                     "usage: edit_counts "
+                     "marquee|move|click|clear|undo|undomove|front|rotate|copy|paste|repaste|undopaste N "
+                     "RUN\n");
         return 2;
     }
     const std::string op = argv[1];
