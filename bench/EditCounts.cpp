@@ -1,7 +1,7 @@
 // One editing operation at a given size, for counting instructions under callgrind
 // (bench/edit_instruction_ratios.sh): edit_counts OP N RUN, where RUN 0 only builds the drawing.
 // OP: marquee, move, click, clear, undo, undomove, front (Bring To Front of half the objects),
-// rotate, copy, paste (of everything over everything), undopaste.
+// rotate, copy, paste (of everything over everything), repaste (a paste over a paste), undopaste.
 
 #include "EditFixture.h"
 #include "edit/ArrangeOrder.h"
@@ -16,10 +16,10 @@
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(
-            stderr,
-            "usage: edit_counts marquee|move|click|clear|undo|undomove|front|rotate|copy|paste|undopaste N "
-            "RUN\n");
+        std::fprintf(stderr,
+                     "usage: edit_counts "
+                     "marquee|move|click|clear|undo|undomove|front|rotate|copy|paste|repaste|undopaste N "
+                     "RUN\n");
         return 2;
     }
     const std::string op = argv[1];
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         quillet::bench::MoveSelection(f.view, 90);
     } else if (op == "paste") {
         quillet::edit::CopySelection(f.view, state, clipboard); // the setup: everything copied
-    } else if (op == "undopaste") {
+    } else if (op == "undopaste" || op == "repaste") {
         quillet::edit::CopySelection(f.view, state, clipboard); // the setup: everything pasted
         quillet::edit::PasteClipboard(f.view, state, clipboard);
     } else if (op == "front") {
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         quillet::edit::RotateRight(f.view);
     } else if (op == "copy") {
         quillet::edit::CopySelection(f.view, state, clipboard);
-    } else if (op == "paste") {
+    } else if (op == "paste" || op == "repaste") {
         quillet::edit::PasteClipboard(f.view, state, clipboard);
     } else {
         std::fprintf(stderr, "unknown operation %s\n", op.c_str());

@@ -87,7 +87,8 @@ private:
 };
 
 Prepared ReadObjects(DrawingDocument& document, std::span<const std::uint8_t> block,
-                     model::PasteMethod method, model::SymbolStreamHooks* hooks, GroupCarriers& carriers) {
+                     model::PasteMethod method, model::SymbolStreamHooks* hooks, GroupCarriers& carriers,
+                     model::ObjectList* reuse) {
     Prepared p;
     model::ByteReader in(block);
     const std::uint16_t count = in.u16("the object count");
@@ -99,6 +100,7 @@ Prepared ReadObjects(DrawingDocument& document, std::span<const std::uint8_t> bl
     options.selectedValue = 1;
     options.pasteMethod = method;
     options.hooks = hooks;
+    options.reuse = reuse;
     PastedObjectsWatcher watcher(carriers);
     options.watcher = &watcher;
     auto read = model::ReadObjectStream(in, document, options);
@@ -262,14 +264,15 @@ Prepared MakeText(EditView& view, const std::vector<std::uint8_t>& bytes) {
     return p;
 }
 
-// The group numbers of the objects made are counted in carriers.
+// The group numbers of the objects made are counted in carriers; objects read from a block are
+// read over those of reuse while it has any.
 Prepared Prepare(EditView& view, const ClipboardViewState& state, const ClipboardSource& source,
                  const std::string& mimeType, PasteKind kind, model::PasteMethod method,
-                 model::SymbolStreamHooks* hooks, GroupCarriers& carriers) {
+                 model::SymbolStreamHooks* hooks, GroupCarriers& carriers, model::ObjectList* reuse) {
     if (kind == PasteKind::Objects) {
         Prepared read;
         source.readBytes(mimeType, [&](std::span<const std::uint8_t> block) {
-            read = ReadObjects(view.document(), block, method, hooks, carriers);
+            read = ReadObjects(view.document(), block, method, hooks, carriers, reuse);
         });
         return read;
     }
@@ -456,15 +459,20 @@ void RenumberPastedGroups(DrawingDocument& document) {
 void PasteClipboard(EditView& view, const ClipboardViewState& state, const ClipboardSource& source,
                     model::PasteMethod method, model::SymbolStreamHooks* hooks) {
     DrawingDocument& document = view.document();
-    RecordPasted(view);
     const auto first = FirstUnderstood(source);
     if (!first) {
+        RecordPasted(view);
         return;
     }
+    // The record this paste replaces goes first. The objects an earlier paste's record held are
+    // no longer wanted: the objects read take their nodes and buffers instead of new ones.
+    std::unique_ptr<HeldObjects> unwanted = TakeHeldObjects(view);
+    DiscardUndo(view);
     GroupCarriers carriers(kGroupNumbers, 0);
     Prepared prepared;
     try {
-        prepared = Prepare(view, state, source, first->first, first->second, method, hooks, carriers);
+        prepared = Prepare(view, state, source, first->first, first->second, method, hooks, carriers,
+                           unwanted ? &unwanted->objects : nullptr);
     } catch (const std::bad_alloc&) {
         model::FreeObjectList(prepared.objects);
         prepared = {};
@@ -473,7 +481,6 @@ void PasteClipboard(EditView& view, const ClipboardViewState& state, const Clipb
     if (!prepared.problem.empty()) {
         // Refused before the selection went: it stays where it is, and no undo record stays.
         model::ReclaimStyles(document);
-        DiscardUndo(view);
         const bool circular = prepared.problem == kCircularSymbolProblem;
         view.prompter().ask("Quillet", prepared.problem, platform::PromptButtons::Ok,
                             circular ? platform::PromptIcon::Exclamation : platform::PromptIcon::Stop);
@@ -482,19 +489,36 @@ void PasteClipboard(EditView& view, const ClipboardViewState& state, const Clipb
     if (!prepared.bounds && !prepared.objects.empty()) {
         prepared.bounds = model::ObjectListBounds(prepared.objects);
     }
-    // The selection goes and the pasted objects come in front. The use of styles and of group
-    // numbers is counted on the way, by the objects that stay as the deletion passes them and by
-    // the pasted ones as they are placed; the change is told once, when all is done, since a
-    // library window reclaims its drawing's unused styles whenever it is told.
-    model::BeginStyleReclaim(document);
-    model::RemoveSelectedObjects(view, [&](const DrawObject& object) {
+    // The selection leaves the list for the undo record, which keeps the objects themselves, and
+    // the pasted objects come in front. The use of styles and of group numbers is counted on the
+    // way, by the objects that stay as the selection leaves and by the pasted ones as they are
+    // placed; the change is told once, when all is done, since a library window reclaims its
+    // drawing's unused styles whenever it is told.
+    const auto onKept = [&](const DrawObject& object) {
         CountCarrier(carriers, object);
         model::CountStyleUsers(document, object);
-    });
+    };
+    std::unique_ptr<HeldObjects> held;
+    try {
+        held = std::make_unique<HeldObjects>();
+        held->styles.note(document);
+        model::BeginStyleReclaim(document);
+        held->objects = model::TakeSelectedObjects(view, onKept);
+    } catch (const std::bad_alloc&) {
+        // Without memory for the record the selection goes as a deletion does.
+        held.reset();
+        model::BeginStyleReclaim(document);
+        model::RemoveSelectedObjects(view, onKept);
+    }
     document.objects.spliceFront(std::move(prepared.objects));
     GroupRenumbering groups(std::move(carriers), document.objects.size());
     Place(view, state, prepared.bounds, prepared.count, groups);
     model::MarkChanged(view);
+    if (held) {
+        RecordPastedOver(view, std::move(held));
+    } else {
+        ShowUndoMemoryError(view);
+    }
     if (!prepared.note.empty()) {
         view.prompter().ask("Quillet", prepared.note, platform::PromptButtons::Ok,
                             platform::PromptIcon::Information);

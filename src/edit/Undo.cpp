@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <new>
 #include <span>
+#include <string>
 
 namespace quillet::edit {
 
@@ -188,6 +189,50 @@ void ReplaceSelection(EditView& view, const std::vector<std::uint8_t>& buffer, s
     SelectRestored(view, filled, watcher.bounds());
 }
 
+// Puts the held objects back in front, selected, their styles found again, and holds the selection
+// they replace in their place. When a style table has no room for their styles, or memory for
+// the exchange is exhausted, it says so and changes nothing.
+void ExchangeHeld(EditView& view, UndoRecord& record) {
+    DrawingDocument& document = view.document();
+    HeldObjects& held = *record.held;
+    if (const auto full = held.styles.resolve(document, held.objects)) {
+        view.prompter().ask("Quillet",
+                            "The objects cannot be brought back: the drawing already holds 256 " +
+                                std::string(*full) + " styles.",
+                            platform::PromptButtons::Ok, platform::PromptIcon::Exclamation);
+        return;
+    }
+    // The use of styles is counted by the objects that stay as the selection leaves and by the
+    // held ones as they come back; the change is told once, when all is done.
+    std::unique_ptr<HeldObjects> taken;
+    try {
+        taken = std::make_unique<HeldObjects>();
+        taken->styles.note(document);
+        model::BeginStyleReclaim(document);
+        taken->objects = model::TakeSelectedObjects(
+            view, [&](const DrawObject& o) { model::CountStyleUsers(document, o); });
+    } catch (const std::bad_alloc&) {
+        model::ReclaimStyles(document);
+        ShowUndoMemoryError(view);
+        return;
+    }
+    std::size_t count = 0;
+    model::Rect bounds{};
+    for (DrawObject& object : held.objects) {
+        held.styles.apply(document, object);
+        object.selected = 1;
+        model::CountStyleUsers(document, object);
+        const model::Rect r = model::ObjectBounds(object);
+        bounds = count == 0 ? r : model::Enclosing(bounds, r);
+        ++count;
+        view.invalidateObjectArea(object);
+    }
+    document.objects.spliceFront(std::move(held.objects));
+    model::FinishStyleReclaim(document);
+    record.held = std::move(taken);
+    SelectRestored(view, count, bounds);
+}
+
 bool HoldsObjects(const std::vector<std::uint8_t>& buffer) {
     return Length(buffer) > kHeaderSize;
 }
@@ -288,6 +333,7 @@ void DiscardUndo(EditView& view) {
     UndoRecord& record = view.undoRecord();
     record.kind = UndoKind::None;
     record.objects = 0;
+    record.held.reset();
     std::vector<std::uint8_t>().swap(record.buffer);
     std::vector<std::uint8_t>().swap(record.spare);
 }
@@ -316,11 +362,26 @@ void RecordChanged(EditView& view) {
     Record(view, UndoKind::Changed);
 }
 
+std::unique_ptr<HeldObjects> TakeHeldObjects(EditView& view) {
+    return std::move(view.undoRecord().held);
+}
+
+void RecordPastedOver(EditView& view, std::unique_ptr<HeldObjects> held) {
+    DiscardUndo(view);
+    UndoRecord& record = view.undoRecord();
+    record.kind = UndoKind::Pasted;
+    record.held = std::move(held);
+}
+
 void UndoCommand(EditView& view) {
     if (view.undoTextEdit()) {
         return;
     }
     UndoRecord& record = view.undoRecord();
+    if (record.kind == UndoKind::Pasted && record.held) {
+        ExchangeHeld(view, record);
+        return;
+    }
     if (record.buffer.size() < kHeaderSize) {
         return;
     }

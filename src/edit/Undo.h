@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,10 @@ void RecordCreated(EditView& view, const model::DrawObject& object);
 void RecordDeleted(EditView& view);
 void RecordPasted(EditView& view);
 void RecordChanged(EditView& view);
+// The objects the view's record holds (a Paste's), taken out of it; null when it holds none.
+std::unique_ptr<HeldObjects> TakeHeldObjects(EditView& view);
+// A Paste's record of the objects it took out in place of a snapshot (held holds them).
+void RecordPastedOver(EditView& view, std::unique_ptr<HeldObjects> held);
 // The Undo command (an in-place text edit takes its own undo first, through the view).
 // RecordCreated expects what a creating tool leaves: the object at the front of the list and the
 // only selected object; the record holds the selected objects.

@@ -1,14 +1,27 @@
 #pragma once
-// The one undo record of a drawing view: a kind and a snapshot of objects in the object-stream
-// form (a 6-byte header: the undone word and the 32-bit total length, then the stream).
+// The one undo record of a drawing view: a kind and either a snapshot of objects in the
+// object-stream form (a 6-byte header: the undone word and the 32-bit total length, then the
+// stream) or, for a Paste, the objects it replaced themselves.
+
+#include "model/HeldStyles.h"
+#include "model/ObjectList.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace quillet::edit {
 
 enum class UndoKind : std::uint16_t { None = 0, Created = 1, Deleted = 2, Pasted = 3, Changed = 4 };
+
+// Objects taken out of the drawing, front to back, with their styles noted by value (the
+// drawing's tables may reclaim or reuse their entries meanwhile). Undo puts them back in front
+// of the others and holds those it takes out in their place.
+struct HeldObjects {
+    model::ObjectList objects;
+    model::HeldStyles styles;
+};
 
 struct UndoRecord {
     UndoKind kind = UndoKind::None;
@@ -19,6 +32,9 @@ struct UndoRecord {
     // The storage of the buffer an Undo of a change read last, kept for the next snapshot so that
     // swapping the two makes no new buffer; empty otherwise.
     std::vector<std::uint8_t> spare;
+    // The objects a Paste replaced (after an Undo, those it pasted), in place of a buffer; null
+    // when the record holds a buffer.
+    std::unique_ptr<HeldObjects> held;
 };
 
 } // namespace quillet::edit

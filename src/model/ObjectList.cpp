@@ -16,6 +16,12 @@ void ObjectList::pushFront(ObjectPtr object) {
     m_objects.push_front(std::move(object));
 }
 
+ObjectPtr ObjectList::popFront() {
+    ObjectPtr object = std::move(m_objects.front());
+    m_objects.pop_front();
+    return object;
+}
+
 void ObjectList::pushBack(ObjectPtr object) {
     m_objects.push_back(std::move(object));
 }
@@ -80,6 +86,43 @@ std::size_t ObjectList::removeIf(const std::function<bool(const DrawObject&)>& p
     }
     m_objects.erase(kept, m_objects.end());
     return removed;
+}
+
+ObjectList ObjectList::extractIf(const std::function<bool(const DrawObject&)>& pred,
+                                 const std::function<void(const DrawObject&)>& onTaken,
+                                 const std::function<void(const DrawObject&)>& onKept) {
+    std::size_t count = 0;
+    for (const ObjectPtr& o : m_objects) {
+        if (pred(*o)) {
+            ++count;
+            if (onTaken) {
+                onTaken(*o);
+            }
+        }
+    }
+    ObjectList taken;
+    if (count == m_objects.size()) {
+        taken.m_objects.swap(m_objects); // every object goes: nothing to compact
+        return taken;
+    }
+    taken.m_objects.resize(count); // the only step that can fail
+    auto into = taken.m_objects.begin();
+    auto kept = m_objects.begin();
+    for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
+        if (pred(**it)) {
+            *into++ = std::move(*it);
+        } else {
+            if (onKept) {
+                onKept(**it);
+            }
+            if (kept != it) {
+                *kept = std::move(*it);
+            }
+            ++kept;
+        }
+    }
+    m_objects.erase(kept, m_objects.end());
+    return taken;
 }
 
 void ObjectList::clear() {

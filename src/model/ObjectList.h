@@ -79,6 +79,8 @@ public:
     const DrawObject& at(std::size_t i) const { return *m_objects.at(i); }
 
     void pushFront(ObjectPtr object);
+    // Takes the front-most object out of the list. Precondition: not empty.
+    ObjectPtr popFront();
     void pushBack(ObjectPtr object);
     // Links every object of other, in its order, in front of this list's head / behind its back.
     void spliceFront(ObjectList&& other);
@@ -96,6 +98,13 @@ public:
     // Unlinks and frees every object for which pred holds, calling beforeFree on each first. One pass.
     std::size_t removeIf(const std::function<bool(const DrawObject&)>& pred,
                          const std::function<void(const DrawObject&)>& beforeFree = {});
+    // Takes every object for which pred holds out of the list, in order, into the list returned:
+    // a first pass calls onTaken with each of them, a second (none when every object goes) calls
+    // onKept with each that stays; pred must give the same answer in both. Throws std::bad_alloc,
+    // leaving the list as it was, after the first pass and before anything moves.
+    ObjectList extractIf(const std::function<bool(const DrawObject&)>& pred,
+                         const std::function<void(const DrawObject&)>& onTaken,
+                         const std::function<void(const DrawObject&)>& onKept);
     void clear();
 
     iterator begin() { return iterator(m_objects.begin()); }

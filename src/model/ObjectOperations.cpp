@@ -105,6 +105,17 @@ std::size_t RemoveSelectedObjects(DocumentView& view, const std::function<void(c
     return deleted;
 }
 
+ObjectList TakeSelectedObjects(DocumentView& view, const std::function<void(const DrawObject&)>& onKept) {
+    DrawingDocument& document = view.document();
+    ObjectList taken =
+        document.objects.extractIf([](const DrawObject& o) { return o.selected != 0; },
+                                   [&](const DrawObject& o) { view.invalidateObjectArea(o); }, onKept);
+    view.invalidateSelectionHandles(document.selectionBounds);
+    document.selectionState = SelectionState::None;
+    document.selectedObject = nullptr;
+    return taken;
+}
+
 std::size_t DeleteSelectedObjects(DocumentView& view) {
     const std::size_t deleted = RemoveSelectedObjects(view, {});
     if (deleted > 0) {

@@ -3,6 +3,7 @@
 
 #include "model/Allocator.h"
 #include "model/Geometry.h"
+#include "model/ObjectList.h"
 #include "model/ObjectType.h"
 
 #include <cstdint>
@@ -13,7 +14,6 @@ namespace quillet::model {
 class DocumentView;
 class DrawingDocument;
 class DrawObject;
-class ObjectList;
 
 // Makes a new object of the type with zeroed header fields and empty geometry at the front of the
 // document's list, from the allocator. Returns null, leaving the document unchanged, when memory
@@ -43,6 +43,12 @@ std::size_t DeleteSelectedObjects(DocumentView& view);
 // The same without marking the document changed, calling onKept with each object that stays, in
 // the same pass (for a caller that tells the change once its own work is done).
 std::size_t RemoveSelectedObjects(DocumentView& view, const std::function<void(const DrawObject&)>& onKept);
+
+// Takes every selected top-level object out of the list, in order, invalidating each one's area,
+// and calls onKept with each object that stays; then invalidates the selection handles and clears
+// the selection. Does not mark the document changed. Throws std::bad_alloc when memory is
+// exhausted, leaving the objects where they are (their areas may have been invalidated).
+ObjectList TakeSelectedObjects(DocumentView& view, const std::function<void(const DrawObject&)>& onKept);
 
 // modified := 1, then tells the owning window.
 void MarkChanged(DocumentView& view);

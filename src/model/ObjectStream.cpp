@@ -17,33 +17,6 @@ namespace quillet::model {
 
 namespace {
 
-enum class StreamStyles { None, Pen, Font, PenAndBrush };
-
-StreamStyles StylesCarried(ObjectType type) {
-    switch (type) {
-    case ObjectType::Line:
-    case ObjectType::Arc:
-    case ObjectType::Segment:
-    case ObjectType::Bezier:
-    case ObjectType::OpenCurve:
-        return StreamStyles::Pen;
-    case ObjectType::Text:
-        return StreamStyles::Font;
-    case ObjectType::Rectangle:
-    case ObjectType::RoundedRect:
-    case ObjectType::Circle:
-    case ObjectType::Pie:
-    case ObjectType::Polygon:
-    case ObjectType::ClosedCurve:
-        return StreamStyles::PenAndBrush;
-    case ObjectType::Bitmap:
-    case ObjectType::Symbol:
-    case ObjectType::Metafile:
-        return StreamStyles::None;
-    }
-    return StreamStyles::None;
-}
-
 bool InRange(std::uint16_t index1Based) {
     return index1Based >= 1 && index1Based <= kStyleTableSize;
 }
@@ -250,7 +223,7 @@ public:
             if (!m_in.ok()) {
                 return false;
             }
-            auto object = ObjectFromHeader(header, m_arena);
+            auto object = makeObject(header, depth == 0 && inList);
             if (!object) {
                 return unknownType(headerAt, header);
             }
@@ -310,6 +283,16 @@ public:
     }
 
 private:
+    // A new object for the header, or one to reuse for a top-level record while there are any.
+    ObjectPtr makeObject(const RawHeader& header, bool topLevel) {
+        ObjectList* reuse = m_options.reuse;
+        if (!topLevel || reuse == nullptr || reuse->empty()) {
+            return ObjectFromHeader(header, m_arena);
+        }
+        ObjectPtr object = reuse->popFront();
+        return ResetFromHeader(*object, header) ? std::move(object) : nullptr;
+    }
+
     bool unknownType(std::size_t headerAt, const RawHeader& header) {
         m_in.failAt(headerAt, "unknown object type " + std::to_string(header.type));
         return false;

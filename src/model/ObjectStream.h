@@ -6,6 +6,7 @@
 #include "model/ByteWriter.h"
 #include "model/Geometry.h"
 #include "model/ObjectList.h"
+#include "model/ObjectType.h"
 #include "model/ReadError.h"
 
 #include <cstddef>
@@ -35,6 +36,34 @@ public:
     // false for one inside another symbol's children, which adds no links.
     virtual void symbolRead(DrawObject& symbol, bool inList) = 0;
 };
+
+// The style entries an object's record carries by value: a pen, a font (a Text's pen word), a pen
+// and a fill, or none (the style words are then kept only while they name entries in use).
+enum class StreamStyles { None, Pen, Font, PenAndBrush };
+inline StreamStyles StylesCarried(ObjectType type) {
+    switch (type) {
+    case ObjectType::Line:
+    case ObjectType::Arc:
+    case ObjectType::Segment:
+    case ObjectType::Bezier:
+    case ObjectType::OpenCurve:
+        return StreamStyles::Pen;
+    case ObjectType::Text:
+        return StreamStyles::Font;
+    case ObjectType::Rectangle:
+    case ObjectType::RoundedRect:
+    case ObjectType::Circle:
+    case ObjectType::Pie:
+    case ObjectType::Polygon:
+    case ObjectType::ClosedCurve:
+        return StreamStyles::PenAndBrush;
+    case ObjectType::Bitmap:
+    case ObjectType::Symbol:
+    case ObjectType::Metafile:
+        return StreamStyles::None;
+    }
+    return StreamStyles::None;
+}
 
 // The message of a read refused because a hook refused a symbol.
 inline constexpr std::string_view kCircularSymbolMessage = "circular symbol reference";
@@ -78,6 +107,10 @@ struct StreamReadOptions {
     PasteMethod pasteMethod = PasteMethod::SymbolNoLink;
     SymbolStreamHooks* hooks = nullptr; // none: symbols are read with their children as they are
     ObjectReadWatcher* watcher = nullptr;
+    // Objects no longer wanted whose nodes and buffers the top-level records are read over, taken
+    // from its front as the records come (the rest are made anew); those left stay in it. A
+    // refused read frees those it took.
+    ObjectList* reuse = nullptr;
 };
 
 // Appends the records of the list (every object, or only the selected ones) with coordinates

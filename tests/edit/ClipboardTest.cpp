@@ -4,9 +4,13 @@
 #include "edit/ObjectInsertion.h"
 #include "edit/Selection.h"
 #include "edit/Undo.h"
+#include "model/ByteReader.h"
+#include "model/ByteWriter.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
+#include "model/DrawingFile.h"
 #include "model/ObjectOperations.h"
+#include "model/ObjectStream.h"
 #include "model/SharedStyles.h"
 #include "model/StyleTables.h"
 #include "platform/MetafileDc.h"
@@ -335,6 +339,74 @@ TEST_F(ClipboardTest, PastedStylesSurviveAReclaimAtEachChangeNotice) {
     EXPECT_GT(target.view.changes, 0);
 }
 
+// The replaced box's pen and fill are reclaimed by the paste and their entries taken by other
+// styles before the Undo: the box comes back with its own styles, found again by value.
+TEST_F(ClipboardTest, AReplacedObjectGetsItsStylesBackAfterTheirEntriesWereTaken) {
+    source.Box(R(0, 0, 100, 100), 0, 7);
+    source.SelectAll();
+    CopySelection(source.view, source.state(), clipboard);
+    target.Box(R(0, 0, 10, 10), 0, 200);
+    target.SelectAll();
+    target.view.onChanged = [&] { ReclaimStyles(*target.doc); };
+
+    PasteClipboard(target.view, target.state(), clipboard);
+    ASSERT_FALSE(target.doc->penTable[0].inUse); // the box's own pen went with the paste
+    const std::uint16_t otherPen = *FindOrAddPen(*target.doc, 3, 45, 1, 2, 3);
+    const std::uint16_t otherFill = *FindOrAddBrush(*target.doc, 0, 4, 1, 2, 3);
+    ASSERT_EQ(otherPen, 1);
+    ASSERT_EQ(otherFill, 1);
+    DrawObject& other = target.Box(R(500, 500, 510, 510));
+    other.pen = otherPen;
+    other.fill = otherFill;
+
+    UndoCommand(target.view);
+    ASSERT_EQ(target.doc->objects.size(), 2u);
+    const DrawObject& box = target.doc->objects.front();
+    EXPECT_EQ(ObjectBounds(box), R(0, 0, 10, 10));
+    EXPECT_EQ(box.selected, 1);
+    const PenEntry& pen = target.doc->penTable.at(box.pen - 1u);
+    const BrushEntry& fill = target.doc->brushTable.at(box.fill - 1u);
+    EXPECT_EQ((std::vector<int>{pen.inUse, pen.red, pen.dash, pen.width}), (std::vector<int>{1, 200, 0, 0}));
+    EXPECT_EQ((std::vector<int>{fill.inUse, fill.red, fill.hatch}), (std::vector<int>{1, 200, 0}));
+    const PenEntry& kept = target.doc->penTable.at(other.pen - 1u);
+    EXPECT_EQ((std::vector<int>{kept.red, kept.dash, kept.width}), (std::vector<int>{1, 3, 45}));
+
+    UndoCommand(target.view); // the paste again, its box with its own styles
+    ASSERT_EQ(target.doc->objects.size(), 2u);
+    const DrawObject& pasted = target.doc->objects.front();
+    EXPECT_EQ(target.doc->penTable.at(pasted.pen - 1u).red, 7);
+    EXPECT_EQ(target.doc->brushTable.at(pasted.fill - 1u).red, 7);
+}
+
+// An Undo whose objects' pen finds the table full says so and leaves the paste and its record.
+TEST_F(ClipboardTest, AnUndoThatFindsTheLineStylesFullChangesNothing) {
+    source.Box(R(0, 0, 100, 100), 0, 7);
+    source.SelectAll();
+    CopySelection(source.view, source.state(), clipboard);
+    target.Box(R(0, 0, 10, 10), 0, 200);
+    target.SelectAll();
+    PasteClipboard(target.view, target.state(), clipboard);
+    for (int i = 0; i < 256; ++i) {
+        FindOrAddPen(*target.doc, 1, static_cast<std::uint16_t>(i + 1), 5, 5, 5);
+    }
+    ASSERT_FALSE(FindOrAddPen(*target.doc, 0, 0, 200, 0, 0));
+    prompter.answer(PromptAnswer::Ok);
+
+    UndoCommand(target.view);
+    ASSERT_EQ(prompter.questions().size(), 1u);
+    EXPECT_EQ(prompter.questions()[0].text,
+              "The objects cannot be brought back: the drawing already holds 256 line styles.");
+    ASSERT_EQ(target.doc->objects.size(), 1u);
+    EXPECT_EQ(target.doc->penTable.at(target.doc->objects.front().pen - 1u).red, 7);
+    EXPECT_EQ(UndoKindOf(target.view), UndoKind::Pasted);
+    // Room made, the Undo brings the box back.
+    target.doc->penTable[255] = {};
+    UndoCommand(target.view);
+    ASSERT_EQ(target.doc->objects.size(), 1u);
+    EXPECT_EQ(target.Boxes(), std::vector<Rect>{R(0, 0, 10, 10)});
+    EXPECT_EQ(target.doc->penTable.at(target.doc->objects.front().pen - 1u).red, 200);
+}
+
 TEST_F(ClipboardTest, OnePastedObjectIsTheSingleSelection) {
     source.Box(R(0, 0, 1440, 1440));
     source.SelectAll();
@@ -641,6 +713,119 @@ TEST_F(ClipboardTest, APastedSymbolInFrontIsUnlinked) {
     ASSERT_EQ(target.doc->objects.size(), 2u);
     EXPECT_EQ(target.doc->objects.front().as<SymbolGeometry>().linked, 0);
     EXPECT_EQ(target.doc->objects.back().as<SymbolGeometry>().linked, 1);
+}
+
+// A paste reads over the objects the record of the paste before held (a box under a symbol with a
+// member, a box under a text, and more records than objects): the drawing is what a paste without
+// such a record gives, object for object and style for style.
+TEST_F(ClipboardTest, APasteOverTheObjectsOfTheLastRecordGivesWhatAFreshPasteGives) {
+    MemoryClipboard second;
+    DrawObject& symbol = *CreateObject(*source.doc, ObjectType::Symbol);
+    symbol.as<SymbolGeometry>().box = R(100, 100, 900, 900);
+    symbol.as<SymbolGeometry>().childrenWord = 1;
+    auto member = MakeObject(ObjectType::Rectangle);
+    member->as<BoxGeometry>().box = R(0, 0, 50, 50);
+    member->pen = *FindOrAddPen(*source.doc, 2, 30, 1, 2, 3);
+    symbol.as<SymbolGeometry>().children.pushBack(std::move(member));
+    DrawObject& text = *CreateObject(*source.doc, ObjectType::Text);
+    text.as<TextGeometry>() = {R(0, 0, 700, 300), "pasted over a box"};
+    text.pen = *FindOrAddFont(*source.doc, "Tms Rmn", 12, kFontBold, 0, 0);
+    DrawObject& polygon = *CreateObject(*source.doc, ObjectType::Polygon);
+    polygon.as<PointListGeometry>() = {R(0, 0, 40, 40), {{0, 0}, {40, 0}, {40, 40}}};
+    polygon.pen = *FindOrAddPen(*source.doc, 0, 15, 9, 9, 9);
+    polygon.group = 3;
+    source.SelectAll();
+    CopySelection(source.view, source.state(), second);
+    FreeDocumentObjects(*source.doc);
+    TwoBoxes(source);
+    CopySelection(source.view, source.state(), clipboard);
+
+    Drawing fresh{shared, prompter, values};
+    shared.openDocuments.add(*fresh.doc);
+    for (Drawing* d : {&target, &fresh}) {
+        TwoBoxes(*d);
+        PasteClipboard(d->view, d->state(), clipboard); // the record holds the two boxes
+    }
+    DiscardUndo(fresh.view);
+    ASSERT_EQ(CountSelected(*target.doc), 2u);
+    const std::vector<Rect> firstPaste = target.Boxes();
+    PasteClipboard(target.view, target.state(), second);
+    PasteClipboard(fresh.view, fresh.state(), second);
+
+    const auto stream = [](const Drawing& d) {
+        std::vector<std::uint8_t> bytes;
+        ByteWriter out(bytes);
+        WriteObjectStream(out, *d.doc, true, 0, 0, d.doc->objects);
+        return bytes;
+    };
+    ASSERT_EQ(target.doc->objects.size(), 3u);
+    EXPECT_EQ(stream(target), stream(fresh));
+    EXPECT_EQ(target.doc->penTable, fresh.doc->penTable);
+    EXPECT_EQ(target.doc->fontTable, fresh.doc->fontTable);
+    EXPECT_EQ(target.doc->objects.back().as<SymbolGeometry>().children.size(), 1u);
+    EXPECT_EQ(target.doc->objects.at(1).as<TextGeometry>().text, "pasted over a box");
+    EXPECT_EQ(target.doc->selectionBounds, fresh.doc->selectionBounds);
+    // Undo brings back the objects of the first paste.
+    UndoCommand(target.view);
+    EXPECT_EQ(target.Boxes(), firstPaste);
+    FreeDocumentObjects(*fresh.doc);
+    shared.openDocuments.remove(*fresh.doc);
+}
+
+// A drawing read from its file, everything copied and pasted over everything: Undo gives the
+// bytes of the drawing's objects and style tables back as they were read (the stored handle words
+// too), Redo those after the paste. (The selection words of the document record are the
+// selection's own.)
+TEST_F(ClipboardTest, UndoAndRedoOfAPasteOverEverythingGiveTheDrawingsBytes) {
+    target.Box(R(0, 0, 100, 100), 2, 10);
+    target.Box(R(300, 0, 400, 100), 2, 20);
+    DrawObject& text = *CreateObject(*target.doc, ObjectType::Text);
+    text.as<TextGeometry>() = {R(0, 200, 500, 300), "kept as it was"};
+    text.pen = *FindOrAddFont(*target.doc, "Helv", 10, 0, 0, 0);
+    DrawObject& line = *CreateObject(*target.doc, ObjectType::Segment);
+    line.as<PointListGeometry>() = {R(0, 0, 90, 90), {{0, 90}, {90, 0}, {45, 45}}};
+    line.pen = *FindOrAddPen(*target.doc, 1, 30, 5, 6, 7);
+    const auto bytes = [&] {
+        std::vector<std::uint8_t> out;
+        ByteWriter writer(out);
+        WriteDrawing(writer, *target.doc);
+        return out;
+    };
+    const auto objectsAndTables = [&] {
+        std::vector<std::uint8_t> out;
+        ByteWriter writer(out);
+        WriteObjectList(writer, target.doc->objects);
+        for (const auto& e : target.doc->penTable) {
+            out.insert(out.end(),
+                       {e.inUse, e.red, e.green, e.blue, std::uint8_t(e.dash), std::uint8_t(e.width)});
+        }
+        for (const auto& e : target.doc->brushTable) {
+            out.insert(out.end(), {e.inUse, e.red, e.green, e.blue, std::uint8_t(e.hatch)});
+        }
+        for (const auto& e : target.doc->fontTable) {
+            out.insert(out.end(), e.faceName.begin(), e.faceName.end());
+            out.push_back(std::uint8_t(e.pointSize));
+        }
+        return out;
+    };
+    const std::vector<std::uint8_t> made = bytes();
+    FreeDocumentObjects(*target.doc);
+    ByteReader in(made);
+    ASSERT_TRUE(ReadDrawing(in, *target.doc));
+    RebuildStyles(*target.doc);
+    target.SelectAll();
+    const std::vector<std::uint8_t> read = objectsAndTables();
+    CopySelection(target.view, target.state(), clipboard);
+
+    PasteClipboard(target.view, target.state(), clipboard);
+    const std::vector<std::uint8_t> pasted = objectsAndTables();
+    ASSERT_NE(pasted, read);
+    UndoCommand(target.view);
+    EXPECT_EQ(objectsAndTables(), read);
+    UndoCommand(target.view);
+    EXPECT_EQ(objectsAndTables(), pasted);
+    UndoCommand(target.view);
+    EXPECT_EQ(objectsAndTables(), read);
 }
 
 // A symbol with two member boxes, copied; pasted with each method.

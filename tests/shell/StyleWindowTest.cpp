@@ -183,7 +183,8 @@ TEST_F(StyleWindowTest, APolygonTurnedOpenPaintsAsASegmentAndKeepsTheUndoRecordO
     pick(ToolId::Pointer);
     click(At(4500, 2250));
     ASSERT_EQ(doc().selectedObject, &polygon);
-    const edit::UndoRecord record = editView().undoRecord();
+    const edit::UndoKind recordKind = editView().undoRecord().kind;
+    const std::vector<std::uint8_t> recordBuffer = editView().undoRecord().buffer;
     QMouseEvent dbl(QEvent::MouseButtonDblClick, At(4500, 2250), view().mapToGlobal(At(4500, 2250)),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&view(), &dbl);
@@ -194,8 +195,8 @@ TEST_F(StyleWindowTest, APolygonTurnedOpenPaintsAsASegmentAndKeepsTheUndoRecordO
     EXPECT_EQ(doc().modified, 1);
     EXPECT_EQ(shown().pixel(closing) & 0xFFFFFFu, 0xFFFFFFu);
     EXPECT_EQ(shown().pixel(At(4500, 3750)) & 0xFFFFFFu, 0u);
-    EXPECT_EQ(editView().undoRecord().kind, record.kind);
-    EXPECT_EQ(editView().undoRecord().buffer, record.buffer);
+    EXPECT_EQ(editView().undoRecord().kind, recordKind);
+    EXPECT_EQ(editView().undoRecord().buffer, recordBuffer);
     command(CommandId::Undo);
     EXPECT_EQ(doc().objects.front().type, ObjectType::Polygon);
 }
