@@ -885,6 +885,7 @@ public:
             int x0 = 0;
             int x1 = 0;
             if (m_outer.row(y, x0, x1)) {
+                cutRow(y, x0, x1);
                 interior(y, x0, x1);
             }
             return;
@@ -893,6 +894,7 @@ public:
         if (!ringRow(m_outer, m_inner, y, row)) {
             return;
         }
+        cutRow(y, row.outer0, row.outer1);
         if (row.inner0 > row.inner1) {
             outline(y, row.outer0, row.outer1);
         } else {
@@ -905,6 +907,12 @@ public:
     const std::vector<Point>& styledPixels() const { return m_styledPixels; }
 
 private:
+    // Where the radials cut the row's columns x0..x1, once for its outline and interior runs.
+    void cutRow(int y, int x0, int x1) {
+        if (m_figure.cut()) {
+            m_cut = m_figure.sector.cut(y, x0, x1);
+        }
+    }
     void outline(int y, int x0, int x1) { // [x0, x1] inclusive
         x0 = std::max(x0, m_bounds.left);
         x1 = std::min(x1, m_bounds.right - 1);
@@ -914,7 +922,7 @@ private:
             }
             return;
         }
-        m_figure.sector.forEachRun(y, x0, x1, [&](int from, int to) { outlineRun(y, from, to); });
+        m_figure.sector.forEachRun(m_cut, x0, x1, [&](int from, int to) { outlineRun(y, from, to); });
     }
     void outlineRun(int y, int x0, int x1) { // [x0, x1)
         if (m_figure.styled) {
@@ -957,7 +965,7 @@ private:
             }
             return;
         }
-        m_figure.sector.forEachRun(y, x0, x1, paintFree);
+        m_figure.sector.forEachRun(m_cut, x0, x1, paintFree);
     }
 
     SpanPainter& m_spans;
@@ -967,6 +975,7 @@ private:
     PixelMask* m_edges;
     ShapeRows m_outer;
     ShapeRows m_inner;
+    Sector::RowCut m_cut;
     std::vector<Point> m_styledPixels;
 };
 

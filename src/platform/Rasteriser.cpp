@@ -1,6 +1,7 @@
 #include "platform/Rasteriser.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -198,11 +199,95 @@ bool ringRow(const RoundShape& outer, int width, int y, RingRow& row) {
     return ringRow(ShapeRows(outer, y - 1, y + 1), ShapeRows(outer.inset(width), y, y), y, row);
 }
 
+namespace {
+
+// Corner ellipses up to this many pixels each way, in boxes within this distance of the origin,
+// have their rows worked out in whole numbers (see exactRows).
+constexpr int kExactCorner = 513;
+constexpr int kExactReach = 1 << 20;
+
+int floorHalf(long long v) {
+    return static_cast<int>(v >= 0 ? v / 2 : -((1 - v) / 2));
+}
+
+} // namespace
+
+// RowGeometry's rows without a square root: row j from the nearer of the box's top and bottom
+// edges lies n = max(0, H - 1 - 2j) half pixels beyond its corner ellipse's centre row, with
+// W = corner width - 1 and H = corner height - 1, and its ends lie k pixels in from the box's
+// sides for the smallest k with d = W - 2k at most W sqrt(H^2 - n^2) / H, that is d <= 0 or
+// d^2 H^2 <= W^2 (H^2 - n^2). RowGeometry decides the same with a tolerance of 1e-9: where
+// that inequality holds, its rounding errors (below 1e-10 at these sizes and coordinates) stay
+// within the tolerance, and where it fails the whole numbers differ by at least 1, so d exceeds
+// the width by at least 1 / (2 W H^2) > 3.7e-9 for W, H <= 512, beyond tolerance and errors.
+// d grows as n shrinks, so one pass from the edge row inward finds every row's.
+bool ShapeRows::exactRows(int first, int last) {
+    const Rect& box = m_shape.box;
+    if (box.isEmpty()) {
+        return false;
+    }
+    const int w = box.right - box.left;
+    const int h = box.bottom - box.top;
+    const int cw = std::min(m_shape.corner.width, w);
+    const int ch = std::min(m_shape.corner.height, h);
+    if (cw <= 1 || ch <= 1 || cw > kExactCorner || ch > kExactCorner) {
+        return false;
+    }
+    for (const int v : {box.left, box.top, box.right, box.bottom}) {
+        if (v < -kExactReach || v > kExactReach) {
+            return false;
+        }
+    }
+    const long long W = cw - 1;
+    const long long H = ch - 1;
+    const auto set = [&](int y, int k) {
+        if (y >= first && y <= last) {
+            Row& r = m_rows[static_cast<std::size_t>(y - first)];
+            r = {box.left + k, box.right - 1 - k};
+            if (r.x0 > r.x1) { // a sliver thinner than a pixel still shows its middle pixel(s)
+                r = {floorHalf(static_cast<long long>(box.left) + box.right - 1),
+                     floorHalf(static_cast<long long>(box.left) + box.right)};
+            }
+        }
+    };
+    // Rows beyond the box hold no pixel; rows between the corner ellipses' centre rows (n = 0)
+    // are the box's full width.
+    for (int y = first; y <= last && y < box.top; ++y) {
+        m_rows[static_cast<std::size_t>(y - first)] = {0, -1};
+    }
+    for (int y = std::max(first, box.bottom); y <= last; ++y) {
+        m_rows[static_cast<std::size_t>(y - first)] = {0, -1};
+    }
+    const int counted = static_cast<int>((H + 1) / 2); // rows from each edge with n > 0
+    for (int y = std::max(first, box.top + counted); y <= std::min(last, box.bottom - 1 - counted); ++y) {
+        m_rows[static_cast<std::size_t>(y - first)] = {box.left, box.right - 1};
+    }
+    const long long hh = H * H;
+    const long long ww = W * W;
+    long long d = -(W & 1);
+    for (int j = 0; j < counted; ++j) {
+        const long long n = H - 1 - 2LL * j;
+        const long long reach = ww * (hh - n * n);
+        while (d + 2 <= W && (d + 2) * (d + 2) * hh <= reach) {
+            d += 2;
+        }
+        const auto k = static_cast<int>((W - d) / 2);
+        set(box.top + j, k);
+        if (box.bottom - 1 - j != box.top + j) {
+            set(box.bottom - 1 - j, k);
+        }
+    }
+    return true;
+}
+
 ShapeRows::ShapeRows(const RoundShape& shape, int first, int last) : m_shape(shape), m_first(first) {
     if (first > last) {
         return;
     }
     m_rows.resize(static_cast<std::size_t>(last - first) + 1);
+    if (exactRows(first, last)) {
+        return;
+    }
     // Row y and row top + bottom - 1 - y lie at the same distance from the middle.
     const long long mirrorSum = static_cast<long long>(shape.box.top) + shape.box.bottom - 1;
     const RowGeometry geometry(shape);
@@ -269,6 +354,15 @@ bool Sector::contains(double x, double y) const {
     const double px = x - m_cx;
     const double py = m_cy - y;
     return m_wide ? (afterStart(px, py) || beforeEnd(px, py)) : (afterStart(px, py) && beforeEnd(px, py));
+}
+
+Sector::RowCut Sector::cut(int y, int x0, int x1) const {
+    // Each radial's line crosses the row where its test is zero; the search starts there.
+    const double py = m_cy - y;
+    const auto after = [&](int x) { return afterStart(x - m_cx, py); };
+    const auto before = [&](int x) { return beforeEnd(x - m_cx, py); };
+    return {monotoneRunNear(x0, x1, m_cx + m_sx * py / m_sy, after),
+            monotoneRunNear(x0, x1, m_cx + py * m_ex / m_ey, before)};
 }
 
 Point pointOnEllipse(const Rect& box, Point p) {

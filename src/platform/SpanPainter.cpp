@@ -340,15 +340,15 @@ void SpanPainter::paintHatchRun(std::uint32_t* const row, int y, int x0, int x1,
     const int scale = std::clamp(paint.scale, 1, kMaxHatchScale);
     const int period = 8 * scale;
     const int phaseRow = floorMod(static_cast<long long>(y) - paint.origin.y, period);
-    const std::uint32_t* const phases = hatchCell(paint.hatch, scale).data() + phaseRow * period;
     const int fx0 = floorMod(static_cast<long long>(x0) - paint.origin.x, period);
-    const std::uint32_t fg = paint.colour;
-    const std::uint32_t flip = paint.colour ^ paint.background;
     if (paint.op == RasterOp::CopyPen && paint.opaque && period <= kMaxColouredPeriod) {
         // Whole cells of the row in its colours, kept for the few brushes a drawing repeats.
         tileCells(row + x0, x1 - x0, colouredRow(paint, scale, phaseRow) + fx0, period);
         return;
     }
+    const std::uint32_t* const phases = hatchCell(paint.hatch, scale).data() + phaseRow * period;
+    const std::uint32_t fg = paint.colour;
+    const std::uint32_t flip = paint.colour ^ paint.background;
     if (paint.op == RasterOp::CopyPen) {
         // One cell of the run's row from its first phase on, then whole cells of it.
         const int count = x1 - x0;

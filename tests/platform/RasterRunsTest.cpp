@@ -1,8 +1,9 @@
 // The whole-row and whole-line forms of the scan conversion give exactly the pixels of the
-// pixel-by-pixel rules they stand for: sector runs against Sector::contains, kept shape rows
-// against RoundShape::row, line walks and hatch runs in the span painter against one pixel at a
-// time and against onHatchLine, a mask's clear runs against its pixels, the outline distances
-// estimated without trigonometry against the exact ones.
+// pixel-by-pixel rules they stand for: sector runs (of whole rows and of parts of a row cut
+// once, searched from any guess) against Sector::contains, kept shape rows (worked out in
+// whole numbers where that is exact) against RoundShape::row, line walks and hatch runs in the span painter
+// against one pixel at a time and against onHatchLine, a mask's clear runs against its pixels, the outline
+// distances estimated without trigonometry against the exact ones.
 #include "platform/OutlinePath.h"
 #include "platform/Rasteriser.h"
 #include "platform/SpanPainter.h"
@@ -66,6 +67,68 @@ TEST(RasterRuns, SectorRunsHoldExactlyThePixelsTheSectorContains) {
     }
 }
 
+TEST(RasterRuns, SectorRunsOfPartsOfACutRowHoldExactlyThePixelsTheSectorContains) {
+    // A row is cut once over its whole columns; its outline and interior parts take their runs
+    // from that cut.
+    std::mt19937 random(12);
+    const auto coordinate = [&] { return static_cast<int>(random() % 81) - 40; };
+    for (int i = 0; i < 3000; ++i) {
+        const double cx = coordinate() / 2.0;
+        const double cy = coordinate() / 2.0;
+        const Point start{coordinate(), coordinate()};
+        const Point end = i % 9 == 0 ? Point{start.x, start.y + 1} : Point{coordinate(), coordinate()};
+        const Sector sector(cx, cy, start, end);
+        const int left = coordinate();
+        const int right = left + static_cast<int>(random() % 60);
+        const int y = coordinate();
+        const Sector::RowCut cut = sector.cut(y, left, right);
+        for (int part = 0; part < 4; ++part) {
+            const int x0 = left + static_cast<int>(random() % static_cast<unsigned>(right - left + 1));
+            const int x1 = x0 + static_cast<int>(random() % static_cast<unsigned>(right - x0 + 2)) - 1;
+            std::vector<bool> got(static_cast<std::size_t>(std::max(0, x1 - x0 + 1)), false);
+            sector.forEachRun(cut, x0, x1, [&](int from, int to) {
+                ASSERT_LT(from, to);
+                ASSERT_GE(from, x0);
+                ASSERT_LE(to, x1 + 1);
+                for (int x = from; x < to; ++x) {
+                    got[static_cast<std::size_t>(x - x0)] = true;
+                }
+            });
+            for (int x = x0; x <= x1; ++x) {
+                ASSERT_EQ(got[static_cast<std::size_t>(x - x0)], sector.contains(x, y))
+                    << "centre " << cx << "," << cy << " from " << start.x << "," << start.y << " to "
+                    << end.x << "," << end.y << " at " << x << "," << y << " of " << left << ".." << right;
+            }
+        }
+    }
+}
+
+TEST(RasterRuns, ARunSearchedFromAnyGuessIsTheRunOfTheColumnsTheTestAdmits) {
+    const double guesses[] = {std::nan(""), -1e300, 1e300, -5.0, 0.0, 3.5, 7.0, 7.2, 12.0, 40.0};
+    for (int edge = -3; edge <= 25; ++edge) {
+        for (const bool rising : {false, true}) {
+            const auto in = [&](int x) { return rising ? x >= edge : x < edge; };
+            for (const double guess : guesses) {
+                const ColumnRun run = monotoneRunNear(0, 20, guess, in);
+                int from = 0;
+                int to = 0;
+                for (int x = 0; x <= 20; ++x) {
+                    if (in(x)) {
+                        from = to == 0 ? x : from;
+                        to = x + 1;
+                    }
+                }
+                if (to == 0) {
+                    EXPECT_GE(run.from, run.to) << edge << " " << rising << " " << guess;
+                } else {
+                    EXPECT_EQ(run.from, from) << edge << " " << rising << " " << guess;
+                    EXPECT_EQ(run.to, to) << edge << " " << rising << " " << guess;
+                }
+            }
+        }
+    }
+}
+
 TEST(RasterRuns, KeptShapeRowsAreTheShapesRows) {
     std::mt19937 random(8);
     for (int i = 0; i < 500; ++i) {
@@ -85,6 +148,67 @@ TEST(RasterRuns, KeptShapeRowsAreTheShapesRows) {
             ASSERT_EQ(rows.row(y, x0, x1), shape.row(y, e0, e1)) << w << "x" << h << " row " << y;
             EXPECT_EQ(x0, e0);
             EXPECT_EQ(x1, e1);
+        }
+    }
+}
+
+// Every row of the kept rows against RoundShape::row, which works each out on its own with a
+// square root, rows beyond the shape included.
+void ExpectKeptRowsAreTheShapesRows(const RoundShape& shape) {
+    const int top = shape.box.top;
+    const int bottom = shape.box.bottom;
+    const ShapeRows rows(shape, top - 1, bottom);
+    for (int y = top - 1; y <= bottom; ++y) {
+        int x0 = 7777;
+        int x1 = 7777;
+        int e0 = 7777;
+        int e1 = 7777;
+        const bool in = shape.row(y, e0, e1);
+        ASSERT_EQ(rows.row(y, x0, x1), in)
+            << shape.box.left << "," << top << " " << shape.box.right - shape.box.left << "x" << bottom - top
+            << " corner " << shape.corner.width << "x" << shape.corner.height << " row " << y;
+        if (in) {
+            ASSERT_EQ(x0, e0) << shape.box.left << "," << top << " " << shape.box.right - shape.box.left
+                              << "x" << bottom - top << " corner " << shape.corner.width << "x"
+                              << shape.corner.height << " row " << y;
+            ASSERT_EQ(x1, e1) << shape.box.left << "," << top << " " << shape.box.right - shape.box.left
+                              << "x" << bottom - top << " corner " << shape.corner.width << "x"
+                              << shape.corner.height << " row " << y;
+        }
+    }
+}
+
+TEST(RasterRuns, KeptRowsOfEveryEllipseUpToASizeAreTheShapesRows) {
+    // Every size pair, odd and even, from a dot and a sliver on, at an origin of each parity.
+    for (int w = 1; w <= 130; ++w) {
+        for (int h = 1; h <= 130; ++h) {
+            const int left = (w * 7 + h) % 5 - 2;
+            const int top = (h * 3 + w) % 5 - 2;
+            ExpectKeptRowsAreTheShapesRows(RoundShape::ellipse({left, top, left + w, top + h}));
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+TEST(RasterRuns, KeptRowsOfLargeFarAndRoundedShapesAreTheShapesRows) {
+    std::mt19937 random(21);
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int i = 0; i < 1500; ++i) {
+        // Up to beyond the largest corners worked out in whole numbers, near the origin or near
+        // and beyond the farthest place they are used.
+        const int w = 1 + below(i % 3 == 0 ? 530 : 120);
+        const int h = 1 + below(i % 5 == 0 ? 530 : 120);
+        const int reach = i % 4 == 0 ? (1 << 20) + below(3) - w / 2 : below(4000) - 2000;
+        const int left = i % 8 == 0 ? -reach : reach - w;
+        const int top = i % 6 == 0 ? -reach : below(2000) - 1000;
+        const Rect box{left, top, left + w, top + h};
+        const bool ellipse = i % 2 == 0;
+        const Size corner = ellipse ? Size{w, h} : Size{below(w + 40), below(h + 40)};
+        ExpectKeptRowsAreTheShapesRows({box, corner});
+        if (HasFatalFailure()) {
+            return;
         }
     }
 }
