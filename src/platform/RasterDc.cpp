@@ -99,6 +99,16 @@ private:
 
 namespace {
 
+// std::llround of a value that is not negative, without the library call: the whole part and
+// the fraction are exact.
+long long roundNotNegative(double v) {
+    if (!(v < 4e18)) {
+        return std::llround(v);
+    }
+    const auto whole = static_cast<long long>(v);
+    return v - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+}
+
 // a + b kept within the int range: callers' points and sizes may each lie anywhere in it.
 int plus(int a, int b) {
     return static_cast<int>(std::clamp<long long>(
@@ -725,7 +735,7 @@ void RasterDc::drawStyledOutline(const RoundShape& shape, const std::vector<Poin
         if (!whole && d > arcLength + (length - arcLength) / 2) {
             d -= length; // a pixel just before the start radial
         }
-        return std::llround(std::max(0.0, d));
+        return roundNotNegative(std::max(0.0, d));
     };
     const double tolerance = path.tolerance();
     for (const Point p : curve) {

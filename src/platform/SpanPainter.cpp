@@ -74,20 +74,46 @@ template <class Fn> void withRasterOp(RasterOp op, Fn&& fn) {
     }
 }
 
-// Writes count pixels from out on, cell after cell of period pixels (a multiple of 8) from cell,
-// eight pixels at a time.
-void tileCells(std::uint32_t* out, int count, const std::uint32_t* cell, int period) {
-    for (; count >= period; out += period, count -= period) {
-        for (int k = 0; k < period; k += 8) {
-            std::memcpy(out + k, cell + k, 8 * sizeof(std::uint32_t));
+// Sets count pixels from out on to v, four at a time (a last four that overlaps the ones before
+// it where count is not a multiple of four).
+[[gnu::always_inline]] inline void fillPixels(std::uint32_t* out, int count, std::uint32_t v) {
+    if (count < 4) {
+        for (int k = 0; k < count; ++k) {
+            out[k] = v;
         }
+        return;
     }
+    const std::uint32_t four[4] = {v, v, v, v};
     int k = 0;
     for (; k + 8 <= count; k += 8) {
-        std::memcpy(out + k, cell + k, 8 * sizeof(std::uint32_t));
+        std::memcpy(out + k, four, sizeof four);
+        std::memcpy(out + k + 4, four, sizeof four);
+    }
+    if (k + 4 <= count) {
+        std::memcpy(out + k, four, sizeof four);
+        k += 4;
+    }
+    if (k < count) {
+        std::memcpy(out + count - 4, four, sizeof four);
+    }
+}
+
+// Writes count pixels from out on, cell after cell of period pixels (a multiple of 8) from cell,
+// eight pixels at a time. A cell repeated to at least twice its period (periodic) also gives
+// the run's last eight pixels at once, over some already written with the same pixels.
+void tileCells(std::uint32_t* out, int count, const std::uint32_t* cell, int period, bool periodic) {
+    int k = 0;
+    for (int phase = 0; k + 8 <= count; k += 8) {
+        std::memcpy(out + k, cell + phase, 8 * sizeof(std::uint32_t));
+        phase = phase + 8 == period ? 0 : phase + 8;
+    }
+    if (k < count && periodic && count >= 8) {
+        const int last = count - 8;
+        std::memcpy(out + last, cell + floorMod(last, period), 8 * sizeof(std::uint32_t));
+        return;
     }
     for (; k < count; ++k) {
-        out[k] = cell[k];
+        out[k] = cell[floorMod(k, period)];
     }
 }
 
@@ -201,7 +227,7 @@ void SpanPainter::fillRect(const Rect& rect, const Paint& paint) {
         const std::uint32_t colour = (paint.colour & kRgbMask) | kOpaque;
         for (int y = top; left < right && y < bottom; ++y) {
             std::uint32_t* const row = m_bits + static_cast<std::ptrdiff_t>(y) * m_stride;
-            std::fill(row + left, row + right, colour);
+            fillPixels(row + left, right - left, colour);
         }
         return;
     }
@@ -270,7 +296,7 @@ void SpanPainter::paintRun(int y, int x0, int x1, const Paint& paint) {
         return;
     }
     if (paint.op == RasterOp::CopyPen) {
-        std::fill(row + x0, row + x1, (paint.colour & kRgbMask) | kOpaque);
+        fillPixels(row + x0, x1 - x0, (paint.colour & kRgbMask) | kOpaque);
         return;
     }
     withRasterOp(paint.op, [&](auto op) {
@@ -314,7 +340,7 @@ const std::uint32_t* SpanPainter::colouredRow(const Paint& paint, int scale, int
         found = std::find_if(m_coloured.begin(), m_coloured.end(), matches);
     }
     const int period = 8 * scale;
-    const auto width = static_cast<std::size_t>(2 * period);
+    const auto width = static_cast<std::size_t>(3 * period);
     if (found == m_coloured.end()) {
         found = m_coloured.begin() + static_cast<std::ptrdiff_t>(m_nextColoured);
         m_nextColoured = (m_nextColoured + 1) % m_coloured.size();
@@ -343,7 +369,7 @@ void SpanPainter::paintHatchRun(std::uint32_t* const row, int y, int x0, int x1,
     const int fx0 = floorMod(static_cast<long long>(x0) - paint.origin.x, period);
     if (paint.op == RasterOp::CopyPen && paint.opaque && period <= kMaxColouredPeriod) {
         // Whole cells of the row in its colours, kept for the few brushes a drawing repeats.
-        tileCells(row + x0, x1 - x0, colouredRow(paint, scale, phaseRow) + fx0, period);
+        tileCells(row + x0, x1 - x0, colouredRow(paint, scale, phaseRow) + fx0, period, true);
         return;
     }
     const std::uint32_t* const phases = hatchCell(paint.hatch, scale).data() + phaseRow * period;
@@ -368,7 +394,7 @@ void SpanPainter::paintHatchRun(std::uint32_t* const row, int y, int x0, int x1,
             }
         }
         if (paint.opaque) {
-            tileCells(row + x0, count, cell, period);
+            tileCells(row + x0, count, cell, period, false);
             return;
         }
         // Transparent: only the pixels on the pattern's lines, the gaps left as they are.
@@ -377,7 +403,7 @@ void SpanPainter::paintHatchRun(std::uint32_t* const row, int y, int x0, int x1,
         }
         const std::uint32_t c = (fg & kRgbMask) | kOpaque;
         if (all) {
-            std::fill(row + x0, row + x1, c);
+            fillPixels(row + x0, x1 - x0, c);
             return;
         }
         maskCells(row + x0, count, cell, c, period);

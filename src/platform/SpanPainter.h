@@ -96,8 +96,8 @@ private:
     void paintHatchRun(std::uint32_t* row, int y, int x0, int x1, const Paint& paint);
     // The cell of the hatch at the scale: all ones on a line, zero in a gap, row by row.
     const std::vector<std::uint32_t>& hatchCell(Hatch hatch, int scale);
-    // Row phaseRow of the opaque hatch cell of paint in its colours, twice over, so a run
-    // starting at any phase finds a whole cell from there on.
+    // Row phaseRow of the opaque hatch cell of paint in its colours, three times over, so a run
+    // starting at any phase finds two whole cells from there on.
     const std::uint32_t* colouredRow(const Paint& paint, int scale, int phaseRow);
 
     std::uint32_t* m_bits;

@@ -277,6 +277,33 @@ TEST(RasterRuns, LineWalksPaintWhatPixelByPixelPaints) {
     }
 }
 
+TEST(RasterRuns, SolidRunsAndRectanglesOfEveryLengthPaintTheirPixelsAndNoOthers) {
+    // Runs are written four pixels at a time with an overlapping last four: every length from
+    // none to several blocks, from every offset.
+    for (int x0 = 0; x0 < 9; ++x0) {
+        for (int length = 0; x0 + length <= kSize && length < 40; ++length) {
+            for (const bool rectangle : {false, true}) {
+                Canvas canvas;
+                const Paint paint = Paint::solid(0x00A0B0C0u, RasterOp::CopyPen);
+                if (rectangle) {
+                    canvas.painter.fillRect({x0, 2, x0 + length, 4}, paint);
+                } else {
+                    canvas.painter.fill(3, x0, x0 + length, paint);
+                }
+                for (int y = 1; y < 5; ++y) {
+                    for (int x = 0; x < kSize; ++x) {
+                        const bool in = x >= x0 && x < x0 + length && (rectangle ? y >= 2 && y < 4 : y == 3);
+                        ASSERT_EQ(canvas.bits[static_cast<std::size_t>(y * kSize + x)],
+                                  in ? 0xFFA0B0C0u : 0xFF123456u)
+                            << (rectangle ? "rectangle " : "run ") << x0 << " + " << length << " at " << x
+                            << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(RasterRuns, HatchRunsPaintThePatternsLinesAndGaps) {
     std::mt19937 random(4);
     for (int i = 0; i < 1500; ++i) {
