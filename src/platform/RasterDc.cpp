@@ -89,6 +89,11 @@ public:
         return m_gap ? &*m_gap : nullptr;
     }
     std::size_t period() const { return m_period; }
+    // One period: where the pen draws.
+    std::span<const bool> pattern() const { return {m_on.data(), m_period}; }
+    const Paint& pen() const { return m_pen; }
+    // What the gaps are painted with; none when they are left alone.
+    const Paint* gap() const { return m_gap ? &*m_gap : nullptr; }
 
 private:
     Paint m_pen;
@@ -391,27 +396,32 @@ void RasterDc::drawSegments(std::span<const Point> device, bool closed) {
     const Rect bounds = m_spans.clipBounds();
     if (w == 1) {
         const bool styled = penIsStyled();
+        if (!styled) {
+            // A solid pen needs no pattern: each segment is one walk.
+            const Paint paint = penPaint();
+            for (std::size_t i = 0; i < segments; ++i) {
+                const Point a = device[i];
+                const Point b = device[(i + 1) % device.size()];
+                if (const auto walk = lineWalk(a, b, bounds)) {
+                    m_spans.fillLine(*walk, paint);
+                }
+                m_styleStep += std::max(std::llabs(static_cast<long long>(b.x) - a.x),
+                                        std::llabs(static_cast<long long>(b.y) - a.y));
+            }
+            return;
+        }
         const LineStyle style = lineStyle();
         for (std::size_t i = 0; i < segments; ++i) {
             const Point a = device[i];
             const Point b = device[(i + 1) % device.size()];
             if (styled && style.period() > 0) {
-                // The pattern's place is carried from pixel to pixel, worked out afresh only
-                // where the clip skipped some.
-                long long last = -2;
-                std::size_t phase = 0;
-                forEachLinePixel(a, b, bounds, [&](int x, int y, long long k) {
-                    if (k == last + 1) {
-                        phase = phase + 1 == style.period() ? 0 : phase + 1;
-                    } else {
-                        const auto period = static_cast<long long>(style.period());
-                        phase = static_cast<std::size_t>((((m_styleStep + k) % period) + period) % period);
-                    }
-                    last = k;
-                    if (const Paint* paint = style.atPhase(phase)) {
-                        m_spans.fillPixel(x, y, *paint);
-                    }
-                });
+                // The pattern's place is carried from pixel to pixel along the walk.
+                if (const auto walk = lineWalk(a, b, bounds)) {
+                    const auto period = static_cast<long long>(style.period());
+                    const auto phase =
+                        static_cast<std::size_t>((((m_styleStep + walk->first) % period) + period) % period);
+                    m_spans.fillPatternedLine(*walk, style.pattern(), phase, style.pen(), style.gap());
+                }
             } else if (styled) {
                 forEachLinePixel(a, b, bounds,
                                  [&](int x, int y, long long k) { plot(style, x, y, m_styleStep + k); });

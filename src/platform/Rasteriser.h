@@ -99,8 +99,38 @@ private:
     std::vector<Row> m_rows;
 };
 
-// As ringRow, for outer's shape and its inset by the outline's width.
-bool ringRow(const ShapeRows& outer, const ShapeRows& inner, int y, RingRow& row);
+// As ringRow, for outer's shape and its inset by the outline's width (inline: it runs for every
+// row of every round figure).
+inline bool ringRow(const ShapeRows& outer, const ShapeRows& inner, int y, RingRow& row) {
+    if (!outer.row(y, row.outer0, row.outer1)) {
+        return false;
+    }
+    int i0 = 0;
+    int i1 = -1;
+    if (!inner.row(y, i0, i1)) {
+        row.inner0 = row.outer1 + 1;
+        row.inner1 = row.outer1;
+        return true;
+    }
+    int leftEnd = std::max(i0 - 1, row.outer0);
+    int rightStart = std::min(i1 + 1, row.outer1);
+    for (const int n : {y - 1, y + 1}) {
+        int n0 = 0;
+        int n1 = 0;
+        if (outer.row(n, n0, n1)) {
+            leftEnd = std::max(leftEnd, n0 - 1);
+            rightStart = std::min(rightStart, n1 + 1);
+        }
+    }
+    if (leftEnd + 1 > rightStart - 1) {
+        row.inner0 = row.outer1 + 1;
+        row.inner1 = row.outer1;
+    } else {
+        row.inner0 = leftEnd + 1;
+        row.inner1 = rightStart - 1;
+    }
+    return true;
+}
 
 // A run [from, to) of columns; empty when from >= to.
 struct ColumnRun {

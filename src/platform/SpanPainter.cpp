@@ -285,6 +285,65 @@ void SpanPainter::fillLine(const LineWalk& walk, const Paint& paint) {
     });
 }
 
+void SpanPainter::fillPatternedLine(const LineWalk& walk, std::span<const bool> on, std::size_t phase,
+                                    const Paint& pen, const Paint* gap) {
+    if (walk.count <= 0 || on.empty() || phase >= on.size()) {
+        return;
+    }
+    const Point end = walk.end();
+    const Rect extent{std::min(walk.x, end.x), std::min(walk.y, end.y), std::max(walk.x, end.x) + 1,
+                      std::max(walk.y, end.y) + 1};
+    const auto plain = [](const Paint& p) {
+        return p.op == RasterOp::CopyPen && !p.hatched && p.pattern == nullptr;
+    };
+    const bool inside = m_clip.size() == 1 && extent.left >= m_clip[0].left && extent.top >= m_clip[0].top &&
+                        extent.right <= m_clip[0].right && extent.bottom <= m_clip[0].bottom;
+    int x = walk.x;
+    int y = walk.y;
+    long long error = walk.error;
+    if (!inside || !plain(pen) || (gap != nullptr && !plain(*gap))) {
+        // Pixel by pixel through the clip.
+        for (long long k = 0; k < walk.count; ++k) {
+            if (on[phase]) {
+                fillPixel(x, y, pen);
+            } else if (gap != nullptr) {
+                fillPixel(x, y, *gap);
+            }
+            phase = phase + 1 == on.size() ? 0 : phase + 1;
+            x += walk.majorDx;
+            y += walk.majorDy;
+            if (error >= walk.limit) {
+                error -= walk.limit;
+                x += walk.minorDx;
+                y += walk.minorDy;
+            }
+            error += walk.increment;
+        }
+        return;
+    }
+    // Every pixel lies within the one clip rectangle and both colours are plain: straight into
+    // the surface.
+    const std::ptrdiff_t majorStep = static_cast<std::ptrdiff_t>(walk.majorDy) * m_stride + walk.majorDx;
+    const std::ptrdiff_t minorStep = static_cast<std::ptrdiff_t>(walk.minorDy) * m_stride + walk.minorDx;
+    const std::uint32_t penColour = (pen.colour & kRgbMask) | kOpaque;
+    const std::uint32_t gapColour = gap != nullptr ? (gap->colour & kRgbMask) | kOpaque : 0;
+    std::ptrdiff_t at = static_cast<std::ptrdiff_t>(walk.y) * m_stride + walk.x;
+    for (long long k = 0; k < walk.count; ++k) {
+        if (on[phase]) {
+            m_bits[at] = penColour;
+        } else if (gap != nullptr) {
+            m_bits[at] = gapColour;
+        }
+        phase = phase + 1 == on.size() ? 0 : phase + 1;
+        at += majorStep;
+        if (error >= walk.limit) {
+            error -= walk.limit;
+            at += minorStep;
+        }
+        error += walk.increment;
+    }
+}
+
 void SpanPainter::paintRun(int y, int x0, int x1, const Paint& paint) {
     std::uint32_t* const row = m_bits + static_cast<std::ptrdiff_t>(y) * m_stride;
     if (paint.pattern != nullptr) {

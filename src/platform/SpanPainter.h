@@ -9,6 +9,7 @@
 #include <array>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace quillet::platform {
@@ -88,6 +89,10 @@ public:
     void fillRect(const Rect& rect, const Paint& paint);
     // Paints the pixels of a one-pixel line where the clip lets it, as fillPixel of each would.
     void fillLine(const LineWalk& walk, const Paint& paint);
+    // The same with a pattern: the walk's i-th pixel in pen where on[(phase + i) % on.size()]
+    // holds, else in gap (none: left as it is).
+    void fillPatternedLine(const LineWalk& walk, std::span<const bool> on, std::size_t phase,
+                           const Paint& pen, const Paint* gap);
 
 private:
     void fillClipped(int y, int x0, int x1, const Paint& paint);

@@ -1,12 +1,14 @@
 // The whole-row and whole-line forms of the scan conversion give exactly the pixels of the
 // pixel-by-pixel rules they stand for: sector runs (of whole rows and of parts of a row cut
 // once, searched from any guess) against Sector::contains, kept shape rows (worked out in
-// whole numbers where that is exact) against RoundShape::row, line walks and hatch runs in the span painter
-// against one pixel at a time and against onHatchLine, a mask's clear runs against its pixels, the outline
-// distances estimated without trigonometry against the exact ones.
+// whole numbers where that is exact) against RoundShape::row, line walks, solid runs and hatch
+// runs in the span painter against one pixel at a time and against onHatchLine, a mask's clear
+// runs and a span union's runs against their pixels, the outline distances estimated without
+// trigonometry against the exact ones.
 #include "platform/OutlinePath.h"
 #include "platform/Rasteriser.h"
 #include "platform/SpanPainter.h"
+#include "platform/SpanUnion.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +215,95 @@ TEST(RasterRuns, KeptRowsOfLargeFarAndRoundedShapesAreTheShapesRows) {
     }
 }
 
+TEST(RasterRuns, ASpanUnionHoldsExactlyThePixelsOfItsSpansInSeparateRuns) {
+    // Rows of no run, one, two and many, spans that touch, overlap, enclose or miss the others,
+    // within the bounds and beyond them.
+    std::mt19937 random(17);
+    const Rect bounds{-5, 3, 35, 9};
+    SpanUnion spans(bounds);
+    for (int round = 0; round < 300; ++round) {
+        spans.reset(bounds);
+        std::vector<bool> set(static_cast<std::size_t>(40 * 6), false);
+        const int count = 1 + static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i) {
+            const int y = 2 + static_cast<int>(random() % 8);
+            const int x0 = static_cast<int>(random() % 48) - 9;
+            const int x1 = x0 + static_cast<int>(random() % (round % 3 == 0 ? 40 : 6));
+            spans.span(y, x0, x1);
+            for (int x = std::max(x0, bounds.left); x < std::min(x1, bounds.right); ++x) {
+                if (y >= bounds.top && y < bounds.bottom) {
+                    set[static_cast<std::size_t>((y - bounds.top) * 40 + x - bounds.left)] = true;
+                }
+            }
+        }
+        std::vector<bool> got(set.size(), false);
+        int lastY = bounds.top - 1;
+        int lastEnd = 0;
+        spans.forEachRun([&](int y, int x0, int x1) {
+            ASSERT_LT(x0, x1);
+            ASSERT_TRUE(y > lastY || x0 > lastEnd) << "runs out of order or touching in row " << y;
+            lastY = y;
+            lastEnd = x1;
+            for (int x = x0; x < x1; ++x) {
+                got[static_cast<std::size_t>((y - bounds.top) * 40 + x - bounds.left)] = true;
+            }
+        });
+        ASSERT_EQ(got, set) << "round " << round;
+    }
+}
+
+TEST(RasterRuns, WideLinesAreTheirBandPolygonAndTheirEndDiscs) {
+    // Into a union and into a mask, against the band as a polygon and the discs' shape rows;
+    // lines of no length, steep, flat and diagonal ones, clipped at the bounds' edges.
+    std::mt19937 random(23);
+    const auto coordinate = [&] { return static_cast<int>(random() % 50) - 10; };
+    for (int i = 0; i < 800; ++i) {
+        const Point a{coordinate(), coordinate()};
+        const Point b = i % 10 == 0 ? a : Point{coordinate(), coordinate()};
+        const int width = 2 + static_cast<int>(random() % 8);
+        const Rect bounds{0, 0, 30, 30};
+        PixelMask expected(bounds);
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double length = std::hypot(dx, dy);
+        if (length > 0) {
+            const double nx = -dy / length * (width / 2.0);
+            const double ny = dx / length * (width / 2.0);
+            const PointF quad[] = {
+                {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+            const int counts[] = {4};
+            fillPolygons(quad, counts, FillMode::Winding, bounds, expected);
+        }
+        for (const Point c : {a, b}) {
+            const int r = width / 2;
+            const RoundShape disc = RoundShape::ellipse({c.x - r, c.y - r, c.x - r + width, c.y - r + width});
+            for (int y = disc.box.top; y < disc.box.bottom; ++y) {
+                int x0 = 0;
+                int x1 = 0;
+                if (disc.row(y, x0, x1)) {
+                    expected.span(y, x0, x1 + 1);
+                }
+            }
+        }
+        SpanUnion band(bounds);
+        fillWideLine(a, b, width, bounds, band);
+        PixelMask mask(bounds);
+        fillWideLine(a, b, width, bounds, static_cast<SpanSink&>(mask));
+        PixelMask fromBand(bounds);
+        band.forEachRun([&](int y, int x0, int x1) { fromBand.span(y, x0, x1); });
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 30; ++x) {
+                ASSERT_EQ(fromBand.test(x, y), expected.test(x, y))
+                    << a.x << "," << a.y << " to " << b.x << "," << b.y << " width " << width << " at " << x
+                    << "," << y;
+                ASSERT_EQ(mask.test(x, y), expected.test(x, y))
+                    << a.x << "," << a.y << " to " << b.x << "," << b.y << " width " << width << " at " << x
+                    << "," << y;
+            }
+        }
+    }
+}
+
 TEST(RasterRuns, ClearRunsOfAMaskHoldExactlyThePixelsNotSet) {
     std::mt19937 random(9);
     PixelMask mask({5, 3, 37, 21});
@@ -274,6 +365,49 @@ TEST(RasterRuns, LineWalksPaintWhatPixelByPixelPaints) {
         ASSERT_EQ(walked.bits, plotted.bits)
             << a.x << "," << a.y << " to " << b.x << "," << b.y << " op " << static_cast<int>(op) << " clip "
             << static_cast<std::size_t>(i) % clips.size();
+    }
+}
+
+TEST(RasterRuns, PatternedLineWalksPaintWhatPixelByPixelPaints) {
+    // Dashes with gaps left alone or painted, plain or hatched, from every place in the pattern,
+    // within one clip rectangle, across its edge and through a clip of two.
+    std::mt19937 random(31);
+    const auto coordinate = [&] { return static_cast<int>(random() % 70) - 15; };
+    const std::vector<std::vector<Rect>> clips = {
+        {{0, 0, kSize, kSize}}, {{5, 3, 31, 28}}, {{0, 0, 12, 40}, {20, 5, 40, 30}}};
+    const bool patterns[][7] = {{true, true, true, false, false, true, false},
+                                {false, true, true, true, true, true, true}};
+    for (int i = 0; i < 3000; ++i) {
+        const Point a{coordinate(), coordinate()};
+        const Point b{coordinate(), coordinate()};
+        const Paint pen = Paint::solid(0x00A0B0C0u, i % 7 == 0 ? RasterOp::XorPen : RasterOp::CopyPen);
+        Paint gap = Paint::solid(0x00102030u, RasterOp::CopyPen);
+        gap.hatched = i % 5 == 0;
+        const Paint* gapPaint = i % 3 == 0 ? nullptr : &gap;
+        const std::span<const bool> on(patterns[i % 2], 3 + static_cast<std::size_t>(random() % 5));
+        const std::size_t phase = random() % on.size();
+        const std::vector<Rect>& clip = clips[static_cast<std::size_t>(i) % clips.size()];
+        Canvas walked;
+        Canvas plotted;
+        walked.painter.setClip(clip);
+        plotted.painter.setClip(clip);
+        const Rect bounds = i % 2 == 0 ? walked.painter.clipBounds() : Rect{-5, -5, kSize + 5, kSize + 5};
+        const auto walk = lineWalk(a, b, bounds);
+        if (walk) {
+            walked.painter.fillPatternedLine(*walk, on, phase, pen, gapPaint);
+        }
+        std::size_t at = phase;
+        forEachLinePixel(a, b, bounds, [&](int x, int y, long long) {
+            if (on[at]) {
+                plotted.painter.fillPixel(x, y, pen);
+            } else if (gapPaint != nullptr) {
+                plotted.painter.fillPixel(x, y, *gapPaint);
+            }
+            at = (at + 1) % on.size();
+        });
+        ASSERT_EQ(walked.bits, plotted.bits)
+            << a.x << "," << a.y << " to " << b.x << "," << b.y << " clip "
+            << static_cast<std::size_t>(i) % clips.size() << " phase " << phase;
     }
 }
 
