@@ -79,7 +79,8 @@ public:
         if (m_period == 0) {
             return &m_pen;
         }
-        return atPhase(static_cast<std::size_t>(((step % period) + period) % period));
+        const long long phase = step % period; // one division: the remainder's sign is step's
+        return atPhase(static_cast<std::size_t>(phase < 0 ? phase + period : phase));
     }
     // As at(step) for the step whose place in the pattern is phase (0 ≤ phase < period()).
     const Paint* atPhase(std::size_t phase) const {
