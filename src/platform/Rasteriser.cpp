@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -394,8 +395,10 @@ Sector::RowCut Sector::cut(int y, int x0, int x1) const {
     const double py = m_cy - y;
     const auto after = [&](int x) { return afterStart(x - m_cx, py); };
     const auto before = [&](int x) { return beforeEnd(x - m_cx, py); };
-    return {monotoneRunNear(x0, x1, m_cx + m_sx * py / m_sy, after),
-            monotoneRunNear(x0, x1, m_cx + py * m_ex / m_ey, before)};
+    // A radial along the row gives the same answer all along it and needs no place to start.
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    return {monotoneRunNear(x0, x1, m_sy != 0.0 ? m_cx + m_sx * py / m_sy : none, after),
+            monotoneRunNear(x0, x1, m_ey != 0.0 ? m_cx + py * m_ex / m_ey : none, before)};
 }
 
 Point pointOnEllipse(const Rect& box, Point p) {
