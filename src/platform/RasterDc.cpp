@@ -79,7 +79,8 @@ public:
         if (m_period == 0) {
             return &m_pen;
         }
-        return atPhase(static_cast<std::size_t>(((step % period) + period) % period));
+        const long long phase = step % period; // one division: the remainder's sign is step's
+        return atPhase(static_cast<std::size_t>(phase < 0 ? phase + period : phase));
     }
     // As at(step) for the step whose place in the pattern is phase (0 ≤ phase < period()).
     const Paint* atPhase(std::size_t phase) const {
@@ -89,6 +90,11 @@ public:
         return m_gap ? &*m_gap : nullptr;
     }
     std::size_t period() const { return m_period; }
+    // One period: where the pen draws.
+    std::span<const bool> pattern() const { return {m_on.data(), m_period}; }
+    const Paint& pen() const { return m_pen; }
+    // What the gaps are painted with; none when they are left alone.
+    const Paint* gap() const { return m_gap ? &*m_gap : nullptr; }
 
 private:
     Paint m_pen;
@@ -98,6 +104,16 @@ private:
 };
 
 namespace {
+
+// std::llround of a value that is not negative, without the library call: the whole part and
+// the fraction are exact.
+long long roundNotNegative(double v) {
+    if (!(v < 4e18)) {
+        return std::llround(v);
+    }
+    const auto whole = static_cast<long long>(v);
+    return v - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+}
 
 // a + b kept within the int range: callers' points and sizes may each lie anywhere in it.
 int plus(int a, int b) {
@@ -381,27 +397,32 @@ void RasterDc::drawSegments(std::span<const Point> device, bool closed) {
     const Rect bounds = m_spans.clipBounds();
     if (w == 1) {
         const bool styled = penIsStyled();
+        if (!styled) {
+            // A solid pen needs no pattern: each segment is one walk.
+            const Paint paint = penPaint();
+            for (std::size_t i = 0; i < segments; ++i) {
+                const Point a = device[i];
+                const Point b = device[(i + 1) % device.size()];
+                if (const auto walk = lineWalk(a, b, bounds)) {
+                    m_spans.fillLine(*walk, paint);
+                }
+                m_styleStep += std::max(std::llabs(static_cast<long long>(b.x) - a.x),
+                                        std::llabs(static_cast<long long>(b.y) - a.y));
+            }
+            return;
+        }
         const LineStyle style = lineStyle();
         for (std::size_t i = 0; i < segments; ++i) {
             const Point a = device[i];
             const Point b = device[(i + 1) % device.size()];
             if (styled && style.period() > 0) {
-                // The pattern's place is carried from pixel to pixel, worked out afresh only
-                // where the clip skipped some.
-                long long last = -2;
-                std::size_t phase = 0;
-                forEachLinePixel(a, b, bounds, [&](int x, int y, long long k) {
-                    if (k == last + 1) {
-                        phase = phase + 1 == style.period() ? 0 : phase + 1;
-                    } else {
-                        const auto period = static_cast<long long>(style.period());
-                        phase = static_cast<std::size_t>((((m_styleStep + k) % period) + period) % period);
-                    }
-                    last = k;
-                    if (const Paint* paint = style.atPhase(phase)) {
-                        m_spans.fillPixel(x, y, *paint);
-                    }
-                });
+                // The pattern's place is carried from pixel to pixel along the walk.
+                if (const auto walk = lineWalk(a, b, bounds)) {
+                    const auto period = static_cast<long long>(style.period());
+                    const auto phase =
+                        static_cast<std::size_t>((((m_styleStep + walk->first) % period) + period) % period);
+                    m_spans.fillPatternedLine(*walk, style.pattern(), phase, style.pen(), style.gap());
+                }
             } else if (styled) {
                 forEachLinePixel(a, b, bounds,
                                  [&](int x, int y, long long k) { plot(style, x, y, m_styleStep + k); });
@@ -725,7 +746,7 @@ void RasterDc::drawStyledOutline(const RoundShape& shape, const std::vector<Poin
         if (!whole && d > arcLength + (length - arcLength) / 2) {
             d -= length; // a pixel just before the start radial
         }
-        return std::llround(std::max(0.0, d));
+        return roundNotNegative(std::max(0.0, d));
     };
     const double tolerance = path.tolerance();
     for (const Point p : curve) {
@@ -885,6 +906,7 @@ public:
             int x0 = 0;
             int x1 = 0;
             if (m_outer.row(y, x0, x1)) {
+                cutRow(y, x0, x1);
                 interior(y, x0, x1);
             }
             return;
@@ -893,6 +915,7 @@ public:
         if (!ringRow(m_outer, m_inner, y, row)) {
             return;
         }
+        cutRow(y, row.outer0, row.outer1);
         if (row.inner0 > row.inner1) {
             outline(y, row.outer0, row.outer1);
         } else {
@@ -905,6 +928,12 @@ public:
     const std::vector<Point>& styledPixels() const { return m_styledPixels; }
 
 private:
+    // Where the radials cut the row's columns x0..x1, once for its outline and interior runs.
+    void cutRow(int y, int x0, int x1) {
+        if (m_figure.cut()) {
+            m_cut = m_figure.sector.cut(y, x0, x1);
+        }
+    }
     void outline(int y, int x0, int x1) { // [x0, x1] inclusive
         x0 = std::max(x0, m_bounds.left);
         x1 = std::min(x1, m_bounds.right - 1);
@@ -914,7 +943,7 @@ private:
             }
             return;
         }
-        m_figure.sector.forEachRun(y, x0, x1, [&](int from, int to) { outlineRun(y, from, to); });
+        m_figure.sector.forEachRun(m_cut, x0, x1, [&](int from, int to) { outlineRun(y, from, to); });
     }
     void outlineRun(int y, int x0, int x1) { // [x0, x1)
         if (m_figure.styled) {
@@ -957,7 +986,7 @@ private:
             }
             return;
         }
-        m_figure.sector.forEachRun(y, x0, x1, paintFree);
+        m_figure.sector.forEachRun(m_cut, x0, x1, paintFree);
     }
 
     SpanPainter& m_spans;
@@ -967,6 +996,7 @@ private:
     PixelMask* m_edges;
     ShapeRows m_outer;
     ShapeRows m_inner;
+    Sector::RowCut m_cut;
     std::vector<Point> m_styledPixels;
 };
 

@@ -1,7 +1,11 @@
 #include "platform/Rasteriser.h"
 
+#include "platform/SpanUnion.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -104,7 +108,7 @@ public:
         }
         m_runs[i] = {x0, x1};
     }
-    void send(SpanSink& sink, int y) {
+    template <class Sink> void send(Sink& sink, int y) {
         for (int i = 0; i < m_count;) {
             int x0 = m_runs[i].first;
             int x1 = m_runs[i].second;
@@ -198,11 +202,157 @@ bool ringRow(const RoundShape& outer, int width, int y, RingRow& row) {
     return ringRow(ShapeRows(outer, y - 1, y + 1), ShapeRows(outer.inset(width), y, y), y, row);
 }
 
+namespace {
+
+// Corner ellipses up to this many pixels each way, in boxes within this distance of the origin,
+// have their rows worked out in whole numbers (see exactRows).
+constexpr int kExactCorner = 513;
+constexpr int kExactReach = 1 << 20;
+
+int floorHalf(long long v) {
+    return static_cast<int>(v >= 0 ? v / 2 : -((1 - v) / 2));
+}
+
+// fn(j, k) for the rows j = 0 .. (H + 1) / 2 - 1 from the nearer edge of a box whose corner
+// ellipses are W + 1 by H + 1 pixels: their ends lie k pixels in from the box's sides (see
+// ShapeRows::exactRows); the rows after them span the box's full width.
+template <class Fn> void forEachCornerInset(long long W, long long H, Fn&& fn) {
+    const int counted = static_cast<int>((H + 1) / 2);
+    const long long hh = H * H;
+    const long long ww = W * W;
+    long long d = -(W & 1);
+    for (int j = 0; j < counted; ++j) {
+        const long long n = H - 1 - 2LL * j;
+        const long long reach = ww * (hh - n * n);
+        while (d + 2 <= W && (d + 2) * (d + 2) * hh <= reach) {
+            d += 2;
+        }
+        fn(j, static_cast<int>((W - d) / 2));
+    }
+}
+
+// The round ends of a wide line, discs of width pixels about their centres: the rows of
+// RoundShape::ellipse of each disc's box, from the insets of one disc, worked out once for both,
+// where that is exact (as in ShapeRows::exactRows), else by RowGeometry.
+class EndDiscs {
+public:
+    EndDiscs(Point a, Point b, int width)
+        : m_width(width), m_boxes{discBox(a, width), discBox(b, width)},
+          m_geometry{RowGeometry(RoundShape::ellipse(m_boxes[0])),
+                     RowGeometry(RoundShape::ellipse(m_boxes[1]))} {
+        m_exact = width >= 2 && width <= kExactCorner;
+        for (const Rect& box : m_boxes) {
+            for (const int v : {box.left, box.top, box.right, box.bottom}) {
+                m_exact = m_exact && v >= -kExactReach && v <= kExactReach;
+            }
+        }
+        if (m_exact) {
+            forEachCornerInset(width - 1, width - 1,
+                               [&](int j, int k) { m_insets[static_cast<std::size_t>(j)] = k; });
+        }
+    }
+    // As RowGeometry::row for disc i.
+    bool row(int i, int y, int& x0, int& x1) const {
+        const Rect& box = m_boxes[i];
+        if (!m_exact) {
+            return m_geometry[i].row(y, x0, x1);
+        }
+        if (y < box.top || y >= box.bottom) {
+            return false;
+        }
+        const int j = std::min(y - box.top, box.bottom - 1 - y);
+        const int k = j < m_width / 2 ? m_insets[static_cast<std::size_t>(j)] : 0;
+        x0 = box.left + k;
+        x1 = box.right - 1 - k;
+        if (x0 > x1) { // as RowGeometry: a sliver's middle pixel(s)
+            x0 = floorHalf(static_cast<long long>(box.left) + box.right - 1);
+            x1 = floorHalf(static_cast<long long>(box.left) + box.right);
+        }
+        return true;
+    }
+
+private:
+    static Rect discBox(Point c, int width) {
+        const int r = width / 2;
+        return {c.x - r, c.y - r, c.x - r + width, c.y - r + width};
+    }
+
+    int m_width;
+    Rect m_boxes[2];
+    RowGeometry m_geometry[2];
+    bool m_exact = false;
+    std::array<int, kExactCorner / 2 + 2> m_insets;
+};
+
+} // namespace
+
+// RowGeometry's rows without a square root: row j from the nearer of the box's top and bottom
+// edges lies n = max(0, H - 1 - 2j) half pixels beyond its corner ellipse's centre row, with
+// W = corner width - 1 and H = corner height - 1, and its ends lie k pixels in from the box's
+// sides for the smallest k with d = W - 2k at most W sqrt(H^2 - n^2) / H, that is d <= 0 or
+// d^2 H^2 <= W^2 (H^2 - n^2). RowGeometry decides the same with a tolerance of 1e-9: where
+// that inequality holds, its rounding errors (below 1e-10 at these sizes and coordinates) stay
+// within the tolerance, and where it fails the whole numbers differ by at least 1, so d exceeds
+// the width by at least 1 / (2 W H^2) > 3.7e-9 for W, H <= 512, beyond tolerance and errors.
+// d grows as n shrinks, so one pass from the edge row inward finds every row's.
+bool ShapeRows::exactRows(int first, int last) {
+    const Rect& box = m_shape.box;
+    if (box.isEmpty()) {
+        return false;
+    }
+    const int w = box.right - box.left;
+    const int h = box.bottom - box.top;
+    const int cw = std::min(m_shape.corner.width, w);
+    const int ch = std::min(m_shape.corner.height, h);
+    if (cw <= 1 || ch <= 1 || cw > kExactCorner || ch > kExactCorner) {
+        return false;
+    }
+    for (const int v : {box.left, box.top, box.right, box.bottom}) {
+        if (v < -kExactReach || v > kExactReach) {
+            return false;
+        }
+    }
+    const long long W = cw - 1;
+    const long long H = ch - 1;
+    const auto set = [&](int y, int k) {
+        if (y >= first && y <= last) {
+            Row& r = m_rows[static_cast<std::size_t>(y - first)];
+            r = {box.left + k, box.right - 1 - k};
+            if (r.x0 > r.x1) { // a sliver thinner than a pixel still shows its middle pixel(s)
+                r = {floorHalf(static_cast<long long>(box.left) + box.right - 1),
+                     floorHalf(static_cast<long long>(box.left) + box.right)};
+            }
+        }
+    };
+    // Rows beyond the box hold no pixel; rows between the corner ellipses' centre rows (n = 0)
+    // are the box's full width.
+    for (int y = first; y <= last && y < box.top; ++y) {
+        m_rows[static_cast<std::size_t>(y - first)] = {0, -1};
+    }
+    for (int y = std::max(first, box.bottom); y <= last; ++y) {
+        m_rows[static_cast<std::size_t>(y - first)] = {0, -1};
+    }
+    const int counted = static_cast<int>((H + 1) / 2); // rows from each edge with n > 0
+    for (int y = std::max(first, box.top + counted); y <= std::min(last, box.bottom - 1 - counted); ++y) {
+        m_rows[static_cast<std::size_t>(y - first)] = {box.left, box.right - 1};
+    }
+    forEachCornerInset(W, H, [&](int j, int k) {
+        set(box.top + j, k);
+        if (box.bottom - 1 - j != box.top + j) {
+            set(box.bottom - 1 - j, k);
+        }
+    });
+    return true;
+}
+
 ShapeRows::ShapeRows(const RoundShape& shape, int first, int last) : m_shape(shape), m_first(first) {
     if (first > last) {
         return;
     }
     m_rows.resize(static_cast<std::size_t>(last - first) + 1);
+    if (exactRows(first, last)) {
+        return;
+    }
     // Row y and row top + bottom - 1 - y lie at the same distance from the middle.
     const long long mirrorSum = static_cast<long long>(shape.box.top) + shape.box.bottom - 1;
     const RowGeometry geometry(shape);
@@ -215,37 +365,6 @@ ShapeRows::ShapeRows(const RoundShape& shape, int first, int last) : m_shape(sha
             r = {0, -1};
         }
     }
-}
-
-bool ringRow(const ShapeRows& outer, const ShapeRows& inner, int y, RingRow& row) {
-    if (!outer.row(y, row.outer0, row.outer1)) {
-        return false;
-    }
-    int i0 = 0;
-    int i1 = -1;
-    if (!inner.row(y, i0, i1)) {
-        row.inner0 = row.outer1 + 1;
-        row.inner1 = row.outer1;
-        return true;
-    }
-    int leftEnd = std::max(i0 - 1, row.outer0);
-    int rightStart = std::min(i1 + 1, row.outer1);
-    for (const int n : {y - 1, y + 1}) {
-        int n0 = 0;
-        int n1 = 0;
-        if (outer.row(n, n0, n1)) {
-            leftEnd = std::max(leftEnd, n0 - 1);
-            rightStart = std::min(rightStart, n1 + 1);
-        }
-    }
-    if (leftEnd + 1 > rightStart - 1) {
-        row.inner0 = row.outer1 + 1;
-        row.inner1 = row.outer1;
-    } else {
-        row.inner0 = leftEnd + 1;
-        row.inner1 = rightStart - 1;
-    }
-    return true;
 }
 
 Sector::Sector(double cx, double cy, Point start, Point end)
@@ -269,6 +388,17 @@ bool Sector::contains(double x, double y) const {
     const double px = x - m_cx;
     const double py = m_cy - y;
     return m_wide ? (afterStart(px, py) || beforeEnd(px, py)) : (afterStart(px, py) && beforeEnd(px, py));
+}
+
+Sector::RowCut Sector::cut(int y, int x0, int x1) const {
+    // Each radial's line crosses the row where its test is zero; the search starts there.
+    const double py = m_cy - y;
+    const auto after = [&](int x) { return afterStart(x - m_cx, py); };
+    const auto before = [&](int x) { return beforeEnd(x - m_cx, py); };
+    // A radial along the row gives the same answer all along it and needs no place to start.
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    return {monotoneRunNear(x0, x1, m_sy != 0.0 ? m_cx + m_sx * py / m_sy : none, after),
+            monotoneRunNear(x0, x1, m_ey != 0.0 ? m_cx + py * m_ex / m_ey : none, before)};
 }
 
 Point pointOnEllipse(const Rect& box, Point p) {
@@ -399,7 +529,10 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
     }
 }
 
-void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sink) {
+namespace {
+
+// fillWideLine into a sink of a known type, so its calls are direct.
+template <class Sink> void wideLineRows(Point a, Point b, int width, const Rect& bounds, Sink& sink) {
     if (bounds.isEmpty()) {
         return;
     }
@@ -407,8 +540,11 @@ void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sin
     const double dx = static_cast<double>(b.x) - a.x;
     const double dy = static_cast<double>(b.y) - a.y;
     const double length = std::hypot(dx, dy);
-    // The band's edges, half the width either side of the centre line.
+    // The band's edges, half the width either side of the centre line, with the rows each
+    // crosses: those at or below its top and above its bottom.
     Edge edges[4];
+    long long edgeFrom[4];
+    long long edgeTo[4];
     int edgeCount = 0;
     double bandTop = 0.0;
     double bandBottom = 0.0;
@@ -422,14 +558,14 @@ void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sin
             bandTop = std::min(bandTop, quad[i].y);
             bandBottom = std::max(bandBottom, quad[i].y);
             if (const auto edge = downwardEdge(quad[i], quad[(i + 1) % 4])) {
+                edgeFrom[edgeCount] = static_cast<long long>(std::ceil(edge->y0));
+                edgeTo[edgeCount] = static_cast<long long>(std::ceil(edge->y1));
                 edges[edgeCount++] = *edge;
             }
         }
     }
     const int r = width / 2;
-    const RowGeometry discs[] = {
-        RowGeometry(RoundShape::ellipse({a.x - r, a.y - r, a.x - r + width, a.y - r + width})),
-        RowGeometry(RoundShape::ellipse({b.x - r, b.y - r, b.x - r + width, b.y - r + width}))};
+    const EndDiscs discs(a, b, width);
     int yFrom = std::min(a.y, b.y) - r;
     int yTo = std::max(a.y, b.y) - r + width;
     if (edgeCount > 0) {
@@ -445,33 +581,40 @@ void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sin
         Crossing crossings[4];
         int n = 0;
         for (int i = 0; i < edgeCount; ++i) {
-            const Edge& e = edges[i];
-            if (e.y0 <= y && e.y1 > y) {
-                crossings[n++] = Crossing::of(e, y);
-            }
-        }
-        // At most four crossings: sorted by insertion, in the order std::sort leaves so few (it
-        // sorts them by insertion too), without its branch for long ranges that the compiler
-        // would check against this short array.
-        for (int i = 1; i < n; ++i) {
-            for (int j = i; j > 0 && crossings[j].x < crossings[j - 1].x; --j) {
-                std::swap(crossings[j], crossings[j - 1]);
+            if (y >= edgeFrom[i] && y < edgeTo[i]) {
+                crossings[n++] = Crossing::of(edges[i], y);
             }
         }
         RowSpans spans;
-        int winding = 0;
-        for (int i = 0; i + 1 < n; ++i) {
-            winding += crossings[i].direction;
-            int x0 = 0;
-            int x1 = 0;
-            if (winding != 0 && columnsBetween(bounds, crossings[i].x, crossings[i + 1].x, x0, x1)) {
+        int x0 = 0;
+        int x1 = 0;
+        if (n == 2) {
+            // The usual row: one crossing either side, the left one's direction winding round
+            // the pixels between them.
+            const bool swapped = crossings[1].x < crossings[0].x;
+            const Crossing& left = crossings[swapped ? 1 : 0];
+            const Crossing& right = crossings[swapped ? 0 : 1];
+            if (left.direction != 0 && columnsBetween(bounds, left.x, right.x, x0, x1)) {
                 spans.add(x0, x1);
             }
+        } else {
+            // At most four crossings: sorted by insertion, in the order std::sort leaves so few
+            // (it sorts them by insertion too).
+            for (int i = 1; i < n; ++i) {
+                for (int j = i; j > 0 && crossings[j].x < crossings[j - 1].x; --j) {
+                    std::swap(crossings[j], crossings[j - 1]);
+                }
+            }
+            int winding = 0;
+            for (int i = 0; i + 1 < n; ++i) {
+                winding += crossings[i].direction;
+                if (winding != 0 && columnsBetween(bounds, crossings[i].x, crossings[i + 1].x, x0, x1)) {
+                    spans.add(x0, x1);
+                }
+            }
         }
-        for (const RowGeometry& disc : discs) {
-            int x0 = 0;
-            int x1 = 0;
-            if (disc.row(y, x0, x1)) {
+        for (int i = 0; i < 2; ++i) {
+            if (discs.row(i, y, x0, x1)) {
                 x0 = std::max(x0, bounds.left);
                 x1 = std::min(x1 + 1, bounds.right);
                 if (x0 < x1) {
@@ -481,6 +624,16 @@ void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sin
         }
         spans.send(sink, y);
     }
+}
+
+} // namespace
+
+void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sink) {
+    wideLineRows(a, b, width, bounds, sink);
+}
+
+void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanUnion& sink) {
+    wideLineRows(a, b, width, bounds, sink);
 }
 
 PixelMask::PixelMask(const Rect& bounds) : m_bounds(bounds) {

@@ -7,6 +7,7 @@
 #include "platform/DcTypes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -90,35 +91,46 @@ private:
         int x0;
         int x1; // x0 > x1: no pixel
     };
+    // The rows first..last in whole numbers, for the sizes and places where that is exact;
+    // false (nothing done) elsewhere.
+    bool exactRows(int first, int last);
     RoundShape m_shape;
     int m_first = 0;
     std::vector<Row> m_rows;
 };
 
-// As ringRow, for outer's shape and its inset by the outline's width.
-bool ringRow(const ShapeRows& outer, const ShapeRows& inner, int y, RingRow& row);
-
-// The part of the plane swept counterclockwise (as seen on the device, y downward) from the
-// radial through start to the radial through end, about centre; equal radials sweep it all.
-class Sector {
-public:
-    Sector(double cx, double cy, Point start, Point end);
-    bool contains(double x, double y) const;
-    bool full() const { return m_full; }
-    // fn(from, to) for each run [from, to) of the columns x0..x1 (inclusive) of row y that the
-    // sector contains (at most two), left to right: the pixels contains() admits, found with a
-    // few tests a row instead of one a pixel.
-    template <class Fn> void forEachRun(int y, int x0, int x1, Fn&& fn) const;
-
-private:
-    bool afterStart(double px, double py) const { return m_sx * py - m_sy * px >= 0.0; }
-    bool beforeEnd(double px, double py) const { return px * m_ey - py * m_ex >= 0.0; }
-
-    double m_cx, m_cy;
-    double m_sx, m_sy, m_ex, m_ey; // radial directions, y upward
-    bool m_full;
-    bool m_wide; // the sweep exceeds a half turn
-};
+// As ringRow, for outer's shape and its inset by the outline's width (inline: it runs for every
+// row of every round figure).
+inline bool ringRow(const ShapeRows& outer, const ShapeRows& inner, int y, RingRow& row) {
+    if (!outer.row(y, row.outer0, row.outer1)) {
+        return false;
+    }
+    int i0 = 0;
+    int i1 = -1;
+    if (!inner.row(y, i0, i1)) {
+        row.inner0 = row.outer1 + 1;
+        row.inner1 = row.outer1;
+        return true;
+    }
+    int leftEnd = std::max(i0 - 1, row.outer0);
+    int rightStart = std::min(i1 + 1, row.outer1);
+    for (const int n : {y - 1, y + 1}) {
+        int n0 = 0;
+        int n1 = 0;
+        if (outer.row(n, n0, n1)) {
+            leftEnd = std::max(leftEnd, n0 - 1);
+            rightStart = std::min(rightStart, n1 + 1);
+        }
+    }
+    if (leftEnd + 1 > rightStart - 1) {
+        row.inner0 = row.outer1 + 1;
+        row.inner1 = row.outer1;
+    } else {
+        row.inner0 = leftEnd + 1;
+        row.inner1 = rightStart - 1;
+    }
+    return true;
+}
 
 // A run [from, to) of columns; empty when from >= to.
 struct ColumnRun {
@@ -146,6 +158,70 @@ template <class In> ColumnRun monotoneRun(int x0, int x1, In&& in) {
     }
     return first ? ColumnRun{x0, hi} : ColumnRun{hi, x1 + 1};
 }
+
+// As monotoneRun, searching from guess (a column near where in changes its answer) outward
+// instead of bisecting: a few tests where the guess is good, the same run whatever it is.
+template <class In> ColumnRun monotoneRunNear(int x0, int x1, double guess, In&& in) {
+    if (x0 > x1) {
+        return {x0, x0};
+    }
+    const bool first = in(x0);
+    const bool last = in(x1);
+    if (first == last) {
+        return first ? ColumnRun{x0, x1 + 1} : ColumnRun{x0, x0};
+    }
+    // The first column where in gives last lies in (x0, x1]; guess is moved into that range
+    // (a NaN goes to its start).
+    int hi = x0 + 1;
+    if (guess >= x1) {
+        hi = x1;
+    } else if (guess > x0 + 1) {
+        hi = static_cast<int>(std::ceil(guess));
+    }
+    if (in(hi) == last) {
+        while (hi - 1 > x0 && in(hi - 1) == last) {
+            --hi;
+        }
+    } else {
+        do {
+            ++hi;
+        } while (in(hi) != last); // in(x1) == last ends it
+    }
+    return first ? ColumnRun{x0, hi} : ColumnRun{hi, x1 + 1};
+}
+
+// The part of the plane swept counterclockwise (as seen on the device, y downward) from the
+// radial through start to the radial through end, about centre; equal radials sweep it all.
+class Sector {
+public:
+    Sector(double cx, double cy, Point start, Point end);
+    bool contains(double x, double y) const;
+    bool full() const { return m_full; }
+    // Where the radials cut row y within the columns x0..x1 (inclusive): the columns each
+    // radial's half-plane admits there, worked out once for any part of those columns.
+    struct RowCut {
+        ColumnRun afterStart;
+        ColumnRun beforeEnd;
+    };
+    RowCut cut(int y, int x0, int x1) const;
+    // fn(from, to) for each run [from, to) of the columns x0..x1 (inclusive) of row y that the
+    // sector contains (at most two), left to right: the pixels contains() admits, found with a
+    // few tests a row instead of one a pixel.
+    template <class Fn> void forEachRun(int y, int x0, int x1, Fn&& fn) const {
+        forEachRun(m_full ? RowCut{} : cut(y, x0, x1), x0, x1, fn);
+    }
+    // The same for columns x0..x1 within those of the row that cut was made for.
+    template <class Fn> void forEachRun(const RowCut& cut, int x0, int x1, Fn&& fn) const;
+
+private:
+    bool afterStart(double px, double py) const { return m_sx * py - m_sy * px >= 0.0; }
+    bool beforeEnd(double px, double py) const { return px * m_ey - py * m_ex >= 0.0; }
+
+    double m_cx, m_cy;
+    double m_sx, m_sy, m_ex, m_ey; // radial directions, y upward
+    bool m_full;
+    bool m_wide; // the sweep exceeds a half turn
+};
 
 // Where the radial from the box's centre through p meets the outline of ellipse(box).
 Point pointOnEllipse(const Rect& box, Point p);
@@ -316,7 +392,7 @@ template <class Fn> void forEachLinePixel(Point a, Point b, const Rect& bounds, 
     }
 }
 
-template <class Fn> void Sector::forEachRun(int y, int x0, int x1, Fn&& fn) const {
+template <class Fn> void Sector::forEachRun(const RowCut& cut, int x0, int x1, Fn&& fn) const {
     if (x0 > x1) {
         return;
     }
@@ -325,10 +401,14 @@ template <class Fn> void Sector::forEachRun(int y, int x0, int x1, Fn&& fn) cons
         return;
     }
     // Each half-plane test is linear in x, and its rounded value never reverses its order, so
-    // the columns it admits are a prefix or suffix of the row.
-    const double py = m_cy - y;
-    const ColumnRun a = monotoneRun(x0, x1, [&](int x) { return afterStart(x - m_cx, py); });
-    const ColumnRun b = monotoneRun(x0, x1, [&](int x) { return beforeEnd(x - m_cx, py); });
+    // the columns it admits are a prefix or suffix of the row, and of any part of it.
+    const auto within = [x0, x1](const ColumnRun& r) {
+        const int from = std::max(r.from, x0);
+        const int to = std::min(r.to, x1 + 1);
+        return from < to ? ColumnRun{from, to} : ColumnRun{x0, x0};
+    };
+    const ColumnRun a = within(cut.afterStart);
+    const ColumnRun b = within(cut.beforeEnd);
     if (!m_wide) {
         const int from = std::max(a.from, b.from);
         const int to = std::min(a.to, b.to);

@@ -74,20 +74,46 @@ template <class Fn> void withRasterOp(RasterOp op, Fn&& fn) {
     }
 }
 
-// Writes count pixels from out on, cell after cell of period pixels (a multiple of 8) from cell,
-// eight pixels at a time.
-void tileCells(std::uint32_t* out, int count, const std::uint32_t* cell, int period) {
-    for (; count >= period; out += period, count -= period) {
-        for (int k = 0; k < period; k += 8) {
-            std::memcpy(out + k, cell + k, 8 * sizeof(std::uint32_t));
+// Sets count pixels from out on to v, four at a time (a last four that overlaps the ones before
+// it where count is not a multiple of four).
+[[gnu::always_inline]] inline void fillPixels(std::uint32_t* out, int count, std::uint32_t v) {
+    if (count < 4) {
+        for (int k = 0; k < count; ++k) {
+            out[k] = v;
         }
+        return;
     }
+    const std::uint32_t four[4] = {v, v, v, v};
     int k = 0;
     for (; k + 8 <= count; k += 8) {
-        std::memcpy(out + k, cell + k, 8 * sizeof(std::uint32_t));
+        std::memcpy(out + k, four, sizeof four);
+        std::memcpy(out + k + 4, four, sizeof four);
+    }
+    if (k + 4 <= count) {
+        std::memcpy(out + k, four, sizeof four);
+        k += 4;
+    }
+    if (k < count) {
+        std::memcpy(out + count - 4, four, sizeof four);
+    }
+}
+
+// Writes count pixels from out on, cell after cell of period pixels (a multiple of 8) from cell,
+// eight pixels at a time. A cell repeated to at least twice its period (periodic) also gives
+// the run's last eight pixels at once, over some already written with the same pixels.
+void tileCells(std::uint32_t* out, int count, const std::uint32_t* cell, int period, bool periodic) {
+    int k = 0;
+    for (int phase = 0; k + 8 <= count; k += 8) {
+        std::memcpy(out + k, cell + phase, 8 * sizeof(std::uint32_t));
+        phase = phase + 8 == period ? 0 : phase + 8;
+    }
+    if (k < count && periodic && count >= 8) {
+        const int last = count - 8;
+        std::memcpy(out + last, cell + floorMod(last, period), 8 * sizeof(std::uint32_t));
+        return;
     }
     for (; k < count; ++k) {
-        out[k] = cell[k];
+        out[k] = cell[floorMod(k, period)];
     }
 }
 
@@ -201,7 +227,7 @@ void SpanPainter::fillRect(const Rect& rect, const Paint& paint) {
         const std::uint32_t colour = (paint.colour & kRgbMask) | kOpaque;
         for (int y = top; left < right && y < bottom; ++y) {
             std::uint32_t* const row = m_bits + static_cast<std::ptrdiff_t>(y) * m_stride;
-            std::fill(row + left, row + right, colour);
+            fillPixels(row + left, right - left, colour);
         }
         return;
     }
@@ -259,6 +285,65 @@ void SpanPainter::fillLine(const LineWalk& walk, const Paint& paint) {
     });
 }
 
+void SpanPainter::fillPatternedLine(const LineWalk& walk, std::span<const bool> on, std::size_t phase,
+                                    const Paint& pen, const Paint* gap) {
+    if (walk.count <= 0 || on.empty() || phase >= on.size()) {
+        return;
+    }
+    const Point end = walk.end();
+    const Rect extent{std::min(walk.x, end.x), std::min(walk.y, end.y), std::max(walk.x, end.x) + 1,
+                      std::max(walk.y, end.y) + 1};
+    const auto plain = [](const Paint& p) {
+        return p.op == RasterOp::CopyPen && !p.hatched && p.pattern == nullptr;
+    };
+    const bool inside = m_clip.size() == 1 && extent.left >= m_clip[0].left && extent.top >= m_clip[0].top &&
+                        extent.right <= m_clip[0].right && extent.bottom <= m_clip[0].bottom;
+    int x = walk.x;
+    int y = walk.y;
+    long long error = walk.error;
+    if (!inside || !plain(pen) || (gap != nullptr && !plain(*gap))) {
+        // Pixel by pixel through the clip.
+        for (long long k = 0; k < walk.count; ++k) {
+            if (on[phase]) {
+                fillPixel(x, y, pen);
+            } else if (gap != nullptr) {
+                fillPixel(x, y, *gap);
+            }
+            phase = phase + 1 == on.size() ? 0 : phase + 1;
+            x += walk.majorDx;
+            y += walk.majorDy;
+            if (error >= walk.limit) {
+                error -= walk.limit;
+                x += walk.minorDx;
+                y += walk.minorDy;
+            }
+            error += walk.increment;
+        }
+        return;
+    }
+    // Every pixel lies within the one clip rectangle and both colours are plain: straight into
+    // the surface.
+    const std::ptrdiff_t majorStep = static_cast<std::ptrdiff_t>(walk.majorDy) * m_stride + walk.majorDx;
+    const std::ptrdiff_t minorStep = static_cast<std::ptrdiff_t>(walk.minorDy) * m_stride + walk.minorDx;
+    const std::uint32_t penColour = (pen.colour & kRgbMask) | kOpaque;
+    const std::uint32_t gapColour = gap != nullptr ? (gap->colour & kRgbMask) | kOpaque : 0;
+    std::ptrdiff_t at = static_cast<std::ptrdiff_t>(walk.y) * m_stride + walk.x;
+    for (long long k = 0; k < walk.count; ++k) {
+        if (on[phase]) {
+            m_bits[at] = penColour;
+        } else if (gap != nullptr) {
+            m_bits[at] = gapColour;
+        }
+        phase = phase + 1 == on.size() ? 0 : phase + 1;
+        at += majorStep;
+        if (error >= walk.limit) {
+            error -= walk.limit;
+            at += minorStep;
+        }
+        error += walk.increment;
+    }
+}
+
 void SpanPainter::paintRun(int y, int x0, int x1, const Paint& paint) {
     std::uint32_t* const row = m_bits + static_cast<std::ptrdiff_t>(y) * m_stride;
     if (paint.pattern != nullptr) {
@@ -270,7 +355,7 @@ void SpanPainter::paintRun(int y, int x0, int x1, const Paint& paint) {
         return;
     }
     if (paint.op == RasterOp::CopyPen) {
-        std::fill(row + x0, row + x1, (paint.colour & kRgbMask) | kOpaque);
+        fillPixels(row + x0, x1 - x0, (paint.colour & kRgbMask) | kOpaque);
         return;
     }
     withRasterOp(paint.op, [&](auto op) {
@@ -314,7 +399,7 @@ const std::uint32_t* SpanPainter::colouredRow(const Paint& paint, int scale, int
         found = std::find_if(m_coloured.begin(), m_coloured.end(), matches);
     }
     const int period = 8 * scale;
-    const auto width = static_cast<std::size_t>(2 * period);
+    const auto width = static_cast<std::size_t>(3 * period);
     if (found == m_coloured.end()) {
         found = m_coloured.begin() + static_cast<std::ptrdiff_t>(m_nextColoured);
         m_nextColoured = (m_nextColoured + 1) % m_coloured.size();
@@ -340,15 +425,15 @@ void SpanPainter::paintHatchRun(std::uint32_t* const row, int y, int x0, int x1,
     const int scale = std::clamp(paint.scale, 1, kMaxHatchScale);
     const int period = 8 * scale;
     const int phaseRow = floorMod(static_cast<long long>(y) - paint.origin.y, period);
-    const std::uint32_t* const phases = hatchCell(paint.hatch, scale).data() + phaseRow * period;
     const int fx0 = floorMod(static_cast<long long>(x0) - paint.origin.x, period);
-    const std::uint32_t fg = paint.colour;
-    const std::uint32_t flip = paint.colour ^ paint.background;
     if (paint.op == RasterOp::CopyPen && paint.opaque && period <= kMaxColouredPeriod) {
         // Whole cells of the row in its colours, kept for the few brushes a drawing repeats.
-        tileCells(row + x0, x1 - x0, colouredRow(paint, scale, phaseRow) + fx0, period);
+        tileCells(row + x0, x1 - x0, colouredRow(paint, scale, phaseRow) + fx0, period, true);
         return;
     }
+    const std::uint32_t* const phases = hatchCell(paint.hatch, scale).data() + phaseRow * period;
+    const std::uint32_t fg = paint.colour;
+    const std::uint32_t flip = paint.colour ^ paint.background;
     if (paint.op == RasterOp::CopyPen) {
         // One cell of the run's row from its first phase on, then whole cells of it.
         const int count = x1 - x0;
@@ -368,7 +453,7 @@ void SpanPainter::paintHatchRun(std::uint32_t* const row, int y, int x0, int x1,
             }
         }
         if (paint.opaque) {
-            tileCells(row + x0, count, cell, period);
+            tileCells(row + x0, count, cell, period, false);
             return;
         }
         // Transparent: only the pixels on the pattern's lines, the gaps left as they are.
@@ -377,7 +462,7 @@ void SpanPainter::paintHatchRun(std::uint32_t* const row, int y, int x0, int x1,
         }
         const std::uint32_t c = (fg & kRgbMask) | kOpaque;
         if (all) {
-            std::fill(row + x0, row + x1, c);
+            fillPixels(row + x0, x1 - x0, c);
             return;
         }
         maskCells(row + x0, count, cell, c, period);

@@ -9,6 +9,7 @@
 #include <array>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace quillet::platform {
@@ -88,6 +89,10 @@ public:
     void fillRect(const Rect& rect, const Paint& paint);
     // Paints the pixels of a one-pixel line where the clip lets it, as fillPixel of each would.
     void fillLine(const LineWalk& walk, const Paint& paint);
+    // The same with a pattern: the walk's i-th pixel in pen where on[(phase + i) % on.size()]
+    // holds, else in gap (none: left as it is).
+    void fillPatternedLine(const LineWalk& walk, std::span<const bool> on, std::size_t phase,
+                           const Paint& pen, const Paint* gap);
 
 private:
     void fillClipped(int y, int x0, int x1, const Paint& paint);
@@ -96,8 +101,8 @@ private:
     void paintHatchRun(std::uint32_t* row, int y, int x0, int x1, const Paint& paint);
     // The cell of the hatch at the scale: all ones on a line, zero in a gap, row by row.
     const std::vector<std::uint32_t>& hatchCell(Hatch hatch, int scale);
-    // Row phaseRow of the opaque hatch cell of paint in its colours, twice over, so a run
-    // starting at any phase finds a whole cell from there on.
+    // Row phaseRow of the opaque hatch cell of paint in its colours, three times over, so a run
+    // starting at any phase finds two whole cells from there on.
     const std::uint32_t* colouredRow(const Paint& paint, int scale, int phaseRow);
 
     std::uint32_t* m_bits;

@@ -27,6 +27,28 @@ void SpanUnion::span(int y, int x0, int x1) {
     }
     const auto index = static_cast<std::size_t>(y - m_bounds.top);
     Row& runs = m_rows[index];
+    if (runs.count <= 1) {
+        // The usual rows, of no run or one: the span is set, merged with the run where the two
+        // overlap or touch, or put beside it.
+        Run& held = runs.held[0];
+        if (runs.count == 0) {
+            held = {x0, x1};
+            runs.count = 1;
+        } else if (x1 < held.first) {
+            runs.held[1] = held;
+            held = {x0, x1};
+            runs.count = 2;
+        } else if (x0 > held.second) {
+            runs.held[1] = {x0, x1};
+            runs.count = 2;
+        } else {
+            held = {std::min(held.first, x0), std::max(held.second, x1)};
+        }
+        if (runs.count == 1 && held.first == m_bounds.left && held.second == m_bounds.right) {
+            m_next[index] = static_cast<int>(index) + 1; // covered: later parts skip it
+        }
+        return;
+    }
     // The first run that ends at or after x0 touches or follows the new span.
     Run* first =
         std::lower_bound(runs.begin(), runs.end(), x0, [](const Run& r, int x) { return r.second < x; });

@@ -45,6 +45,9 @@ private:
     std::vector<int> m_next;
 };
 
+// fillWideLine (see Rasteriser.h) into a union, its calls to the union direct.
+void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanUnion& sink);
+
 template <class Fn> void SpanUnion::forEachRun(Fn&& fn) const {
     for (std::size_t row = 0; row < m_rows.size(); ++row) {
         for (const Run& run : m_rows[row]) {

@@ -1,11 +1,14 @@
 // The whole-row and whole-line forms of the scan conversion give exactly the pixels of the
-// pixel-by-pixel rules they stand for: sector runs against Sector::contains, kept shape rows
-// against RoundShape::row, line walks and hatch runs in the span painter against one pixel at a
-// time and against onHatchLine, a mask's clear runs against its pixels, the outline distances
-// estimated without trigonometry against the exact ones.
+// pixel-by-pixel rules they stand for: sector runs (of whole rows and of parts of a row cut
+// once, searched from any guess) against Sector::contains, kept shape rows (worked out in
+// whole numbers where that is exact) against RoundShape::row, line walks, solid runs and hatch
+// runs in the span painter against one pixel at a time and against onHatchLine, a mask's clear
+// runs and a span union's runs against their pixels, the outline distances estimated without
+// trigonometry against the exact ones.
 #include "platform/OutlinePath.h"
 #include "platform/Rasteriser.h"
 #include "platform/SpanPainter.h"
+#include "platform/SpanUnion.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,68 @@ TEST(RasterRuns, SectorRunsHoldExactlyThePixelsTheSectorContains) {
     }
 }
 
+TEST(RasterRuns, SectorRunsOfPartsOfACutRowHoldExactlyThePixelsTheSectorContains) {
+    // A row is cut once over its whole columns; its outline and interior parts take their runs
+    // from that cut.
+    std::mt19937 random(12);
+    const auto coordinate = [&] { return static_cast<int>(random() % 81) - 40; };
+    for (int i = 0; i < 3000; ++i) {
+        const double cx = coordinate() / 2.0;
+        const double cy = coordinate() / 2.0;
+        const Point start{coordinate(), coordinate()};
+        const Point end = i % 9 == 0 ? Point{start.x, start.y + 1} : Point{coordinate(), coordinate()};
+        const Sector sector(cx, cy, start, end);
+        const int left = coordinate();
+        const int right = left + static_cast<int>(random() % 60);
+        const int y = coordinate();
+        const Sector::RowCut cut = sector.cut(y, left, right);
+        for (int part = 0; part < 4; ++part) {
+            const int x0 = left + static_cast<int>(random() % static_cast<unsigned>(right - left + 1));
+            const int x1 = x0 + static_cast<int>(random() % static_cast<unsigned>(right - x0 + 2)) - 1;
+            std::vector<bool> got(static_cast<std::size_t>(std::max(0, x1 - x0 + 1)), false);
+            sector.forEachRun(cut, x0, x1, [&](int from, int to) {
+                ASSERT_LT(from, to);
+                ASSERT_GE(from, x0);
+                ASSERT_LE(to, x1 + 1);
+                for (int x = from; x < to; ++x) {
+                    got[static_cast<std::size_t>(x - x0)] = true;
+                }
+            });
+            for (int x = x0; x <= x1; ++x) {
+                ASSERT_EQ(got[static_cast<std::size_t>(x - x0)], sector.contains(x, y))
+                    << "centre " << cx << "," << cy << " from " << start.x << "," << start.y << " to "
+                    << end.x << "," << end.y << " at " << x << "," << y << " of " << left << ".." << right;
+            }
+        }
+    }
+}
+
+TEST(RasterRuns, ARunSearchedFromAnyGuessIsTheRunOfTheColumnsTheTestAdmits) {
+    const double guesses[] = {std::nan(""), -1e300, 1e300, -5.0, 0.0, 3.5, 7.0, 7.2, 12.0, 40.0};
+    for (int edge = -3; edge <= 25; ++edge) {
+        for (const bool rising : {false, true}) {
+            const auto in = [&](int x) { return rising ? x >= edge : x < edge; };
+            for (const double guess : guesses) {
+                const ColumnRun run = monotoneRunNear(0, 20, guess, in);
+                int from = 0;
+                int to = 0;
+                for (int x = 0; x <= 20; ++x) {
+                    if (in(x)) {
+                        from = to == 0 ? x : from;
+                        to = x + 1;
+                    }
+                }
+                if (to == 0) {
+                    EXPECT_GE(run.from, run.to) << edge << " " << rising << " " << guess;
+                } else {
+                    EXPECT_EQ(run.from, from) << edge << " " << rising << " " << guess;
+                    EXPECT_EQ(run.to, to) << edge << " " << rising << " " << guess;
+                }
+            }
+        }
+    }
+}
+
 TEST(RasterRuns, KeptShapeRowsAreTheShapesRows) {
     std::mt19937 random(8);
     for (int i = 0; i < 500; ++i) {
@@ -85,6 +150,156 @@ TEST(RasterRuns, KeptShapeRowsAreTheShapesRows) {
             ASSERT_EQ(rows.row(y, x0, x1), shape.row(y, e0, e1)) << w << "x" << h << " row " << y;
             EXPECT_EQ(x0, e0);
             EXPECT_EQ(x1, e1);
+        }
+    }
+}
+
+// Every row of the kept rows against RoundShape::row, which works each out on its own with a
+// square root, rows beyond the shape included.
+void ExpectKeptRowsAreTheShapesRows(const RoundShape& shape) {
+    const int top = shape.box.top;
+    const int bottom = shape.box.bottom;
+    const ShapeRows rows(shape, top - 1, bottom);
+    for (int y = top - 1; y <= bottom; ++y) {
+        int x0 = 7777;
+        int x1 = 7777;
+        int e0 = 7777;
+        int e1 = 7777;
+        const bool in = shape.row(y, e0, e1);
+        ASSERT_EQ(rows.row(y, x0, x1), in)
+            << shape.box.left << "," << top << " " << shape.box.right - shape.box.left << "x" << bottom - top
+            << " corner " << shape.corner.width << "x" << shape.corner.height << " row " << y;
+        if (in) {
+            ASSERT_EQ(x0, e0) << shape.box.left << "," << top << " " << shape.box.right - shape.box.left
+                              << "x" << bottom - top << " corner " << shape.corner.width << "x"
+                              << shape.corner.height << " row " << y;
+            ASSERT_EQ(x1, e1) << shape.box.left << "," << top << " " << shape.box.right - shape.box.left
+                              << "x" << bottom - top << " corner " << shape.corner.width << "x"
+                              << shape.corner.height << " row " << y;
+        }
+    }
+}
+
+TEST(RasterRuns, KeptRowsOfEveryEllipseUpToASizeAreTheShapesRows) {
+    // Every size pair, odd and even, from a dot and a sliver on, at an origin of each parity.
+    for (int w = 1; w <= 130; ++w) {
+        for (int h = 1; h <= 130; ++h) {
+            const int left = (w * 7 + h) % 5 - 2;
+            const int top = (h * 3 + w) % 5 - 2;
+            ExpectKeptRowsAreTheShapesRows(RoundShape::ellipse({left, top, left + w, top + h}));
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+TEST(RasterRuns, KeptRowsOfLargeFarAndRoundedShapesAreTheShapesRows) {
+    std::mt19937 random(21);
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int i = 0; i < 1500; ++i) {
+        // Up to beyond the largest corners worked out in whole numbers, near the origin or near
+        // and beyond the farthest place they are used.
+        const int w = 1 + below(i % 3 == 0 ? 530 : 120);
+        const int h = 1 + below(i % 5 == 0 ? 530 : 120);
+        const int reach = i % 4 == 0 ? (1 << 20) + below(3) - w / 2 : below(4000) - 2000;
+        const int left = i % 8 == 0 ? -reach : reach - w;
+        const int top = i % 6 == 0 ? -reach : below(2000) - 1000;
+        const Rect box{left, top, left + w, top + h};
+        const bool ellipse = i % 2 == 0;
+        const Size corner = ellipse ? Size{w, h} : Size{below(w + 40), below(h + 40)};
+        ExpectKeptRowsAreTheShapesRows({box, corner});
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+}
+
+TEST(RasterRuns, ASpanUnionHoldsExactlyThePixelsOfItsSpansInSeparateRuns) {
+    // Rows of no run, one, two and many, spans that touch, overlap, enclose or miss the others,
+    // within the bounds and beyond them.
+    std::mt19937 random(17);
+    const Rect bounds{-5, 3, 35, 9};
+    SpanUnion spans(bounds);
+    for (int round = 0; round < 300; ++round) {
+        spans.reset(bounds);
+        std::vector<bool> set(static_cast<std::size_t>(40 * 6), false);
+        const int count = 1 + static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i) {
+            const int y = 2 + static_cast<int>(random() % 8);
+            const int x0 = static_cast<int>(random() % 48) - 9;
+            const int x1 = x0 + static_cast<int>(random() % (round % 3 == 0 ? 40 : 6));
+            spans.span(y, x0, x1);
+            for (int x = std::max(x0, bounds.left); x < std::min(x1, bounds.right); ++x) {
+                if (y >= bounds.top && y < bounds.bottom) {
+                    set[static_cast<std::size_t>((y - bounds.top) * 40 + x - bounds.left)] = true;
+                }
+            }
+        }
+        std::vector<bool> got(set.size(), false);
+        int lastY = bounds.top - 1;
+        int lastEnd = 0;
+        spans.forEachRun([&](int y, int x0, int x1) {
+            ASSERT_LT(x0, x1);
+            ASSERT_TRUE(y > lastY || x0 > lastEnd) << "runs out of order or touching in row " << y;
+            lastY = y;
+            lastEnd = x1;
+            for (int x = x0; x < x1; ++x) {
+                got[static_cast<std::size_t>((y - bounds.top) * 40 + x - bounds.left)] = true;
+            }
+        });
+        ASSERT_EQ(got, set) << "round " << round;
+    }
+}
+
+TEST(RasterRuns, WideLinesAreTheirBandPolygonAndTheirEndDiscs) {
+    // Into a union and into a mask, against the band as a polygon and the discs' shape rows;
+    // lines of no length, steep, flat and diagonal ones, clipped at the bounds' edges.
+    std::mt19937 random(23);
+    const auto coordinate = [&] { return static_cast<int>(random() % 50) - 10; };
+    for (int i = 0; i < 800; ++i) {
+        const Point a{coordinate(), coordinate()};
+        const Point b = i % 10 == 0 ? a : Point{coordinate(), coordinate()};
+        const int width = 2 + static_cast<int>(random() % 8);
+        const Rect bounds{0, 0, 30, 30};
+        PixelMask expected(bounds);
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double length = std::hypot(dx, dy);
+        if (length > 0) {
+            const double nx = -dy / length * (width / 2.0);
+            const double ny = dx / length * (width / 2.0);
+            const PointF quad[] = {
+                {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+            const int counts[] = {4};
+            fillPolygons(quad, counts, FillMode::Winding, bounds, expected);
+        }
+        for (const Point c : {a, b}) {
+            const int r = width / 2;
+            const RoundShape disc = RoundShape::ellipse({c.x - r, c.y - r, c.x - r + width, c.y - r + width});
+            for (int y = disc.box.top; y < disc.box.bottom; ++y) {
+                int x0 = 0;
+                int x1 = 0;
+                if (disc.row(y, x0, x1)) {
+                    expected.span(y, x0, x1 + 1);
+                }
+            }
+        }
+        SpanUnion band(bounds);
+        fillWideLine(a, b, width, bounds, band);
+        PixelMask mask(bounds);
+        fillWideLine(a, b, width, bounds, static_cast<SpanSink&>(mask));
+        PixelMask fromBand(bounds);
+        band.forEachRun([&](int y, int x0, int x1) { fromBand.span(y, x0, x1); });
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 30; ++x) {
+                ASSERT_EQ(fromBand.test(x, y), expected.test(x, y))
+                    << a.x << "," << a.y << " to " << b.x << "," << b.y << " width " << width << " at " << x
+                    << "," << y;
+                ASSERT_EQ(mask.test(x, y), expected.test(x, y))
+                    << a.x << "," << a.y << " to " << b.x << "," << b.y << " width " << width << " at " << x
+                    << "," << y;
+            }
         }
     }
 }
@@ -150,6 +365,76 @@ TEST(RasterRuns, LineWalksPaintWhatPixelByPixelPaints) {
         ASSERT_EQ(walked.bits, plotted.bits)
             << a.x << "," << a.y << " to " << b.x << "," << b.y << " op " << static_cast<int>(op) << " clip "
             << static_cast<std::size_t>(i) % clips.size();
+    }
+}
+
+TEST(RasterRuns, PatternedLineWalksPaintWhatPixelByPixelPaints) {
+    // Dashes with gaps left alone or painted, plain or hatched, from every place in the pattern,
+    // within one clip rectangle, across its edge and through a clip of two.
+    std::mt19937 random(31);
+    const auto coordinate = [&] { return static_cast<int>(random() % 70) - 15; };
+    const std::vector<std::vector<Rect>> clips = {
+        {{0, 0, kSize, kSize}}, {{5, 3, 31, 28}}, {{0, 0, 12, 40}, {20, 5, 40, 30}}};
+    const bool patterns[][7] = {{true, true, true, false, false, true, false},
+                                {false, true, true, true, true, true, true}};
+    for (int i = 0; i < 3000; ++i) {
+        const Point a{coordinate(), coordinate()};
+        const Point b{coordinate(), coordinate()};
+        const Paint pen = Paint::solid(0x00A0B0C0u, i % 7 == 0 ? RasterOp::XorPen : RasterOp::CopyPen);
+        Paint gap = Paint::solid(0x00102030u, RasterOp::CopyPen);
+        gap.hatched = i % 5 == 0;
+        const Paint* gapPaint = i % 3 == 0 ? nullptr : &gap;
+        const std::span<const bool> on(patterns[i % 2], 3 + static_cast<std::size_t>(random() % 5));
+        const std::size_t phase = random() % on.size();
+        const std::vector<Rect>& clip = clips[static_cast<std::size_t>(i) % clips.size()];
+        Canvas walked;
+        Canvas plotted;
+        walked.painter.setClip(clip);
+        plotted.painter.setClip(clip);
+        const Rect bounds = i % 2 == 0 ? walked.painter.clipBounds() : Rect{-5, -5, kSize + 5, kSize + 5};
+        const auto walk = lineWalk(a, b, bounds);
+        if (walk) {
+            walked.painter.fillPatternedLine(*walk, on, phase, pen, gapPaint);
+        }
+        std::size_t at = phase;
+        forEachLinePixel(a, b, bounds, [&](int x, int y, long long) {
+            if (on[at]) {
+                plotted.painter.fillPixel(x, y, pen);
+            } else if (gapPaint != nullptr) {
+                plotted.painter.fillPixel(x, y, *gapPaint);
+            }
+            at = (at + 1) % on.size();
+        });
+        ASSERT_EQ(walked.bits, plotted.bits)
+            << a.x << "," << a.y << " to " << b.x << "," << b.y << " clip "
+            << static_cast<std::size_t>(i) % clips.size() << " phase " << phase;
+    }
+}
+
+TEST(RasterRuns, SolidRunsAndRectanglesOfEveryLengthPaintTheirPixelsAndNoOthers) {
+    // Runs are written four pixels at a time with an overlapping last four: every length from
+    // none to several blocks, from every offset.
+    for (int x0 = 0; x0 < 9; ++x0) {
+        for (int length = 0; x0 + length <= kSize && length < 40; ++length) {
+            for (const bool rectangle : {false, true}) {
+                Canvas canvas;
+                const Paint paint = Paint::solid(0x00A0B0C0u, RasterOp::CopyPen);
+                if (rectangle) {
+                    canvas.painter.fillRect({x0, 2, x0 + length, 4}, paint);
+                } else {
+                    canvas.painter.fill(3, x0, x0 + length, paint);
+                }
+                for (int y = 1; y < 5; ++y) {
+                    for (int x = 0; x < kSize; ++x) {
+                        const bool in = x >= x0 && x < x0 + length && (rectangle ? y >= 2 && y < 4 : y == 3);
+                        ASSERT_EQ(canvas.bits[static_cast<std::size_t>(y * kSize + x)],
+                                  in ? 0xFFA0B0C0u : 0xFF123456u)
+                            << (rectangle ? "rectangle " : "run ") << x0 << " + " << length << " at " << x
+                            << "," << y;
+                    }
+                }
+            }
+        }
     }
 }
 
