@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -253,6 +254,10 @@ struct LineWalk {
 // none when no pixel of it lies within them.
 std::optional<LineWalk> lineWalk(Point a, Point b, const Rect& bounds);
 
+// The walk's pixels in order: fn(x, y, step), step counted from the line's start.
+template <class Fn> void forEachWalkPixel(const LineWalk& walk, Fn&& fn);
+// The same pixels as offsets y * stride + x into a surface: fn(offset).
+template <class Fn> void forEachWalkOffset(const LineWalk& walk, std::ptrdiff_t stride, Fn&& fn);
 // The pixels of lineWalk(a, b, bounds) in order; fn(x, y, step) with step counted from a (for
 // dash patterns).
 template <class Fn> void forEachLinePixel(Point a, Point b, const Rect& bounds, Fn&& fn);
@@ -370,25 +375,43 @@ inline Point LineWalk::end() const {
             static_cast<int>(y + steps * majorDy + minorSteps * minorDy)};
 }
 
-template <class Fn> void forEachLinePixel(Point a, Point b, const Rect& bounds, Fn&& fn) {
-    const std::optional<LineWalk> walk = lineWalk(a, b, bounds);
-    if (!walk) {
-        return;
-    }
-    int x = walk->x;
-    int y = walk->y;
-    long long error = walk->error;
-    const long long end = walk->first + walk->count;
-    for (long long k = walk->first; k < end; ++k) {
+template <class Fn> void forEachWalkPixel(const LineWalk& walk, Fn&& fn) {
+    int x = walk.x;
+    int y = walk.y;
+    long long error = walk.error;
+    const long long end = walk.first + walk.count;
+    for (long long k = walk.first; k < end; ++k) {
         fn(x, y, k);
-        x += walk->majorDx;
-        y += walk->majorDy;
-        if (error >= walk->limit) {
-            error -= walk->limit;
-            x += walk->minorDx;
-            y += walk->minorDy;
+        x += walk.majorDx;
+        y += walk.majorDy;
+        if (error >= walk.limit) {
+            error -= walk.limit;
+            x += walk.minorDx;
+            y += walk.minorDy;
         }
-        error += walk->increment;
+        error += walk.increment;
+    }
+}
+
+template <class Fn> void forEachWalkOffset(const LineWalk& walk, std::ptrdiff_t stride, Fn&& fn) {
+    const std::ptrdiff_t majorStep = static_cast<std::ptrdiff_t>(walk.majorDy) * stride + walk.majorDx;
+    const std::ptrdiff_t minorStep = static_cast<std::ptrdiff_t>(walk.minorDy) * stride + walk.minorDx;
+    std::ptrdiff_t at = static_cast<std::ptrdiff_t>(walk.y) * stride + walk.x;
+    long long error = walk.error;
+    for (long long k = 0; k < walk.count; ++k) {
+        fn(at);
+        at += majorStep;
+        if (error >= walk.limit) {
+            error -= walk.limit;
+            at += minorStep;
+        }
+        error += walk.increment;
+    }
+}
+
+template <class Fn> void forEachLinePixel(Point a, Point b, const Rect& bounds, Fn&& fn) {
+    if (const std::optional<LineWalk> walk = lineWalk(a, b, bounds)) {
+        forEachWalkPixel(*walk, fn);
     }
 }
 

@@ -238,50 +238,28 @@ void SpanPainter::fillRect(const Rect& rect, const Paint& paint) {
     }
 }
 
+bool SpanPainter::withinClip(const LineWalk& walk) const {
+    const Point end = walk.end();
+    return m_clip.size() == 1 && std::min(walk.x, end.x) >= m_clip[0].left &&
+           std::min(walk.y, end.y) >= m_clip[0].top && std::max(walk.x, end.x) + 1 <= m_clip[0].right &&
+           std::max(walk.y, end.y) + 1 <= m_clip[0].bottom;
+}
+
 void SpanPainter::fillLine(const LineWalk& walk, const Paint& paint) {
     if (walk.count <= 0 || paint.op == RasterOp::Nop) {
         return;
     }
-    const Point end = walk.end();
-    const Rect extent{std::min(walk.x, end.x), std::min(walk.y, end.y), std::max(walk.x, end.x) + 1,
-                      std::max(walk.y, end.y) + 1};
-    const bool inside = m_clip.size() == 1 && extent.left >= m_clip[0].left && extent.top >= m_clip[0].top &&
-                        extent.right <= m_clip[0].right && extent.bottom <= m_clip[0].bottom;
-    if (!inside || paint.hatched || paint.pattern != nullptr) {
+    if (!withinClip(walk) || paint.hatched || paint.pattern != nullptr) {
         // Pixel by pixel through the clip.
-        int x = walk.x;
-        int y = walk.y;
-        long long error = walk.error;
-        for (long long k = 0; k < walk.count; ++k) {
-            fill(y, x, x + 1, paint);
-            x += walk.majorDx;
-            y += walk.majorDy;
-            if (error >= walk.limit) {
-                error -= walk.limit;
-                x += walk.minorDx;
-                y += walk.minorDy;
-            }
-            error += walk.increment;
-        }
+        forEachWalkPixel(walk, [&](int x, int y, long long) { fill(y, x, x + 1, paint); });
         return;
     }
     // Every pixel lies within the one clip rectangle: straight into the surface, the raster
     // operation chosen once for the line.
-    const std::ptrdiff_t majorStep = static_cast<std::ptrdiff_t>(walk.majorDy) * m_stride + walk.majorDx;
-    const std::ptrdiff_t minorStep = static_cast<std::ptrdiff_t>(walk.minorDy) * m_stride + walk.minorDx;
     const std::uint32_t s = paint.colour;
     withRasterOp(paint.op, [&](auto op) {
-        std::ptrdiff_t at = static_cast<std::ptrdiff_t>(walk.y) * m_stride + walk.x;
-        long long error = walk.error;
-        for (long long k = 0; k < walk.count; ++k) {
-            m_bits[at] = (op(s, m_bits[at]) & kRgbMask) | kOpaque;
-            at += majorStep;
-            if (error >= walk.limit) {
-                error -= walk.limit;
-                at += minorStep;
-            }
-            error += walk.increment;
-        }
+        forEachWalkOffset(walk, m_stride,
+                          [&](std::ptrdiff_t at) { m_bits[at] = (op(s, m_bits[at]) & kRgbMask) | kOpaque; });
     });
 }
 
@@ -290,58 +268,34 @@ void SpanPainter::fillPatternedLine(const LineWalk& walk, std::span<const bool> 
     if (walk.count <= 0 || on.empty() || phase >= on.size()) {
         return;
     }
-    const Point end = walk.end();
-    const Rect extent{std::min(walk.x, end.x), std::min(walk.y, end.y), std::max(walk.x, end.x) + 1,
-                      std::max(walk.y, end.y) + 1};
     const auto plain = [](const Paint& p) {
         return p.op == RasterOp::CopyPen && !p.hatched && p.pattern == nullptr;
     };
-    const bool inside = m_clip.size() == 1 && extent.left >= m_clip[0].left && extent.top >= m_clip[0].top &&
-                        extent.right <= m_clip[0].right && extent.bottom <= m_clip[0].bottom;
-    int x = walk.x;
-    int y = walk.y;
-    long long error = walk.error;
-    if (!inside || !plain(pen) || (gap != nullptr && !plain(*gap))) {
+    const auto next = [&] { phase = phase + 1 == on.size() ? 0 : phase + 1; };
+    if (!withinClip(walk) || !plain(pen) || (gap != nullptr && !plain(*gap))) {
         // Pixel by pixel through the clip.
-        for (long long k = 0; k < walk.count; ++k) {
+        forEachWalkPixel(walk, [&](int x, int y, long long) {
             if (on[phase]) {
                 fillPixel(x, y, pen);
             } else if (gap != nullptr) {
                 fillPixel(x, y, *gap);
             }
-            phase = phase + 1 == on.size() ? 0 : phase + 1;
-            x += walk.majorDx;
-            y += walk.majorDy;
-            if (error >= walk.limit) {
-                error -= walk.limit;
-                x += walk.minorDx;
-                y += walk.minorDy;
-            }
-            error += walk.increment;
-        }
+            next();
+        });
         return;
     }
     // Every pixel lies within the one clip rectangle and both colours are plain: straight into
     // the surface.
-    const std::ptrdiff_t majorStep = static_cast<std::ptrdiff_t>(walk.majorDy) * m_stride + walk.majorDx;
-    const std::ptrdiff_t minorStep = static_cast<std::ptrdiff_t>(walk.minorDy) * m_stride + walk.minorDx;
     const std::uint32_t penColour = (pen.colour & kRgbMask) | kOpaque;
     const std::uint32_t gapColour = gap != nullptr ? (gap->colour & kRgbMask) | kOpaque : 0;
-    std::ptrdiff_t at = static_cast<std::ptrdiff_t>(walk.y) * m_stride + walk.x;
-    for (long long k = 0; k < walk.count; ++k) {
+    forEachWalkOffset(walk, m_stride, [&](std::ptrdiff_t at) {
         if (on[phase]) {
             m_bits[at] = penColour;
         } else if (gap != nullptr) {
             m_bits[at] = gapColour;
         }
-        phase = phase + 1 == on.size() ? 0 : phase + 1;
-        at += majorStep;
-        if (error >= walk.limit) {
-            error -= walk.limit;
-            at += minorStep;
-        }
-        error += walk.increment;
-    }
+        next();
+    });
 }
 
 void SpanPainter::paintRun(int y, int x0, int x1, const Paint& paint) {

@@ -95,6 +95,8 @@ public:
                            const Paint& pen, const Paint* gap);
 
 private:
+    // Whether every pixel of the walk lies within the one rectangle of the clip.
+    bool withinClip(const LineWalk& walk) const;
     void fillClipped(int y, int x0, int x1, const Paint& paint);
     void paintRun(int y, int x0, int x1, const Paint& paint);
     void paintPatternRun(std::uint32_t* row, int y, int x0, int x1, const Paint& paint);
