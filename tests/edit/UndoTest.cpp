@@ -340,6 +340,27 @@ TEST_F(UndoTest, HeldClearUndoesAsAStreamOfItsObjectsWould) {
     EXPECT_TRUE(prompter.questions().empty());
 }
 
+// The Undo of a Clear's Undo takes out what is selected then; the next Undo brings back those
+// objects, not the cleared ones again beside one that stayed.
+TEST_F(UndoTest, ClearRedoneOverAChangedSelectionBringsBackWhatItTook) {
+    DrawObject& a = Box(R(0, 0, 10, 10), 1);
+    DrawObject& b = Box(R(20, 0, 30, 10), 2);
+    SelectionBatch batch(view);
+    batch.set(a, true);
+    batch.set(b, true);
+    batch.finish();
+    ClearSelection(view);
+    UndoCommand(view);
+    SetSelected(view, doc->objects.at(1), false); // a, behind b
+    UndoCommand(view);
+    EXPECT_EQ(Boxes(), std::vector<Rect>{R(0, 0, 10, 10)});
+    UndoCommand(view);
+    EXPECT_EQ(Boxes(), (std::vector<Rect>{R(20, 0, 30, 10), R(0, 0, 10, 10)}));
+    EXPECT_EQ(Flags(), (std::vector<int>{1, 0}));
+    EXPECT_EQ(doc->selectionState, SelectionState::One);
+    EXPECT_EQ(doc->selectedObject, &doc->objects.front());
+}
+
 TEST_F(UndoTest, ClearWithoutMemoryStillDeletesAndLeavesNoRecord) {
     DrawObject& a = Box(R(0, 0, 10, 10));
     RecordChanged(view); // of nothing: its buffer is too small to take the Clear's snapshot
