@@ -189,6 +189,17 @@ void ReplaceSelection(EditView& view, const std::vector<std::uint8_t>& buffer, s
     SelectRestored(view, filled, watcher.bounds());
 }
 
+// Clears the stored handle words of the object and of a symbol's children, as a read of their
+// stream makes them anew: a drawing written later numbers them as it numbers new objects.
+void ForgetStoredHandles(DrawObject& object) {
+    object.handles = {};
+    if (auto* symbol = object.tryAs<model::SymbolGeometry>()) {
+        for (DrawObject& child : symbol->children) {
+            ForgetStoredHandles(child);
+        }
+    }
+}
+
 // Puts the held objects back in front, selected, their styles found again, and holds the selection
 // they replace in their place. When a style table has no room for their styles, or memory for
 // the exchange is exhausted, it says so and changes nothing.
@@ -254,6 +265,7 @@ bool RestoreHeld(EditView& view, HeldObjects& held) {
     model::Rect bounds{};
     for (DrawObject& object : held.objects) {
         held.styles.apply(document, object);
+        ForgetStoredHandles(object);
         object.selected = 1;
         const model::Rect r = model::ObjectBounds(object);
         bounds = restored == 0 ? r : model::Enclosing(bounds, r);

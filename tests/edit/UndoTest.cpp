@@ -251,6 +251,13 @@ struct ClearedDrawing {
         symbol.as<SymbolGeometry>().children.pushBack(std::move(child));
         DrawObject& b = box(R(100, 50, 120, 60), 1); // shares a's styles
         box(R(200, 200, 210, 210), 5);               // in front, not selected
+        // The handle words a drawing read from a file keeps for its objects.
+        std::uint16_t word = 0x4410;
+        for (DrawObject& o : doc->objects) {
+            o.handles = {word, static_cast<std::uint16_t>(word + 4), static_cast<std::uint16_t>(word + 8)};
+            word += 0x20;
+        }
+        symbol.as<SymbolGeometry>().children.front().handles = {0x7000, 0x7004, 0x7008};
         SelectionBatch batch(view);
         for (DrawObject* o : {&text, &a, &symbol, &b}) {
             batch.set(*o, true);
