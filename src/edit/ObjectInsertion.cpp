@@ -32,8 +32,7 @@ std::optional<model::Rect> InsertObjectStream(EditView& view, std::span<const st
 }
 
 void ClearSelection(EditView& view) {
-    RecordDeleted(view);
-    model::DeleteSelectedObjects(view);
+    ClearIntoRecord(view);
 }
 
 } // namespace quillet::edit

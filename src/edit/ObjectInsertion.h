@@ -19,7 +19,8 @@ class EditView;
 // document changed; the caller restores the selection and does both.
 std::optional<model::Rect> InsertObjectStream(EditView& view, std::span<const std::uint8_t> stream);
 
-// Records the selection for undo (a failed snapshot shows its message), then deletes it.
+// Deletes the selection into the undo record, which holds the objects themselves (without memory
+// for the record it shows its message and deletes them).
 void ClearSelection(EditView& view);
 
 } // namespace quillet::edit

@@ -189,6 +189,17 @@ void ReplaceSelection(EditView& view, const std::vector<std::uint8_t>& buffer, s
     SelectRestored(view, filled, watcher.bounds());
 }
 
+// Clears the stored handle words of the object and of a symbol's children, as a read of their
+// stream makes them anew: a drawing written later numbers them as it numbers new objects.
+void ForgetStoredHandles(DrawObject& object) {
+    object.handles = {};
+    if (auto* symbol = object.tryAs<model::SymbolGeometry>()) {
+        for (DrawObject& child : symbol->children) {
+            ForgetStoredHandles(child);
+        }
+    }
+}
+
 // Puts the held objects back in front, selected, their styles found again, and holds the selection
 // they replace in their place. When a style table has no room for their styles, or memory for
 // the exchange is exhausted, it says so and changes nothing.
@@ -235,6 +246,78 @@ void ExchangeHeld(EditView& view, UndoRecord& record) {
 
 bool HoldsObjects(const std::vector<std::uint8_t>& buffer) {
     return Length(buffer) > kHeaderSize;
+}
+
+// Puts the objects a Clear took out back in front, selected, with their styles found again, as
+// Reinsert puts a stream's: the selection is every selected object, its bounds the union of those
+// put back, and the use of styles is counted over the whole list. When a style table has no room
+// for their styles it says so, changes nothing and returns false.
+bool RestoreHeld(EditView& view, HeldObjects& held) {
+    DrawingDocument& document = view.document();
+    if (const auto full = held.styles.resolve(document, held.objects)) {
+        view.prompter().ask("Quillet",
+                            "The objects cannot be brought back: the drawing already holds 256 " +
+                                std::string(*full) + " styles.",
+                            platform::PromptButtons::Ok, platform::PromptIcon::Exclamation);
+        return false;
+    }
+    std::size_t restored = 0;
+    model::Rect bounds{};
+    for (DrawObject& object : held.objects) {
+        held.styles.apply(document, object);
+        ForgetStoredHandles(object);
+        object.selected = 1;
+        const model::Rect r = model::ObjectBounds(object);
+        bounds = restored == 0 ? r : model::Enclosing(bounds, r);
+        ++restored;
+    }
+    document.objects.spliceFront(std::move(held.objects));
+    std::size_t count = 0;
+    model::BeginStyleReclaim(document);
+    for (const DrawObject& object : document.objects) {
+        model::CountStyleUsers(document, object);
+        if (object.selected != 0) {
+            ++count;
+            view.invalidateObjectArea(object);
+        }
+    }
+    model::FinishStyleReclaim(document);
+    SelectRestored(view, count, bounds);
+    return true;
+}
+
+// Takes the selected objects out of the list into held, noting the styles as they are now, as a
+// deletion of them would leave the drawing.
+void HoldSelection(EditView& view, HeldObjects& held) {
+    held.styles.note(view.document());
+    held.objects = model::TakeSelectedObjects(view, {});
+    if (!held.objects.empty()) {
+        model::MarkChanged(view);
+    }
+}
+
+// The header of a Deleted record that holds its objects: the undone word, and the length of a
+// buffer with no stream.
+std::vector<std::uint8_t> HeldHeader(std::vector<std::uint8_t> buffer) {
+    buffer.clear();
+    model::ByteWriter out(buffer);
+    out.u16(0);
+    out.u32(static_cast<std::uint32_t>(kHeaderSize));
+    return buffer;
+}
+
+// The Undo of a Deleted record that holds its objects: the first puts them back, the next takes
+// the selection out again into the record.
+void UndoHeldDeletion(EditView& view, UndoRecord& record) {
+    if (Undone(record.buffer) == 0) {
+        if (!record.held->objects.empty() && !RestoreHeld(view, *record.held)) {
+            return;
+        }
+        SetUndone(record.buffer, 1);
+    } else {
+        HoldSelection(view, *record.held);
+        SetUndone(record.buffer, 0);
+    }
 }
 
 struct Snapshot {
@@ -354,6 +437,39 @@ void RecordDeleted(EditView& view) {
     Record(view, UndoKind::Deleted);
 }
 
+void ClearIntoRecord(EditView& view) {
+    UndoRecord& record = view.undoRecord();
+    // A record that held a stream of objects lends its storage to the header; otherwise the header
+    // comes from the view's allocator, as a snapshot's buffer would.
+    std::vector<std::uint8_t> old = std::move(record.buffer);
+    const bool lends = old.size() >= kHeaderSize && HoldsObjects(old);
+    DiscardUndo(view);
+    std::optional<std::vector<std::uint8_t>> header;
+    if (lends) {
+        header = std::move(old);
+    } else {
+        std::vector<std::uint8_t>().swap(old);
+        header = AllocateBuffer(view, kHeaderSize);
+    }
+    std::unique_ptr<HeldObjects> held;
+    if (header) {
+        try {
+            held = std::make_unique<HeldObjects>();
+        } catch (const std::bad_alloc&) {
+            held.reset();
+        }
+    }
+    if (!held) {
+        ShowUndoMemoryError(view);
+        model::DeleteSelectedObjects(view);
+        return;
+    }
+    HoldSelection(view, *held);
+    record.kind = UndoKind::Deleted;
+    record.buffer = HeldHeader(std::move(*header));
+    record.held = std::move(held);
+}
+
 void RecordPasted(EditView& view) {
     Record(view, UndoKind::Pasted);
 }
@@ -380,6 +496,10 @@ void UndoCommand(EditView& view) {
     UndoRecord& record = view.undoRecord();
     if (record.kind == UndoKind::Pasted && record.held) {
         ExchangeHeld(view, record);
+        return;
+    }
+    if (record.kind == UndoKind::Deleted && record.held && record.buffer.size() >= kHeaderSize) {
+        UndoHeldDeletion(view, record);
         return;
     }
     if (record.buffer.size() < kHeaderSize) {

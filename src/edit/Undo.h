@@ -28,7 +28,11 @@ void RecordCreated(EditView& view, const model::DrawObject& object);
 void RecordDeleted(EditView& view);
 void RecordPasted(EditView& view);
 void RecordChanged(EditView& view);
-// The objects the view's record holds (a Paste's), taken out of it; null when it holds none.
+// Clear's record and deletion at once: the selected objects leave the list into a Deleted record
+// that holds them themselves (Undo puts them back as a snapshot's Undo would). Without memory for
+// the record it shows the message, deletes the selection and leaves no record.
+void ClearIntoRecord(EditView& view);
+// The objects the view's record holds (a Paste's or a Clear's), taken out of it; null when it holds none.
 std::unique_ptr<HeldObjects> TakeHeldObjects(EditView& view);
 // A Paste's record of the objects it took out in place of a snapshot (held holds them).
 void RecordPastedOver(EditView& view, std::unique_ptr<HeldObjects> held);

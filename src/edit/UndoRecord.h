@@ -1,7 +1,8 @@
 #pragma once
 // The one undo record of a drawing view: a kind and either a snapshot of objects in the
 // object-stream form (a 6-byte header: the undone word and the 32-bit total length, then the
-// stream) or, for a Paste, the objects it replaced themselves.
+// stream) or, for a Paste or a Clear, the objects it took out themselves (a Clear's with the
+// header alone, for its undone word).
 
 #include "model/HeldStyles.h"
 #include "model/ObjectList.h"
@@ -32,8 +33,8 @@ struct UndoRecord {
     // The storage of the buffer an Undo of a change read last, kept for the next snapshot so that
     // swapping the two makes no new buffer; empty otherwise.
     std::vector<std::uint8_t> spare;
-    // The objects a Paste replaced (after an Undo, those it pasted), in place of a buffer; null
-    // when the record holds a buffer.
+    // The objects a Paste replaced (after an Undo, those it pasted) or a Clear took out (empty
+    // after its Undo), in place of a stream; null when the record holds a stream.
     std::unique_ptr<HeldObjects> held;
 };
 

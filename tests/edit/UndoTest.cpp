@@ -226,6 +226,148 @@ TEST_F(UndoTest, PasteOverNothingUndoneAndRedone) {
     EXPECT_EQ(UndoKindOf(view), UndoKind::Pasted);
 }
 
+// One drawing in which a Clear is undone: a text, boxes with their own and shared styles and a
+// symbol whose child has a pen of its own; the one box behind and the one in front stay.
+struct ClearedDrawing {
+    explicit ClearedDrawing(SharedStyles& shared, ScriptedPrompter& prompter)
+        : doc(NewDrawingDocument(shared)), view(*doc, prompter) {
+        auto box = [&](Rect r, std::uint8_t red) -> DrawObject& {
+            DrawObject& o = *CreateObject(*doc, ObjectType::Rectangle);
+            o.as<BoxGeometry>().box = r;
+            o.pen = *FindOrAddPen(*doc, 1, 30, red, 0, 0);
+            o.fill = *FindOrAddBrush(*doc, 0, 2, 0, red, 0);
+            return o;
+        };
+        box(R(500, 500, 510, 510), 3); // behind, not selected
+        DrawObject& text = *CreateObject(*doc, ObjectType::Text);
+        text.as<TextGeometry>() = {R(5, 5, 50, 50), "held"};
+        text.pen = *FindOrAddFont(*doc, "Tms Rmn", 12, 1, 0, 0);
+        DrawObject& a = box(R(0, 0, 10, 10), 1);
+        DrawObject& symbol = *CreateObject(*doc, ObjectType::Symbol);
+        symbol.as<SymbolGeometry>().box = R(-40, 20, 0, 30);
+        auto child = MakeObject(ObjectType::Line);
+        child->as<LineGeometry>() = {{-40, 20}, {0, 30}};
+        child->pen = *FindOrAddPen(*doc, 0, 0, 0, 0, 77);
+        symbol.as<SymbolGeometry>().children.pushBack(std::move(child));
+        DrawObject& b = box(R(100, 50, 120, 60), 1); // shares a's styles
+        box(R(200, 200, 210, 210), 5);               // in front, not selected
+        // The handle words a drawing read from a file keeps for its objects.
+        std::uint16_t word = 0x4410;
+        for (DrawObject& o : doc->objects) {
+            o.handles = {word, static_cast<std::uint16_t>(word + 4), static_cast<std::uint16_t>(word + 8)};
+            word += 0x20;
+        }
+        symbol.as<SymbolGeometry>().children.front().handles = {0x7000, 0x7004, 0x7008};
+        SelectionBatch batch(view);
+        for (DrawObject* o : {&text, &a, &symbol, &b}) {
+            batch.set(*o, true);
+        }
+        batch.finish();
+    }
+    // Frees the styles only the cleared objects used and takes one of their places with another.
+    void reuseStyles() {
+        ReclaimStyles(*doc);
+        FindOrAddPen(*doc, 3, 9, 9, 9, 9);
+        FindOrAddFont(*doc, "Courier", 8, 0, 0, 0);
+    }
+    // Everything the Undo leaves: the objects' bytes and flags, the tables, the selection, and
+    // what was invalidated and told, by position in the list.
+    std::string state() const {
+        std::vector<std::uint8_t> bytes;
+        ByteWriter out(bytes);
+        WriteObjectStream(out, *doc, true, 0, 0, doc->objects);
+        std::string s(bytes.begin(), bytes.end());
+        auto positionOf = [&](const DrawObject* o) {
+            std::size_t i = 0;
+            for (const DrawObject& each : doc->objects) {
+                if (&each == o) {
+                    return i;
+                }
+                ++i;
+            }
+            return i;
+        };
+        for (const DrawObject& o : doc->objects) {
+            s += " f" + std::to_string(o.selected);
+        }
+        for (std::size_t i = 0; i < kStyleTableSize; ++i) {
+            const PenEntry& p = doc->penTable[i];
+            const BrushEntry& b = doc->brushTable[i];
+            const FontEntry& f = doc->fontTable[i];
+            s += " p" + std::to_string(p.dash) + "," + std::to_string(p.width) + "," + std::to_string(p.red) +
+                 "," + std::to_string(p.blue) + "/" + std::to_string(doc->penSlots[i]);
+            s += " b" + std::to_string(b.hatch) + "," + std::to_string(b.green) + "/" +
+                 std::to_string(doc->brushSlots[i]);
+            s += " t" + std::to_string(f.pointSize) + "/" + std::to_string(doc->fontSlots[i]);
+        }
+        s += " state" + std::to_string(static_cast<int>(doc->selectionState));
+        const Rect& r = doc->selectionBounds;
+        s += " bounds" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+             std::to_string(r.right) + "," + std::to_string(r.bottom);
+        s += " one" + std::to_string(positionOf(doc->selectedObject));
+        for (const DrawObject* o : view.objectAreas) {
+            s += " area" + std::to_string(positionOf(o));
+        }
+        for (const Rect& h : view.selectionHandles) {
+            s += " handles" + std::to_string(h.left) + "," + std::to_string(h.bottom);
+        }
+        s += " changes" + std::to_string(view.changes) + " modified" + std::to_string(doc->modified);
+        return s;
+    }
+
+    std::unique_ptr<DrawingDocument> doc;
+    FakeEditView view;
+};
+
+// A Clear whose record holds its objects and one whose record holds their stream leave the same
+// drawing, selection, style tables and invalidation at every Undo: put back, deleted again, and
+// put back again.
+TEST_F(UndoTest, HeldClearUndoesAsAStreamOfItsObjectsWould) {
+    ClearedDrawing streamed(shared, prompter);
+    ClearedDrawing held(shared, prompter);
+    RecordDeleted(streamed.view);
+    DeleteSelectedObjects(streamed.view);
+    ClearSelection(held.view);
+    ASSERT_TRUE(held.view.record.held);
+    EXPECT_EQ(held.state(), streamed.state());
+    EXPECT_EQ(held.doc->objects.size(), 2u);
+    for (ClearedDrawing* d : {&streamed, &held}) {
+        d->reuseStyles();
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (ClearedDrawing* d : {&streamed, &held}) {
+            d->view.clearLog();
+            d->doc->modified = 0;
+            UndoCommand(d->view);
+        }
+        EXPECT_EQ(held.state(), streamed.state()) << "Undo " << round + 1;
+        EXPECT_EQ(held.doc->objects.size(), round % 2 == 0 ? 6u : 2u);
+        EXPECT_EQ(UndoKindOf(held.view), UndoKind::Deleted);
+    }
+    EXPECT_TRUE(prompter.questions().empty());
+}
+
+// The Undo of a Clear's Undo takes out what is selected then; the next Undo brings back those
+// objects, not the cleared ones again beside one that stayed.
+TEST_F(UndoTest, ClearRedoneOverAChangedSelectionBringsBackWhatItTook) {
+    DrawObject& a = Box(R(0, 0, 10, 10), 1);
+    DrawObject& b = Box(R(20, 0, 30, 10), 2);
+    SelectionBatch batch(view);
+    batch.set(a, true);
+    batch.set(b, true);
+    batch.finish();
+    ClearSelection(view);
+    UndoCommand(view);
+    SetSelected(view, doc->objects.at(1), false); // a, behind b
+    UndoCommand(view);
+    EXPECT_EQ(Boxes(), std::vector<Rect>{R(0, 0, 10, 10)});
+    UndoCommand(view);
+    EXPECT_EQ(Boxes(), (std::vector<Rect>{R(20, 0, 30, 10), R(0, 0, 10, 10)}));
+    EXPECT_EQ(Flags(), (std::vector<int>{1, 0}));
+    EXPECT_EQ(doc->selectionState, SelectionState::One);
+    EXPECT_EQ(doc->selectedObject, &doc->objects.front());
+}
+
 TEST_F(UndoTest, ClearWithoutMemoryStillDeletesAndLeavesNoRecord) {
     DrawObject& a = Box(R(0, 0, 10, 10));
     RecordChanged(view); // of nothing: its buffer is too small to take the Clear's snapshot
