@@ -231,6 +231,7 @@ void ExchangeHeld(EditView& view, UndoRecord& record) {
     model::Rect bounds{};
     for (DrawObject& object : held.objects) {
         held.styles.apply(document, object);
+        ForgetStoredHandles(object);
         object.selected = 1;
         model::CountStyleUsers(document, object);
         const model::Rect r = model::ObjectBounds(object);

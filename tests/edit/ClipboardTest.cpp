@@ -828,6 +828,29 @@ TEST_F(ClipboardTest, UndoAndRedoOfAPasteOverEverythingGiveTheDrawingsBytes) {
     EXPECT_EQ(objectsAndTables(), read);
 }
 
+// The objects an Undo of a Paste brings back take new handle words, as a read of their stream
+// gives them: a drawing saved afterwards numbers them as it numbers new objects.
+TEST_F(ClipboardTest, ObjectsAPasteUndoesBringBackTakeNewHandleWords) {
+    target.Box(R(0, 0, 100, 100), 2, 10);
+    target.Box(R(300, 0, 400, 100), 2, 20);
+    std::uint16_t word = 0x4410;
+    for (DrawObject& o : target.doc->objects) {
+        o.handles = {word, static_cast<std::uint16_t>(word + 4), static_cast<std::uint16_t>(word + 8)};
+        word += 0x20;
+    }
+    target.SelectAll();
+    CopySelection(target.view, target.state(), clipboard);
+    PasteClipboard(target.view, target.state(), clipboard);
+    UndoCommand(target.view);
+
+    ASSERT_EQ(target.doc->objects.size(), 2u);
+    for (const DrawObject& o : target.doc->objects) {
+        EXPECT_EQ(o.handles.geometry, 0);
+        EXPECT_EQ(o.handles.next, 0);
+        EXPECT_EQ(o.handles.prev, 0);
+    }
+}
+
 // A symbol with two member boxes, copied; pasted with each method.
 class PasteMethods : public ClipboardTest {
 protected:
