@@ -200,17 +200,36 @@ void ForgetStoredHandles(DrawObject& object) {
     }
 }
 
+// Finds or adds the held objects' styles in the drawing; when a table has no room, says so and
+// returns false, changing nothing.
+bool ResolveHeldStyles(EditView& view, HeldObjects& held) {
+    if (const auto full = held.styles.resolve(view.document(), held.objects)) {
+        view.prompter().ask("Quillet",
+                            "The objects cannot be brought back: the drawing already holds 256 " +
+                                std::string(*full) + " styles.",
+                            platform::PromptButtons::Ok, platform::PromptIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+// A held object made ready to go back: its styles found again, new handle words, selected.
+// Returns its bounds.
+model::Rect ReadyToReturn(const DrawingDocument& document, const model::HeldStyles& styles,
+                          DrawObject& object) {
+    styles.apply(document, object);
+    ForgetStoredHandles(object);
+    object.selected = 1;
+    return model::ObjectBounds(object);
+}
+
 // Puts the held objects back in front, selected, their styles found again, and holds the selection
 // they replace in their place. When a style table has no room for their styles, or memory for
 // the exchange is exhausted, it says so and changes nothing.
 void ExchangeHeld(EditView& view, UndoRecord& record) {
     DrawingDocument& document = view.document();
     HeldObjects& held = *record.held;
-    if (const auto full = held.styles.resolve(document, held.objects)) {
-        view.prompter().ask("Quillet",
-                            "The objects cannot be brought back: the drawing already holds 256 " +
-                                std::string(*full) + " styles.",
-                            platform::PromptButtons::Ok, platform::PromptIcon::Exclamation);
+    if (!ResolveHeldStyles(view, held)) {
         return;
     }
     // The use of styles is counted by the objects that stay as the selection leaves and by the
@@ -230,11 +249,8 @@ void ExchangeHeld(EditView& view, UndoRecord& record) {
     std::size_t count = 0;
     model::Rect bounds{};
     for (DrawObject& object : held.objects) {
-        held.styles.apply(document, object);
-        ForgetStoredHandles(object);
-        object.selected = 1;
+        const model::Rect r = ReadyToReturn(document, held.styles, object);
         model::CountStyleUsers(document, object);
-        const model::Rect r = model::ObjectBounds(object);
         bounds = count == 0 ? r : model::Enclosing(bounds, r);
         ++count;
         view.invalidateObjectArea(object);
@@ -255,20 +271,13 @@ bool HoldsObjects(const std::vector<std::uint8_t>& buffer) {
 // for their styles it says so, changes nothing and returns false.
 bool RestoreHeld(EditView& view, HeldObjects& held) {
     DrawingDocument& document = view.document();
-    if (const auto full = held.styles.resolve(document, held.objects)) {
-        view.prompter().ask("Quillet",
-                            "The objects cannot be brought back: the drawing already holds 256 " +
-                                std::string(*full) + " styles.",
-                            platform::PromptButtons::Ok, platform::PromptIcon::Exclamation);
+    if (!ResolveHeldStyles(view, held)) {
         return false;
     }
     std::size_t restored = 0;
     model::Rect bounds{};
     for (DrawObject& object : held.objects) {
-        held.styles.apply(document, object);
-        ForgetStoredHandles(object);
-        object.selected = 1;
-        const model::Rect r = model::ObjectBounds(object);
+        const model::Rect r = ReadyToReturn(document, held.styles, object);
         bounds = restored == 0 ? r : model::Enclosing(bounds, r);
         ++restored;
     }
