@@ -37,7 +37,8 @@ ObjectPtr Make(ObjectArena& arena, ObjectType type, std::size_t i, std::uint16_t
             g.start = {x, y};
             g.end = {box.right, y};
         } else if constexpr (std::is_same_v<G, PointListGeometry>) {
-            g.points = {{x, y}, {box.right, y}, {box.right, box.bottom}, {x, box.bottom}};
+            const Point corners[] = {{x, y}, {box.right, y}, {box.right, box.bottom}, {x, box.bottom}};
+            g.points.assign(corners, &arena);
         } else if constexpr (std::is_same_v<G, BitmapGeometry>) {
             g.bitmap.width = 16;
             g.bitmap.height = 4;

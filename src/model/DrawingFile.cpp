@@ -158,7 +158,7 @@ Expected<ObjectList> ReadListInto(ObjectArena& arena, ByteReader& in, int depth)
             in.failAt(headerAt, "unknown object type " + std::to_string(header.type));
             return in.error();
         }
-        if (!ReadPayload(in, *object)) {
+        if (!ReadPayload(in, *object, &arena)) {
             return in.error();
         }
         if (auto* symbol = object->tryAs<SymbolGeometry>(); symbol && symbol->childrenWord != 0) {

@@ -6,6 +6,7 @@
 #include "model/Geometry.h"
 #include "model/ObjectArena.h"
 #include "model/ObjectList.h"
+#include "model/PointArray.h"
 
 #include <array>
 #include <cstddef>
@@ -53,7 +54,7 @@ struct ArcGeometry {
 
 struct PointListGeometry {
     Rect box; // bounding box of all points
-    std::vector<Point> points;
+    PointArray points;
 };
 
 // A device-dependent bitmap: the 14-byte description and its bits, kept exactly as stored.

@@ -216,7 +216,7 @@ void EmptyGeometry(DrawObject& object) {
     VisitGeometry(object, [](auto& g) {
         using G = std::decay_t<decltype(g)>;
         if constexpr (std::is_same_v<G, PointListGeometry>) {
-            std::vector<Point> points = std::move(g.points);
+            PointArray points = std::move(g.points);
             g = {};
             points.clear();
             g.points = std::move(points);
@@ -314,7 +314,7 @@ void WritePayload(ByteWriter& out, const DrawObject& object, std::int16_t dx, st
     });
 }
 
-bool ReadPayload(ByteReader& in, DrawObject& object) {
+bool ReadPayload(ByteReader& in, DrawObject& object, ObjectArena* arena) {
     return VisitGeometry(object, [&](auto& g) -> bool {
         using G = std::decay_t<decltype(g)>;
         if constexpr (std::is_same_v<G, LineGeometry>) {
@@ -346,7 +346,7 @@ bool ReadPayload(ByteReader& in, DrawObject& object) {
                                        std::to_string(kMaxPointCount) + " fit in its block)");
             }
             if (const std::uint8_t* at = in.take(4 * std::size_t{n}, "the points of a point list")) {
-                g.points.resize(n);
+                g.points.resize(n, arena);
                 for (Point& p : g.points) {
                     p = {static_cast<std::int16_t>(LittleEndian16(at)),
                          static_cast<std::int16_t>(LittleEndian16(at + 2))};

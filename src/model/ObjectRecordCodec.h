@@ -44,8 +44,9 @@ bool ResetFromHeader(DrawObject& object, const RawHeader& header);
 // children follow; the children themselves are not written.
 void WritePayload(ByteWriter& out, const DrawObject& object, std::int16_t dx, std::int16_t dy);
 // Reads the payload of the object's type into its geometry (not a Symbol's children). Nothing is
-// allocated beyond what the input still holds. Returns in.ok().
-bool ReadPayload(ByteReader& in, DrawObject& object);
+// allocated beyond what the input still holds; a point list that needs room takes it from the
+// arena when one is given, right after the blocks made before. Returns in.ok().
+bool ReadPayload(ByteReader& in, DrawObject& object, ObjectArena* arena = nullptr);
 
 // A handle word to write: the stored one when it is nonzero, else a nonzero word of our own.
 inline std::uint16_t NonZeroHandle(std::uint16_t stored, std::size_t ordinal) {

@@ -302,7 +302,7 @@ private:
     bool readBody(DrawObject& object, std::uint16_t selectedValue) {
         object.selected = selectedValue;
         object.handles = {};
-        return ReadPayload(m_in, object) && readStyles(object);
+        return ReadPayload(m_in, object, &m_arena) && readStyles(object);
     }
 
     bool depthAllowed(const SymbolGeometry& symbol, std::size_t headerAt, int depth) {

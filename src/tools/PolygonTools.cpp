@@ -73,7 +73,7 @@ void InvalidateSpan(ToolView& view, const std::vector<Point>& points, std::initi
 
 } // namespace
 
-model::Rect PointListBounds(const std::vector<Point>& points) {
+model::Rect PointListBounds(std::span<const Point> points) {
     model::Rect r{points.front().x, points.front().y, points.front().x, points.front().y};
     for (const Point& p : points) {
         r.left = std::min(r.left, p.x);

@@ -10,12 +10,13 @@
 #include "tools/ShapeTool.h"
 #include "tools/Tool.h"
 
+#include <span>
 #include <vector>
 
 namespace quillet::tools {
 
 // The smallest rectangle holding every point, edges included; points is not empty.
-model::Rect PointListBounds(const std::vector<model::Point>& points);
+model::Rect PointListBounds(std::span<const model::Point> points);
 
 // Adds a point to a collection. A collection that already holds the most points a point list can
 // take (model::kMaxPointCount), or that cannot grow for want of memory, beeps and drops the

@@ -19,7 +19,8 @@ std::uintptr_t Address(const DrawObject& o) {
 }
 
 // Where an object's geometry block lies, or null for geometry held in the object itself, and the
-// bytes its place in an arena takes (after the block's 8-byte header, rounded up to 8 bytes).
+// bytes its place in an arena takes (after the block's 8-byte header, rounded up to 8 bytes),
+// with the place of a point list's points that follows it.
 std::uintptr_t BlockAddress(const DrawObject& o) {
     return VisitGeometry(o, [](const auto& g) -> std::uintptr_t {
         using G = std::decay_t<decltype(g)>;
@@ -29,7 +30,11 @@ std::uintptr_t BlockAddress(const DrawObject& o) {
 std::size_t BlockPlaceBytes(const DrawObject& o) {
     return VisitGeometry(o, [](const auto& g) -> std::size_t {
         using G = std::decay_t<decltype(g)>;
-        return 8 + (sizeof(G) + 7) / 8 * 8;
+        std::size_t points = 0;
+        if constexpr (std::is_same_v<G, PointListGeometry>) {
+            points = g.points.empty() ? 0 : 8 + (4 * g.points.size() + 7) / 8 * 8;
+        }
+        return 8 + (sizeof(G) + 7) / 8 * 8 + points;
     });
 }
 
@@ -114,6 +119,9 @@ protected:
             VisitGeometry(*o, [&](auto& g) {
                 if constexpr (requires { g.box; }) {
                     g.box = {static_cast<std::int16_t>(i), 0, 100, 100};
+                }
+                if constexpr (requires { g.points; }) {
+                    g.points.assign(static_cast<std::size_t>(1 + i % 4), Point{0, 100});
                 }
             });
             doc->objects.pushBack(std::move(o));

@@ -159,7 +159,9 @@ TEST_F(RendererPixelTest, APartialRepaintOfEveryDashedObjectGivesThePixelsOfAWho
         ObjectType type;
     };
     const Rect box{90, 120, 1320, 1290};
-    const auto points = [&](DrawObject& o) { o.as<PointListGeometry>() = {{90, 120, 1290, 1290}, zigzag}; };
+    const auto points = [&](DrawObject& o) {
+        o.as<PointListGeometry>() = {{90, 120, 1290, 1290}, PointArray(zigzag)};
+    };
     const auto arc = [&](DrawObject& o) { o.as<ArcGeometry>() = {box, {1320, 300}, {90, 1290}}; };
     const std::vector<Figure> figures = {
         {"line",

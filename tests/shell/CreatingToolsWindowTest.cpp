@@ -17,7 +17,10 @@ using tools::ToolId;
 class CreatingToolsWindowTest : public quillet::testing::DrawingWindowTest {
 public:
     void pick(ToolId tool) { window->view()->selectTool(tool); }
-    std::vector<Point> points(const model::DrawObject& o) { return o.as<model::PointListGeometry>().points; }
+    std::vector<Point> points(const model::DrawObject& o) {
+        const auto& points = o.as<model::PointListGeometry>().points;
+        return {points.begin(), points.end()};
+    }
     void undo() {
         frame->dispatchCommand(shell::CommandId::Undo);
         QApplication::processEvents();
