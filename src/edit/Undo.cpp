@@ -348,8 +348,9 @@ void UndoHeldDeletion(EditView& view, UndoRecord& record) {
     }
 }
 
-// The first Undo of a change: the objects as they were are read from the record's stream (their
-// blocks from the view's allocator) and exchanged for the selection, which the record then holds
+// The first Undo of a change: the objects as they were are read from the record's stream (over
+// the record's unwanted objects while it has any, the others in blocks from the view's allocator)
+// and exchanged for the selection, which the record then holds
 // in place of the stream; every later Undo exchanges the two sets of objects themselves. When a
 // style table has no room for the stream's styles, or memory is exhausted, it says so and changes
 // nothing.
@@ -361,6 +362,7 @@ void UndoChangeFromStream(EditView& view, UndoRecord& record) {
         model::StreamReadOptions options;
         options.selectedValue = 1;
         options.blocks = &view.allocator();
+        options.reuse = &record.unwanted;
         try {
             auto read = model::ReadObjectStream(in, document, options);
             if (!read.ok()) {
@@ -449,11 +451,34 @@ std::optional<Snapshot> TakeSnapshot(EditView& view, std::vector<std::uint8_t>* 
     return snapshot;
 }
 
+// The objects the record holds and those it keeps unwanted, taken out of it as one list; when
+// memory to join them is exhausted the held ones are freed.
+model::ObjectList TakeUnwanted(UndoRecord& record) {
+    model::ObjectList unwanted = std::move(record.unwanted);
+    if (record.held) {
+        try {
+            if (unwanted.empty()) {
+                unwanted = std::move(record.held->objects);
+            } else {
+                unwanted.spliceBack(std::move(record.held->objects));
+            }
+        } catch (const std::bad_alloc&) {
+        }
+        record.held.reset();
+    }
+    return unwanted;
+}
+
 void Record(EditView& view, UndoKind kind) {
-    // The storage of the record this one replaces takes the snapshot when it is large enough.
+    // The storage of the record this one replaces takes the snapshot when it is large enough, and
+    // a change's record keeps the objects it held, for the Undo of the change to read over.
     UndoRecord& replaced = view.undoRecord();
     std::vector<std::uint8_t> old =
         std::move(replaced.buffer.capacity() >= replaced.spare.capacity() ? replaced.buffer : replaced.spare);
+    model::ObjectList unwanted;
+    if (kind == UndoKind::Changed) {
+        unwanted = TakeUnwanted(replaced);
+    }
     DiscardUndo(view);
     auto snapshot = TakeSnapshot(view, &old);
     if (!snapshot) {
@@ -464,6 +489,7 @@ void Record(EditView& view, UndoKind kind) {
     record.kind = kind;
     record.buffer = std::move(snapshot->buffer);
     record.objects = snapshot->objects;
+    record.unwanted = std::move(unwanted);
 }
 
 } // namespace
@@ -486,6 +512,7 @@ void DiscardUndo(EditView& view) {
     record.kind = UndoKind::None;
     record.objects = 0;
     record.held.reset();
+    record.unwanted.clear();
     std::vector<std::uint8_t>().swap(record.buffer);
     std::vector<std::uint8_t>().swap(record.spare);
 }
@@ -548,7 +575,14 @@ void RecordChanged(EditView& view) {
 }
 
 std::unique_ptr<HeldObjects> TakeHeldObjects(EditView& view) {
-    return std::move(view.undoRecord().held);
+    UndoRecord& record = view.undoRecord();
+    if (record.held && !record.unwanted.empty()) {
+        try {
+            record.held->objects.spliceBack(std::move(record.unwanted));
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    return std::move(record.held);
 }
 
 void RecordPastedOver(EditView& view, std::unique_ptr<HeldObjects> held) {

@@ -37,6 +37,10 @@ struct UndoRecord {
     // its Undo) or an Undo of a change took out (after the next, those it brought back), in place
     // of a stream; null when the record holds a stream.
     std::unique_ptr<HeldObjects> held;
+    // For a change's record, the objects the record it replaced held, no longer wanted: the first
+    // Undo reads the stream over their nodes and buffers instead of freeing them and making new
+    // ones (those left over stay here); empty otherwise.
+    model::ObjectList unwanted;
 };
 
 } // namespace quillet::edit

@@ -392,18 +392,26 @@ TEST_F(UndoTest, HeldClearUndoesAsAStreamOfItsObjectsWould) {
 // A change whose record holds the objects themselves once undone leaves what a record that keeps
 // their stream throughout leaves (a Paste's of the selection, when nothing on the clipboard is
 // understood, does) at every Undo: with the styles reclaimed and reused after the change, an
-// unchanged object selected besides, and the styles reclaimed again.
+// unchanged object selected besides, and a second change, whose Undo reads over the objects the
+// first one's record held.
 TEST_F(UndoTest, HeldChangeUndoesAsAStreamOfItsObjectsWould) {
     SharedStyles otherShared{realiser}; // each drawing's slots are numbered alike
     ClearedDrawing streamed(shared, prompter);
     ClearedDrawing held(otherShared, prompter);
-    RecordPasted(streamed.view);
-    RecordChanged(held.view);
-    for (ClearedDrawing* d : {&streamed, &held}) {
-        d->change();
-        d->reuseStyles();
-    }
-    for (int round = 0; round < 6; ++round) {
+    const auto changeBoth = [&] {
+        RecordPasted(streamed.view);
+        RecordChanged(held.view);
+        for (ClearedDrawing* d : {&streamed, &held}) {
+            d->change();
+            d->reuseStyles();
+        }
+    };
+    changeBoth();
+    for (int round = 0; round < 8; ++round) {
+        if (round == 5) {
+            changeBoth();
+            EXPECT_EQ(held.view.record.unwanted.size(), 5u);
+        }
         for (ClearedDrawing* d : {&streamed, &held}) {
             if (round == 2) {
                 SetSelected(d->view, d->doc->objects.back(), true);
@@ -418,7 +426,7 @@ TEST_F(UndoTest, HeldChangeUndoesAsAStreamOfItsObjectsWould) {
         EXPECT_EQ(UndoKindOf(held.view), UndoKind::Changed);
         ASSERT_TRUE(held.view.record.held);
     }
-    EXPECT_EQ(held.doc->objects.size(), 6u);
+    EXPECT_EQ(held.doc->objects.size(), 5u); // the box selected besides left at the fifth Undo
     EXPECT_TRUE(prompter.questions().empty());
 }
 
@@ -615,6 +623,28 @@ TEST_F(UndoTest, ChangeUndoneTwiceMoreNeedsNoNewMemory) {
     EXPECT_TRUE(prompter.questions().empty());
     DiscardUndo(view);
     EXPECT_EQ(view.record.spare.capacity(), 0u);
+}
+
+// The record of a change that follows an undone one keeps the objects the earlier record held,
+// and its Undo reads over them: it needs no new memory.
+TEST_F(UndoTest, AChangeAfterAnUndoneOneIsUndoneOverTheObjectsHeldBefore) {
+    DrawObject& a = Box(R(0, 0, 10, 10), 1);
+    SetSelected(view, a, true);
+    RecordChanged(view);
+    doc->objects.front().as<BoxGeometry>().box = R(5, 5, 15, 15);
+    UndoCommand(view);
+    RecordChanged(view);
+    EXPECT_EQ(view.record.unwanted.size(), 1u);
+    doc->objects.front().as<BoxGeometry>().box = R(7, 7, 17, 17);
+    {
+        ExhaustedMemory exhausted(view);
+        UndoCommand(view);
+    }
+    EXPECT_TRUE(prompter.questions().empty());
+    EXPECT_EQ(Boxes(), std::vector<Rect>{R(0, 0, 10, 10)});
+    EXPECT_TRUE(view.record.unwanted.empty());
+    UndoCommand(view);
+    EXPECT_EQ(Boxes(), std::vector<Rect>{R(7, 7, 17, 17)});
 }
 
 struct SpareCase {
