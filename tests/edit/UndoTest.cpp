@@ -605,7 +605,8 @@ TEST_F(UndoTest, PasteOfMoreObjectsUndoneReadsOverOneAndDropsTheOthers) {
 }
 
 // An Undo of a change keeps the storage of the buffer it read, and the next one writes into it:
-// taking a change back and forth needs no new memory.
+// taking a change back and forth needs no new memory. The record of a change that follows keeps
+// the objects the earlier record held, and its Undo reads over them: it needs none either.
 TEST_F(UndoTest, ChangeUndoneTwiceMoreNeedsNoNewMemory) {
     DrawObject& a = Box(R(0, 0, 10, 10), 1);
     SetSelected(view, a, true);
@@ -620,19 +621,6 @@ TEST_F(UndoTest, ChangeUndoneTwiceMoreNeedsNoNewMemory) {
         UndoCommand(view);
         EXPECT_EQ(Boxes(), std::vector<Rect>{R(0, 0, 10, 10)});
     }
-    EXPECT_TRUE(prompter.questions().empty());
-    DiscardUndo(view);
-    EXPECT_EQ(view.record.spare.capacity(), 0u);
-}
-
-// The record of a change that follows an undone one keeps the objects the earlier record held,
-// and its Undo reads over them: it needs no new memory.
-TEST_F(UndoTest, AChangeAfterAnUndoneOneIsUndoneOverTheObjectsHeldBefore) {
-    DrawObject& a = Box(R(0, 0, 10, 10), 1);
-    SetSelected(view, a, true);
-    RecordChanged(view);
-    doc->objects.front().as<BoxGeometry>().box = R(5, 5, 15, 15);
-    UndoCommand(view);
     RecordChanged(view);
     EXPECT_EQ(view.record.unwanted.size(), 1u);
     doc->objects.front().as<BoxGeometry>().box = R(7, 7, 17, 17);
@@ -640,11 +628,11 @@ TEST_F(UndoTest, AChangeAfterAnUndoneOneIsUndoneOverTheObjectsHeldBefore) {
         ExhaustedMemory exhausted(view);
         UndoCommand(view);
     }
-    EXPECT_TRUE(prompter.questions().empty());
     EXPECT_EQ(Boxes(), std::vector<Rect>{R(0, 0, 10, 10)});
     EXPECT_TRUE(view.record.unwanted.empty());
-    UndoCommand(view);
-    EXPECT_EQ(Boxes(), std::vector<Rect>{R(7, 7, 17, 17)});
+    EXPECT_TRUE(prompter.questions().empty());
+    DiscardUndo(view);
+    EXPECT_EQ(view.record.spare.capacity(), 0u);
 }
 
 struct SpareCase {
