@@ -350,10 +350,9 @@ void UndoHeldDeletion(EditView& view, UndoRecord& record) {
 
 // The first Undo of a change: the objects as they were are read from the record's stream (over
 // the record's unwanted objects while it has any, the others in blocks from the view's allocator)
-// and exchanged for the selection, which the record then holds
-// in place of the stream; every later Undo exchanges the two sets of objects themselves. When a
-// style table has no room for the stream's styles, or memory is exhausted, it says so and changes
-// nothing.
+// and exchanged for the selection, which the record then holds in place of the stream; every
+// later Undo exchanges the two sets of objects themselves. When a style table has no room for the
+// stream's styles, or memory is exhausted, it says so and changes nothing.
 void UndoChangeFromStream(EditView& view, UndoRecord& record) {
     DrawingDocument& document = view.document();
     model::ObjectList earlier;

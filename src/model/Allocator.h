@@ -1,9 +1,10 @@
 #pragma once
 // Where the operations that must survive exhausted memory get their memory: the objects the
-// tools make, the buffers Undo keeps and the arena blocks of the objects an Undo reads back. A view hands its
-// operations one allocator (see edit::EditView): the program's allocates plainly; a test's can refuse, which
-// is how the out-of-memory paths are reached. A refusal is reported as exhausted memory is, by throwing
-// std::bad_alloc; the caller catches it and goes on without the memory.
+// tools make, the buffers Undo keeps and the arena blocks of the objects an Undo reads back. A
+// view hands its operations one allocator (see edit::EditView): the program's allocates plainly;
+// a test's can refuse, which is how the out-of-memory paths are reached. A refusal is reported as
+// exhausted memory is, by throwing std::bad_alloc; the caller catches it and goes on without the
+// memory.
 
 #include "model/ObjectPtr.h"
 #include "model/ObjectType.h"
