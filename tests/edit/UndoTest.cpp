@@ -392,8 +392,8 @@ TEST_F(UndoTest, HeldClearUndoesAsAStreamOfItsObjectsWould) {
 // A change whose record holds the objects themselves once undone leaves what a record that keeps
 // their stream throughout leaves (a Paste's of the selection, when nothing on the clipboard is
 // understood, does) at every Undo: with the styles reclaimed and reused after the change, an
-// unchanged object selected besides, and a second change, whose Undo reads over the objects the
-// first one's record held.
+// unchanged object selected besides, a second change, whose Undo reads over the objects the first
+// one's record held, and nothing selected.
 TEST_F(UndoTest, HeldChangeUndoesAsAStreamOfItsObjectsWould) {
     SharedStyles otherShared{realiser}; // each drawing's slots are numbered alike
     ClearedDrawing streamed(shared, prompter);
@@ -417,16 +417,25 @@ TEST_F(UndoTest, HeldChangeUndoesAsAStreamOfItsObjectsWould) {
                 SetSelected(d->view, d->doc->objects.back(), true);
             } else if (round == 4) {
                 d->reuseStyles();
+            } else if (round == 6) {
+                for (DrawObject& o : d->doc->objects) {
+                    SetSelected(d->view, o, false);
+                }
             }
             d->clearLog();
             d->doc->modified = 0;
             UndoCommand(d->view);
         }
+        if (round == 7) {
+            // A stream of no objects deletes the selection and leaves its styles in the tables; the
+            // held record's exchange frees them.
+            ReclaimStyles(*streamed.doc);
+        }
         EXPECT_EQ(held.state(), streamed.state()) << "Undo " << round + 1;
         EXPECT_EQ(UndoKindOf(held.view), UndoKind::Changed);
         ASSERT_TRUE(held.view.record.held);
     }
-    EXPECT_EQ(held.doc->objects.size(), 5u); // the box selected besides left at the fifth Undo
+    EXPECT_EQ(held.doc->objects.size(), 5u); // the last Undo took out what the one before brought
     EXPECT_TRUE(prompter.questions().empty());
 }
 
