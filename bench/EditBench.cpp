@@ -1,6 +1,6 @@
 // Editing benchmarks at 10,000 and 100,000 mixed objects: a marquee that takes every object, a
 // group move of the whole selection, one Shift-click, Clear of everything and the Undo of that,
-// the Undo of a move of everything,
+// the Undo of a move of everything (every Undo after the first, and the first alone),
 // Copy of everything (the objects' block), a Paste of it that replaces everything and the Undo of
 // that Paste, Bring To
 // Front and Send To Back of half the objects, and Rotate Right of everything.
@@ -100,6 +100,23 @@ void BM_UndoMoveAll(benchmark::State& state) {
     }
 }
 
+// The first Undo after a group move of everything, with no earlier record (the record and the
+// move are not timed).
+void BM_UndoMoveOnce(benchmark::State& state) {
+    EditFixture f(Count(state));
+    for (auto _ : state) {
+        state.PauseTiming();
+        DiscardUndo(f.view);
+        RecordChanged(f.view);
+        quillet::bench::MoveSelection(f.view, 90);
+        state.ResumeTiming();
+        UndoCommand(f.view);
+    }
+    if (f.doc->objects.size() != Count(state) || CountSelected(*f.doc) != Count(state)) {
+        state.SkipWithError("the undo did not restore every object");
+    }
+}
+
 // Copy of every object: its count, stream and bounds.
 void BM_CopyAll(benchmark::State& state) {
     EditFixture f(Count(state));
@@ -170,6 +187,7 @@ BENCHMARK(BM_ShiftClick) QUILLET_SIZES;
 BENCHMARK(BM_ClearAll) QUILLET_SIZES;
 BENCHMARK(BM_UndoClearAll) QUILLET_SIZES;
 BENCHMARK(BM_UndoMoveAll) QUILLET_SIZES;
+BENCHMARK(BM_UndoMoveOnce) QUILLET_SIZES;
 BENCHMARK(BM_CopyAll) QUILLET_SIZES;
 BENCHMARK(BM_PasteAll) QUILLET_SIZES;
 BENCHMARK(BM_UndoPasteAll) QUILLET_SIZES;

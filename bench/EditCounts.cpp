@@ -1,7 +1,8 @@
 // One editing operation at a given size, for counting instructions under callgrind
 // (bench/edit_instruction_ratios.sh): edit_counts OP N RUN, where RUN 0 only builds the drawing.
-// OP: marquee, move, click, clear, undo, undomove, front (Bring To Front of half the objects),
-// rotate, copy, paste (of everything over everything), repaste (a paste over a paste), undopaste.
+// OP: marquee, move, click, clear, undo, undomove, redomove (the Undo after that), front (Bring To Front of
+// half the objects), rotate, copy, paste (of everything over everything), repaste (a paste over a paste),
+// undopaste.
 
 #include "EditFixture.h"
 #include "edit/ArrangeOrder.h"
@@ -16,10 +17,11 @@
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr,
-                     "usage: edit_counts "
-                     "marquee|move|click|clear|undo|undomove|front|rotate|copy|paste|repaste|undopaste N "
-                     "RUN\n");
+        std::fprintf(
+            stderr,
+            "usage: edit_counts "
+            "marquee|move|click|clear|undo|undomove|redomove|front|rotate|copy|paste|repaste|undopaste N "
+            "RUN\n");
         return 2;
     }
     const std::string op = argv[1];
@@ -30,9 +32,12 @@ int main(int argc, char** argv) {
     const auto state = quillet::bench::NoPicture(*f.doc);
     if (op == "undo") {
         quillet::edit::ClearSelection(f.view); // part of the setup
-    } else if (op == "undomove") {
+    } else if (op == "undomove" || op == "redomove") {
         quillet::edit::RecordChanged(f.view); // the setup: everything moved
         quillet::bench::MoveSelection(f.view, 90);
+        if (op == "redomove") {
+            quillet::edit::UndoCommand(f.view); // and the move undone
+        }
     } else if (op == "paste") {
         quillet::edit::CopySelection(f.view, state, clipboard); // the setup: everything copied
     } else if (op == "undopaste" || op == "repaste") {
@@ -61,7 +66,7 @@ int main(int argc, char** argv) {
         quillet::edit::SelectGroupMembers(f.view, middle);
     } else if (op == "clear") {
         quillet::edit::ClearSelection(f.view);
-    } else if (op == "undo" || op == "undomove" || op == "undopaste") {
+    } else if (op == "undo" || op == "undomove" || op == "redomove" || op == "undopaste") {
         quillet::edit::UndoCommand(f.view);
     } else if (op == "front") {
         quillet::edit::BringToFront(f.view);

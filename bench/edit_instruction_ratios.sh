@@ -10,7 +10,7 @@ count() {
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 printf '%-8s %16s %16s %7s\n' operation "10000 objects" "100000 objects" ratio
-for op in marquee move click clear undo undomove front rotate copy paste repaste undopaste; do
+for op in marquee move click clear undo undomove redomove front rotate copy paste repaste undopaste; do
   small=$(( $(count "$op" 10000 1) - $(count "$op" 10000 0) ))
   large=$(( $(count "$op" 100000 1) - $(count "$op" 100000 0) ))
   printf '%-8s %16d %16d %7s\n' "$op" "$small" "$large" "$(awk -v a="$large" -v b="$small" 'BEGIN{printf "%.2f", a/b}')"

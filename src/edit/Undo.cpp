@@ -200,14 +200,17 @@ void ForgetStoredHandles(DrawObject& object) {
     }
 }
 
+// Says why objects an Undo would bring back stay away (reason: "the drawing already holds ...").
+void ShowCannotBringBack(EditView& view, const std::string& reason) {
+    view.prompter().ask("Quillet", "The objects cannot be brought back: " + reason + ".",
+                        platform::PromptButtons::Ok, platform::PromptIcon::Exclamation);
+}
+
 // Finds or adds the held objects' styles in the drawing; when a table has no room, says so and
 // returns false, changing nothing.
 bool ResolveHeldStyles(EditView& view, HeldObjects& held) {
     if (const auto full = held.styles.resolve(view.document(), held.objects)) {
-        view.prompter().ask("Quillet",
-                            "The objects cannot be brought back: the drawing already holds 256 " +
-                                std::string(*full) + " styles.",
-                            platform::PromptButtons::Ok, platform::PromptIcon::Exclamation);
+        ShowCannotBringBack(view, "the drawing already holds 256 " + std::string(*full) + " styles");
         return false;
     }
     return true;
@@ -223,17 +226,14 @@ model::Rect ReadyToReturn(const DrawingDocument& document, const model::HeldStyl
     return model::ObjectBounds(object);
 }
 
-// Puts the held objects back in front, selected, their styles found again, and holds the selection
-// they replace in their place. When a style table has no room for their styles, or memory for
-// the exchange is exhausted, it says so and changes nothing.
-void ExchangeHeld(EditView& view, UndoRecord& record) {
+// Takes the selection out into new held objects and puts incoming in front of the others in its
+// place, selected: ready readies each incoming object and gives its bounds. The use of styles is
+// counted by the objects that stay as the selection leaves and by the incoming ones as they come;
+// the change is told once, when all is done, and not at all when no object came or went. When
+// memory for the exchange is exhausted it says so, changes nothing and returns null.
+template <class Ready>
+std::unique_ptr<HeldObjects> ExchangeSelection(EditView& view, model::ObjectList& incoming, Ready ready) {
     DrawingDocument& document = view.document();
-    HeldObjects& held = *record.held;
-    if (!ResolveHeldStyles(view, held)) {
-        return;
-    }
-    // The use of styles is counted by the objects that stay as the selection leaves and by the
-    // held ones as they come back; the change is told once, when all is done.
     std::unique_ptr<HeldObjects> taken;
     try {
         taken = std::make_unique<HeldObjects>();
@@ -244,21 +244,39 @@ void ExchangeHeld(EditView& view, UndoRecord& record) {
     } catch (const std::bad_alloc&) {
         model::ReclaimStyles(document);
         ShowUndoMemoryError(view);
-        return;
+        return nullptr;
     }
     std::size_t count = 0;
     model::Rect bounds{};
-    for (DrawObject& object : held.objects) {
-        const model::Rect r = ReadyToReturn(document, held.styles, object);
+    for (DrawObject& object : incoming) {
+        const model::Rect r = ready(object);
         model::CountStyleUsers(document, object);
         bounds = count == 0 ? r : model::Enclosing(bounds, r);
         ++count;
         view.invalidateObjectArea(object);
     }
-    document.objects.spliceFront(std::move(held.objects));
+    document.objects.spliceFront(std::move(incoming));
     model::FinishStyleReclaim(document);
-    record.held = std::move(taken);
-    SelectRestored(view, count, bounds);
+    if (count > 0 || !taken->objects.empty()) {
+        SelectRestored(view, count, bounds);
+    }
+    return taken;
+}
+
+// Puts the held objects back in front, selected, their styles found again, and holds the selection
+// they replace in their place. When a style table has no room for their styles, or memory for
+// the exchange is exhausted, it says so and changes nothing.
+void ExchangeHeld(EditView& view, UndoRecord& record) {
+    HeldObjects& held = *record.held;
+    if (!ResolveHeldStyles(view, held)) {
+        return;
+    }
+    const DrawingDocument& document = view.document();
+    auto taken = ExchangeSelection(
+        view, held.objects, [&](DrawObject& object) { return ReadyToReturn(document, held.styles, object); });
+    if (taken) {
+        record.held = std::move(taken);
+    }
 }
 
 bool HoldsObjects(const std::vector<std::uint8_t>& buffer) {
@@ -330,6 +348,46 @@ void UndoHeldDeletion(EditView& view, UndoRecord& record) {
     }
 }
 
+// The first Undo of a change: the objects as they were are read from the record's stream (over
+// the record's unwanted objects while it has any, the others in blocks from the view's allocator)
+// and exchanged for the selection, which the record then holds in place of the stream; every
+// later Undo exchanges the two sets of objects themselves. When a style table has no room for the
+// stream's styles, or memory is exhausted, it says so and changes nothing.
+void UndoChangeFromStream(EditView& view, UndoRecord& record) {
+    DrawingDocument& document = view.document();
+    model::ObjectList earlier;
+    if (HoldsObjects(record.buffer)) {
+        model::ByteReader in(StreamOf(record.buffer));
+        model::StreamReadOptions options;
+        options.selectedValue = 1;
+        options.blocks = &view.allocator();
+        options.reuse = &record.unwanted;
+        try {
+            auto read = model::ReadObjectStream(in, document, options);
+            if (!read.ok()) {
+                // The styles a refused read added before it stopped go again.
+                model::ReclaimStyles(document);
+                ShowCannotBringBack(view, read.error().message);
+                return;
+            }
+            earlier = read.take();
+        } catch (const std::bad_alloc&) {
+            model::ReclaimStyles(document);
+            ShowUndoMemoryError(view);
+            return;
+        }
+    }
+    auto taken = ExchangeSelection(view, earlier,
+                                   [](const DrawObject& object) { return model::ObjectBounds(object); });
+    if (!taken) {
+        return;
+    }
+    record.held = std::move(taken);
+    record.spare = std::move(record.buffer); // its storage, for the next snapshot
+    record.buffer = {};
+    record.objects = 0;
+}
+
 struct Snapshot {
     std::vector<std::uint8_t> buffer;
     std::size_t objects = 0;
@@ -392,9 +450,34 @@ std::optional<Snapshot> TakeSnapshot(EditView& view, std::vector<std::uint8_t>* 
     return snapshot;
 }
 
+// The objects the record holds and those it keeps unwanted, taken out of it as one list; when
+// memory to join them is exhausted the held ones are freed.
+model::ObjectList TakeUnwanted(UndoRecord& record) {
+    model::ObjectList unwanted = std::move(record.unwanted);
+    if (record.held) {
+        try {
+            if (unwanted.empty()) {
+                unwanted = std::move(record.held->objects);
+            } else {
+                unwanted.spliceBack(std::move(record.held->objects));
+            }
+        } catch (const std::bad_alloc&) {
+        }
+        record.held.reset();
+    }
+    return unwanted;
+}
+
 void Record(EditView& view, UndoKind kind) {
-    // The storage of the record this one replaces takes the snapshot when it is large enough.
-    std::vector<std::uint8_t> old = std::move(view.undoRecord().buffer);
+    // The storage of the record this one replaces takes the snapshot when it is large enough, and
+    // a change's record keeps the objects it held, for the Undo of the change to read over.
+    UndoRecord& replaced = view.undoRecord();
+    std::vector<std::uint8_t> old =
+        std::move(replaced.buffer.capacity() >= replaced.spare.capacity() ? replaced.buffer : replaced.spare);
+    model::ObjectList unwanted;
+    if (kind == UndoKind::Changed) {
+        unwanted = TakeUnwanted(replaced);
+    }
     DiscardUndo(view);
     auto snapshot = TakeSnapshot(view, &old);
     if (!snapshot) {
@@ -405,6 +488,7 @@ void Record(EditView& view, UndoKind kind) {
     record.kind = kind;
     record.buffer = std::move(snapshot->buffer);
     record.objects = snapshot->objects;
+    record.unwanted = std::move(unwanted);
 }
 
 } // namespace
@@ -427,6 +511,7 @@ void DiscardUndo(EditView& view) {
     record.kind = UndoKind::None;
     record.objects = 0;
     record.held.reset();
+    record.unwanted.clear();
     std::vector<std::uint8_t>().swap(record.buffer);
     std::vector<std::uint8_t>().swap(record.spare);
 }
@@ -489,7 +574,14 @@ void RecordChanged(EditView& view) {
 }
 
 std::unique_ptr<HeldObjects> TakeHeldObjects(EditView& view) {
-    return std::move(view.undoRecord().held);
+    UndoRecord& record = view.undoRecord();
+    if (record.held && !record.unwanted.empty()) {
+        try {
+            record.held->objects.spliceBack(std::move(record.unwanted));
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    return std::move(record.held);
 }
 
 void RecordPastedOver(EditView& view, std::unique_ptr<HeldObjects> held) {
@@ -504,7 +596,7 @@ void UndoCommand(EditView& view) {
         return;
     }
     UndoRecord& record = view.undoRecord();
-    if (record.kind == UndoKind::Pasted && record.held) {
+    if ((record.kind == UndoKind::Pasted || record.kind == UndoKind::Changed) && record.held) {
         ExchangeHeld(view, record);
         return;
     }
@@ -538,8 +630,10 @@ void UndoCommand(EditView& view) {
             SetUndone(record.buffer, 0);
         }
         return;
-    case UndoKind::Pasted:
-    case UndoKind::Changed: {
+    case UndoKind::Changed:
+        UndoChangeFromStream(view, record);
+        return;
+    case UndoKind::Pasted: {
         auto present = TakeSnapshot(view, &record.spare);
         if (!present) {
             ShowUndoMemoryError(view);

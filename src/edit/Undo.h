@@ -32,7 +32,8 @@ void RecordChanged(EditView& view);
 // that holds them themselves (Undo puts them back as a snapshot's Undo would). Without memory for
 // the record it shows the message, deletes the selection and leaves no record.
 void ClearIntoRecord(EditView& view);
-// The objects the view's record holds (a Paste's or a Clear's), taken out of it; null when it holds none.
+// The objects the view's record holds (a Paste's, a Clear's or an undone change's, with those it
+// keeps unwanted), taken out of it; null when it holds none.
 std::unique_ptr<HeldObjects> TakeHeldObjects(EditView& view);
 // A Paste's record of the objects it took out in place of a snapshot (held holds them).
 void RecordPastedOver(EditView& view, std::unique_ptr<HeldObjects> held);

@@ -2,6 +2,8 @@
 
 #include "model/DrawObject.h"
 
+#include <new>
+
 namespace quillet::model {
 
 namespace {
@@ -14,6 +16,7 @@ public:
         buffer.reserve(bytes);
         return buffer;
     }
+    void* newArenaBlock(std::size_t bytes) override { return ::operator new(bytes); }
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "model/ObjectArena.h"
 
+#include "model/Allocator.h"
 #include "model/DrawObject.h"
 
 #include <sanitizer/asan_interface.h>
@@ -44,8 +45,8 @@ struct ObjectArena::Block {
 
     std::byte* base() { return reinterpret_cast<std::byte*>(this); }
 
-    static Block* create(std::size_t bytes) {
-        void* memory = ::operator new(bytes);
+    static Block* create(std::size_t bytes, Allocator* allocator) {
+        void* memory = allocator != nullptr ? allocator->newArenaBlock(bytes) : ::operator new(bytes);
         auto* block = new (memory) Block;
         block->bytes = bytes;
         block->used = kFirstPlace;
@@ -94,7 +95,7 @@ ObjectArena::~ObjectArena() {
 void ObjectArena::startBlock(Run& run, std::size_t atLeast) {
     const std::size_t planned = run.block == nullptr ? kFirstBlockBytes : run.nextBlockBytes;
     const std::size_t bytes = std::max(planned, Block::kFirstPlace + atLeast);
-    Block* fresh = Block::create(bytes);
+    Block* fresh = Block::create(bytes, m_blocks);
     if (run.block != nullptr) {
         run.block->release();
     }

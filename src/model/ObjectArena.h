@@ -18,9 +18,13 @@
 
 namespace quillet::model {
 
+class Allocator;
+
 class ObjectArena {
 public:
     ObjectArena() = default;
+    // An arena whose blocks come from the allocator (null: plainly).
+    explicit ObjectArena(Allocator* blocks) : m_blocks(blocks) {}
     ~ObjectArena();
     ObjectArena(const ObjectArena&) = delete;
     ObjectArena& operator=(const ObjectArena&) = delete;
@@ -42,9 +46,10 @@ private:
         Block* block = nullptr;
         std::size_t nextBlockBytes = 0;
     };
-    static std::byte* take(Run& run, std::size_t bytes, std::size_t& offset);
-    static void startBlock(Run& run, std::size_t atLeast);
+    std::byte* take(Run& run, std::size_t bytes, std::size_t& offset);
+    void startBlock(Run& run, std::size_t atLeast);
 
+    Allocator* m_blocks = nullptr;
     Run m_objects;
     Run m_geometry;
 };

@@ -212,7 +212,7 @@ std::uint64_t BrushKey(const BrushEntry& e) {
 class StreamReader {
 public:
     StreamReader(ByteReader& in, DrawingDocument& target, const StreamReadOptions& options)
-        : m_in(in), m_target(target), m_options(options) {}
+        : m_in(in), m_target(target), m_options(options), m_arena(options.blocks) {}
 
     // Reads one list into out (appending), records to the next word 0. inList: the list being
     // read, or members put in its place, rather than a symbol's children.

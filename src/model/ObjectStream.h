@@ -16,6 +16,7 @@
 
 namespace quillet::model {
 
+class Allocator;
 class DrawingDocument;
 class DrawObject;
 
@@ -111,6 +112,8 @@ struct StreamReadOptions {
     // from its front as the records come (the rest are made anew); those left stay in it. A
     // refused read frees those it took.
     ObjectList* reuse = nullptr;
+    // Where the blocks of the objects made take their memory (null: plainly).
+    Allocator* blocks = nullptr;
 };
 
 // Appends the records of the list (every object, or only the selected ones) with coordinates

@@ -5,7 +5,9 @@
 #include "model/ByteWriter.h"
 #include "model/DrawObject.h"
 #include "model/DrawingDocument.h"
+#include "model/DrawingFile.h"
 #include "model/ObjectOperations.h"
+#include "model/ObjectRecordCodec.h"
 #include "model/ObjectStream.h"
 #include "model/SharedStyles.h"
 #include "model/StyleTables.h"
@@ -13,6 +15,8 @@
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quillet::edit {
 namespace {
@@ -263,6 +267,18 @@ struct ClearedDrawing {
             batch.set(*o, true);
         }
         batch.finish();
+        // What decides an invalidated area: the object's type, whether it has a pen, its geometry.
+        view.onObjectArea = [this](const DrawObject& o) {
+            std::vector<std::uint8_t> bytes;
+            ByteWriter out(bytes);
+            WritePayload(out, o, 0, 0);
+            areas.push_back(std::to_string(static_cast<int>(o.type)) + (o.pen != 0 ? "p" : "") +
+                            std::string(bytes.begin(), bytes.end()));
+        };
+    }
+    void clearLog() {
+        view.clearLog();
+        areas.clear();
     }
     // Frees the styles only the cleared objects used and takes one of their places with another.
     void reuseStyles() {
@@ -270,12 +286,14 @@ struct ClearedDrawing {
         FindOrAddPen(*doc, 3, 9, 9, 9, 9);
         FindOrAddFont(*doc, "Courier", 8, 0, 0, 0);
     }
-    // Everything the Undo leaves: the objects' bytes and flags, the tables, the selection, and
-    // what was invalidated and told, by position in the list.
+    // Everything the Undo leaves: the objects' bytes and flags, the drawing's file bytes, the
+    // tables with their use counts, the selection, and what was invalidated and whether the change
+    // was told.
     std::string state() const {
         std::vector<std::uint8_t> bytes;
         ByteWriter out(bytes);
         WriteObjectStream(out, *doc, true, 0, 0, doc->objects);
+        WriteDrawing(out, *doc);
         std::string s(bytes.begin(), bytes.end());
         auto positionOf = [&](const DrawObject* o) {
             std::size_t i = 0;
@@ -295,28 +313,52 @@ struct ClearedDrawing {
             const BrushEntry& b = doc->brushTable[i];
             const FontEntry& f = doc->fontTable[i];
             s += " p" + std::to_string(p.dash) + "," + std::to_string(p.width) + "," + std::to_string(p.red) +
-                 "," + std::to_string(p.blue) + "/" + std::to_string(doc->penSlots[i]);
+                 "," + std::to_string(p.blue) + "/" + std::to_string(doc->penSlots[i]) + "x" +
+                 std::to_string(p.useCount);
             s += " b" + std::to_string(b.hatch) + "," + std::to_string(b.green) + "/" +
-                 std::to_string(doc->brushSlots[i]);
-            s += " t" + std::to_string(f.pointSize) + "/" + std::to_string(doc->fontSlots[i]);
+                 std::to_string(doc->brushSlots[i]) + "x" + std::to_string(b.useCount);
+            s += " t" + std::to_string(f.pointSize) + "/" + std::to_string(doc->fontSlots[i]) + "x" +
+                 std::to_string(f.useCount);
         }
         s += " state" + std::to_string(static_cast<int>(doc->selectionState));
         const Rect& r = doc->selectionBounds;
         s += " bounds" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
              std::to_string(r.right) + "," + std::to_string(r.bottom);
         s += " one" + std::to_string(positionOf(doc->selectedObject));
-        for (const DrawObject* o : view.objectAreas) {
-            s += " area" + std::to_string(positionOf(o));
+        // The pending region is the union of the areas, whatever their order.
+        std::vector<std::string> sorted = areas;
+        std::sort(sorted.begin(), sorted.end());
+        for (const std::string& area : sorted) {
+            s += " area" + area;
         }
         for (const Rect& h : view.selectionHandles) {
             s += " handles" + std::to_string(h.left) + "," + std::to_string(h.bottom);
         }
-        s += " changes" + std::to_string(view.changes) + " modified" + std::to_string(doc->modified);
+        s += " told" + std::to_string(view.changes > 0) + " modified" + std::to_string(doc->modified);
         return s;
+    }
+    // Moves the selected objects, gives the boxes a new pen and fill and the text another font.
+    void change() {
+        const std::uint16_t pen = *FindOrAddPen(*doc, 2, 15, 40, 0, 0);
+        const std::uint16_t fill = *FindOrAddBrush(*doc, 0, 0, 0, 40, 0);
+        const std::uint16_t font = *FindOrAddFont(*doc, "Helv", 10, 0, 0, 0);
+        for (DrawObject& o : doc->objects) {
+            if (o.selected == 0) {
+                continue;
+            }
+            MoveObjectBy(view, o, 7, -3);
+            if (o.type == ObjectType::Rectangle) {
+                o.pen = pen;
+                o.fill = fill;
+            } else if (o.type == ObjectType::Text) {
+                o.pen = font;
+            }
+        }
     }
 
     std::unique_ptr<DrawingDocument> doc;
     FakeEditView view;
+    std::vector<std::string> areas; // each invalidated object's area, as it was then
 };
 
 // A Clear whose record holds its objects and one whose record holds their stream leave the same
@@ -336,7 +378,7 @@ TEST_F(UndoTest, HeldClearUndoesAsAStreamOfItsObjectsWould) {
     }
     for (int round = 0; round < 3; ++round) {
         for (ClearedDrawing* d : {&streamed, &held}) {
-            d->view.clearLog();
+            d->clearLog();
             d->doc->modified = 0;
             UndoCommand(d->view);
         }
@@ -345,6 +387,78 @@ TEST_F(UndoTest, HeldClearUndoesAsAStreamOfItsObjectsWould) {
         EXPECT_EQ(UndoKindOf(held.view), UndoKind::Deleted);
     }
     EXPECT_TRUE(prompter.questions().empty());
+}
+
+// A change whose record holds the objects themselves once undone leaves what a record that keeps
+// their stream throughout leaves (a Paste's of the selection, when nothing on the clipboard is
+// understood, does) at every Undo: with the styles reclaimed and reused after the change, an
+// unchanged object selected besides, a second change, whose Undo reads over the objects the first
+// one's record held, and nothing selected.
+TEST_F(UndoTest, HeldChangeUndoesAsAStreamOfItsObjectsWould) {
+    SharedStyles otherShared{realiser}; // each drawing's slots are numbered alike
+    ClearedDrawing streamed(shared, prompter);
+    ClearedDrawing held(otherShared, prompter);
+    const auto changeBoth = [&] {
+        RecordPasted(streamed.view);
+        RecordChanged(held.view);
+        for (ClearedDrawing* d : {&streamed, &held}) {
+            d->change();
+            d->reuseStyles();
+        }
+    };
+    changeBoth();
+    for (int round = 0; round < 8; ++round) {
+        if (round == 5) {
+            changeBoth();
+            EXPECT_EQ(held.view.record.unwanted.size(), 5u);
+        }
+        for (ClearedDrawing* d : {&streamed, &held}) {
+            if (round == 2) {
+                SetSelected(d->view, d->doc->objects.back(), true);
+            } else if (round == 4) {
+                d->reuseStyles();
+            } else if (round == 6) {
+                for (DrawObject& o : d->doc->objects) {
+                    SetSelected(d->view, o, false);
+                }
+            }
+            d->clearLog();
+            d->doc->modified = 0;
+            UndoCommand(d->view);
+        }
+        if (round == 7) {
+            // A stream of no objects deletes the selection and leaves its styles in the tables; the
+            // held record's exchange frees them.
+            ReclaimStyles(*streamed.doc);
+        }
+        EXPECT_EQ(held.state(), streamed.state()) << "Undo " << round + 1;
+        EXPECT_EQ(UndoKindOf(held.view), UndoKind::Changed);
+        ASSERT_TRUE(held.view.record.held);
+    }
+    EXPECT_EQ(held.doc->objects.size(), 5u); // the last Undo took out what the one before brought
+    EXPECT_TRUE(prompter.questions().empty());
+}
+
+// An Undo of a change whose old styles find no room in a full table says so and leaves the changed
+// objects where they are, instead of taking them away and bringing nothing back.
+TEST_F(UndoTest, AChangeWhoseStylesFindNoRoomStaysWithAMessage) {
+    DrawObject& a = Box(R(0, 0, 10, 10), 1);
+    SetSelected(view, a, true);
+    RecordChanged(view);
+    a.pen = *FindOrAddPen(*doc, 0, 5, 200, 0, 0);
+    ReclaimPens(*doc);
+    for (int i = 0; FindOrAddPen(*doc, 0, 7, 0, static_cast<std::uint8_t>(i), 0); ++i) {
+        ASSERT_LT(i, 256);
+    }
+    prompter.answer(PromptAnswer::Ok);
+    UndoCommand(view);
+    ASSERT_EQ(prompter.questions().size(), 1u);
+    EXPECT_EQ(prompter.questions()[0].text,
+              "The objects cannot be brought back: the drawing already holds 256 line styles.");
+    EXPECT_EQ(Boxes(), std::vector<Rect>{R(0, 0, 10, 10)});
+    EXPECT_EQ(PenOf(doc->objects.front()).red, 200);
+    EXPECT_EQ(Flags(), std::vector<int>{1});
+    EXPECT_EQ(doc->selectionState, SelectionState::One);
 }
 
 // The Undo of a Clear's Undo takes out what is selected then; the next Undo brings back those
@@ -500,7 +614,8 @@ TEST_F(UndoTest, PasteOfMoreObjectsUndoneReadsOverOneAndDropsTheOthers) {
 }
 
 // An Undo of a change keeps the storage of the buffer it read, and the next one writes into it:
-// taking a change back and forth needs no new memory.
+// taking a change back and forth needs no new memory. The record of a change that follows keeps
+// the objects the earlier record held, and its Undo reads over them: it needs none either.
 TEST_F(UndoTest, ChangeUndoneTwiceMoreNeedsNoNewMemory) {
     DrawObject& a = Box(R(0, 0, 10, 10), 1);
     SetSelected(view, a, true);
@@ -515,6 +630,15 @@ TEST_F(UndoTest, ChangeUndoneTwiceMoreNeedsNoNewMemory) {
         UndoCommand(view);
         EXPECT_EQ(Boxes(), std::vector<Rect>{R(0, 0, 10, 10)});
     }
+    RecordChanged(view);
+    EXPECT_EQ(view.record.unwanted.size(), 1u);
+    doc->objects.front().as<BoxGeometry>().box = R(7, 7, 17, 17);
+    {
+        ExhaustedMemory exhausted(view);
+        UndoCommand(view);
+    }
+    EXPECT_EQ(Boxes(), std::vector<Rect>{R(0, 0, 10, 10)});
+    EXPECT_TRUE(view.record.unwanted.empty());
     EXPECT_TRUE(prompter.questions().empty());
     DiscardUndo(view);
     EXPECT_EQ(view.record.spare.capacity(), 0u);

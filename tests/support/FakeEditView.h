@@ -23,7 +23,12 @@ public:
         : m_document(document), m_prompter(prompter) {}
 
     model::DrawingDocument& document() override { return m_document; }
-    void invalidateObjectArea(const model::DrawObject& o) override { objectAreas.push_back(&o); }
+    void invalidateObjectArea(const model::DrawObject& o) override {
+        objectAreas.push_back(&o);
+        if (onObjectArea) {
+            onObjectArea(o);
+        }
+    }
     void invalidateSelectionHandles(const model::Rect& r) override { selectionHandles.push_back(r); }
     void documentChanged() override {
         ++changes;
@@ -61,6 +66,7 @@ public:
     std::vector<model::Rect> areas;
     int changes = 0;
     std::function<void()> onChanged; // runs at every change notice, as a window's own reaction would
+    std::function<void(const model::DrawObject&)> onObjectArea; // sees each object as its area is invalidated
     edit::UndoRecord record;
     TestAllocator memory;
     bool textEditActive = false; // while set, Undo belongs to the text edit

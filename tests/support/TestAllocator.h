@@ -24,6 +24,10 @@ public:
         refuseWhenExhausted();
         return model::PlainAllocator().newBuffer(bytes);
     }
+    void* newArenaBlock(std::size_t bytes) override {
+        refuseWhenExhausted();
+        return model::PlainAllocator().newArenaBlock(bytes);
+    }
 
 private:
     void refuseWhenExhausted() const {
