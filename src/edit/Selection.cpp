@@ -25,7 +25,7 @@ SelectionBatch::Tally CountWithBounds(DrawingDocument& document, std::uint16_t g
     SelectionBatch::Tally result;
     for (DrawObject& object : document.objects) {
         if (object.selected != 0) {
-            result.add(object);
+            result.add(object, model::ObjectBounds(object));
         } else if (collected != nullptr && object.group == group) {
             collected->push_back(&object);
         }
@@ -108,8 +108,7 @@ std::size_t CountSelected(const DrawingDocument& document) {
                                                   [](const DrawObject& o) { return o.selected != 0; }));
 }
 
-void SelectionBatch::Tally::add(DrawObject& object) {
-    const Rect r = model::ObjectBounds(object);
+void SelectionBatch::Tally::add(DrawObject& object, const Rect& r) {
     if (count == 0) {
         bounds = r;
         first = &object;
@@ -119,17 +118,16 @@ void SelectionBatch::Tally::add(DrawObject& object) {
     ++count;
 }
 
-SelectionBatch::SelectionBatch(EditView& view) : m_view(&view) {}
+SelectionBatch::SelectionBatch(EditView& view) : m_view(&view), m_document(&view.document()) {}
 
 SelectionBatch::SelectionBatch(EditView& view, const Tally& exact)
-    : m_view(&view), m_source(Source::Kept), m_tally(exact) {}
+    : m_view(&view), m_document(&view.document()), m_source(Source::Kept), m_tally(exact) {}
 
 SelectionBatch::Tally SelectionBatch::selectionNow() {
-    if (m_source == Source::Kept ||
-        (m_source == Source::Visits && m_visits == m_view->document().objects.size())) {
+    if (m_source == Source::Kept || (m_source == Source::Visits && m_visits == m_document->objects.size())) {
         return m_tally;
     }
-    return CountWithBounds(m_view->document());
+    return CountWithBounds(*m_document);
 }
 
 SelectionBatch::~SelectionBatch() {
@@ -166,24 +164,41 @@ void SelectionBatch::set(DrawObject& object, bool selected) {
 }
 
 void SelectionBatch::visit(DrawObject& object, bool take) {
-    if (&object == &m_view->document().objects.front()) {
-        m_source = Source::Visits;
-        m_tally = {};
-        m_visits = 0;
-    }
+    startsWalk(object);
     if (take) {
         change(object, true);
     }
     if (m_source == Source::Visits) {
         ++m_visits;
         if (object.selected != 0) {
-            m_tally.add(object);
+            m_tally.add(object, model::ObjectBounds(object));
         }
     }
 }
 
+void SelectionBatch::visit(DrawObject& object, bool take, const Rect& bounds) {
+    startsWalk(object);
+    if (take) {
+        change(object, true);
+    }
+    if (m_source == Source::Visits) {
+        ++m_visits;
+        if (object.selected != 0) {
+            m_tally.add(object, bounds);
+        }
+    }
+}
+
+void SelectionBatch::startsWalk(const DrawObject& object) {
+    if (&object == &m_document->objects.front()) {
+        m_source = Source::Visits;
+        m_tally = {};
+        m_visits = 0;
+    }
+}
+
 void SelectionBatch::change(DrawObject& object, bool selected) {
-    DrawingDocument& document = m_view->document();
+    DrawingDocument& document = *m_document;
     // A run of selecting calls needs no count until its end or a deselecting call: the walk that
     // finish() makes anyway tells how many were selected before.
     if (m_calls >= 1 && !m_counted && !(m_onlySelecting && selected)) {
@@ -198,7 +213,7 @@ void SelectionBatch::change(DrawObject& object, bool selected) {
         m_view->invalidateObjectHandles(object);
         if (m_source == Source::Kept) {
             if (selected) {
-                m_tally.add(object);
+                m_tally.add(object, model::ObjectBounds(object));
             } else {
                 m_source = Source::Walk;
             }
@@ -246,7 +261,7 @@ void SelectionBatch::finish() {
     if (m_calls == 0) {
         return;
     }
-    DrawingDocument& document = m_view->document();
+    DrawingDocument& document = *m_document;
     const Tally now =
         m_collected != nullptr ? CountWithBounds(document, m_collectGroup, m_collected) : selectionNow();
     m_final = now;

@@ -64,6 +64,8 @@ public:
     // (a visit of the front object begins such a walk, and a set() after it ends its use), it
     // counts the selection as it goes, so that finish() needs no walk of its own.
     void visit(model::DrawObject& object, bool take);
+    // The same for a caller that has the object's bounds (ObjectBounds) at hand.
+    void visit(model::DrawObject& object, bool take, const model::Rect& bounds);
     // Recomputes the selection and invalidates its handles. Later calls do nothing.
     void finish();
 
@@ -72,7 +74,7 @@ public:
         std::size_t count = 0;
         model::Rect bounds;
         model::DrawObject* first = nullptr;
-        void add(model::DrawObject& object);
+        void add(model::DrawObject& object, const model::Rect& objectBounds);
     };
 
 private:
@@ -84,6 +86,7 @@ private:
     // A batch that starts from the given exact tally of the present selection.
     SelectionBatch(EditView& view, const Tally& exact);
     Tally selectionNow();
+    void startsWalk(const model::DrawObject& object);
     void change(model::DrawObject& object, bool selected);
     // What the one-by-one calls would have left in selectedObject so far.
     enum class Single { Unchanged, Null, Known, Pending };
@@ -91,6 +94,7 @@ private:
     void countOnce();
 
     EditView* m_view;
+    model::DrawingDocument* m_document;
     std::size_t m_calls = 0;
     std::size_t m_count = 0; // selected objects after the calls so far, once counted
     bool m_counted = false;
