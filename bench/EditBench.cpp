@@ -1,4 +1,4 @@
-// Editing benchmarks at 10,000 and 100,000 mixed objects: a plain read of the objects' memory as
+// Editing benchmarks at 10,000 and 100,000 mixed objects: plain reads of the objects' memory as
 // the baseline, a marquee that takes every object, a
 // group move of the whole selection, one Shift-click, Clear of everything and the Undo of that,
 // the Undo of a move of everything,
@@ -40,6 +40,19 @@ void BM_PlainRead(benchmark::State& state) {
         int sum = 0;
         for (const DrawObject& o : f.doc->objects) {
             sum += o.selected + o.storedBox().left;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// The same for a walk that reads only the objects' own fields (a deselection, Clear): one word of
+// each object.
+void BM_PlainReadObjects(benchmark::State& state) {
+    EditFixture f(Count(state));
+    for (auto _ : state) {
+        int sum = 0;
+        for (const DrawObject& o : f.doc->objects) {
+            sum += o.selected;
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -179,6 +192,7 @@ void BM_RotateAll(benchmark::State& state) {
 
 #define QUILLET_SIZES ->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_PlainRead) QUILLET_SIZES;
+BENCHMARK(BM_PlainReadObjects) QUILLET_SIZES;
 BENCHMARK(BM_MarqueeSelectAll) QUILLET_SIZES;
 BENCHMARK(BM_GroupMoveAll) QUILLET_SIZES;
 BENCHMARK(BM_ShiftClick) QUILLET_SIZES;
