@@ -1,4 +1,5 @@
-// Editing benchmarks at 10,000 and 100,000 mixed objects: a marquee that takes every object, a
+// Editing benchmarks at 10,000 and 100,000 mixed objects: plain reads of the objects' memory as
+// the baseline, a marquee that takes every object, a
 // group move of the whole selection, one Shift-click, Clear of everything and the Undo of that,
 // the Undo of a move of everything (every Undo after the first, and the first alone),
 // Copy of everything (the objects' block), a Paste of it that replaces everything and the Undo of
@@ -30,6 +31,33 @@ std::size_t Count(const benchmark::State& state) {
     return static_cast<std::size_t>(state.range(0));
 }
 
+// The baseline the walks are judged against: a plain read, in list order, of one word of each
+// object and one of its geometry block (the object's own for a line, box or arc), the memory a
+// walk over the objects' flags and bounds touches, with nothing else done.
+void BM_PlainRead(benchmark::State& state) {
+    EditFixture f(Count(state));
+    for (auto _ : state) {
+        int sum = 0;
+        for (const DrawObject& o : f.doc->objects) {
+            sum += o.selected + o.storedBox().left;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// The same for a walk that reads only the objects' own fields (a deselection, Clear): one word of
+// each object.
+void BM_PlainReadObjects(benchmark::State& state) {
+    EditFixture f(Count(state));
+    for (auto _ : state) {
+        int sum = 0;
+        for (const DrawObject& o : f.doc->objects) {
+            sum += o.selected;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 // The press on empty space deselects; the release selects every object the rectangle touches.
 void BM_MarqueeSelectAll(benchmark::State& state) {
     EditFixture f(Count(state));
@@ -55,9 +83,8 @@ void BM_ShiftClick(benchmark::State& state) {
     EditFixture f(Count(state));
     DrawObject& middle = f.doc->objects.at(Count(state) / 2);
     for (auto _ : state) {
-        SetSelected(f.view, middle, false);
-        SetSelected(f.view, middle, true);
-        SelectGroupMembers(f.view, middle);
+        SetSelectedWithGroup(f.view, middle, false);
+        SetSelectedWithGroup(f.view, middle, true);
     }
 }
 
@@ -181,6 +208,8 @@ void BM_RotateAll(benchmark::State& state) {
 }
 
 #define QUILLET_SIZES ->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_PlainRead) QUILLET_SIZES;
+BENCHMARK(BM_PlainReadObjects) QUILLET_SIZES;
 BENCHMARK(BM_MarqueeSelectAll) QUILLET_SIZES;
 BENCHMARK(BM_GroupMoveAll) QUILLET_SIZES;
 BENCHMARK(BM_ShiftClick) QUILLET_SIZES;

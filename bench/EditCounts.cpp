@@ -61,9 +61,8 @@ int main(int argc, char** argv) {
         quillet::bench::MoveSelection(f.view, 90);
     } else if (op == "click") {
         quillet::model::DrawObject& middle = f.doc->objects.at(n / 2);
-        quillet::edit::SetSelected(f.view, middle, false);
-        quillet::edit::SetSelected(f.view, middle, true);
-        quillet::edit::SelectGroupMembers(f.view, middle);
+        quillet::edit::SetSelectedWithGroup(f.view, middle, false);
+        quillet::edit::SetSelectedWithGroup(f.view, middle, true);
     } else if (op == "clear") {
         quillet::edit::ClearSelection(f.view);
     } else if (op == "undo" || op == "undomove" || op == "redomove" || op == "undopaste") {

@@ -75,10 +75,10 @@ inline void MarqueeSelect(EditView& view, const Rect& marquee) {
     SelectionBatch batch(view);
     for (DrawObject& o : view.document().objects) {
         const Rect r = ObjectBounds(o);
-        if (r.left <= marquee.right && marquee.left <= r.right && r.top <= marquee.bottom &&
-            marquee.top <= r.bottom) {
-            batch.set(o, true);
-        }
+        batch.visit(o,
+                    r.left <= marquee.right && marquee.left <= r.right && r.top <= marquee.bottom &&
+                        marquee.top <= r.bottom,
+                    r);
     }
     batch.finish();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A console reporter that also collects the real time of each run and, at the end, prints for
-// each benchmark the ratio of its 100,000-object time to its 10,000-object time (linear = 10).
+// A console reporter that also collects the real time of each run (the median of repetitions) and,
+// at the end, prints for each benchmark the ratio of its 100,000-object time to its 10,000-object
+// time (linear = 10).
 
 #include <benchmark/benchmark.h>
 
@@ -16,9 +17,18 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
+            // With repetitions, the median of them stands for the benchmark.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) {
+                continue;
+            }
+            const std::string name = run.run_name.str();
             const auto slash = name.find('/');
-            m_times[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedRealTime();
+            const std::string size = name.substr(slash + 1);
+            if (median || !m_medians[name]) {
+                m_times[name.substr(0, slash)][size] = run.GetAdjustedRealTime();
+            }
+            m_medians[name] = m_medians[name] || median;
         }
     }
     void Finalize() override {
@@ -41,6 +51,7 @@ protected:
 
 private:
     std::map<std::string, std::map<std::string, double>> m_times;
+    std::map<std::string, bool> m_medians; // whether a benchmark's median has been reported
 };
 
 } // namespace quillet::bench

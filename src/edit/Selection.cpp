@@ -18,26 +18,17 @@ using model::SelectionState;
 
 namespace {
 
-struct SelectionCount {
-    std::size_t count = 0;
-    Rect bounds;
-    DrawObject* single = nullptr; // the first selected object; the only one when count is 1
-};
-
-SelectionCount CountWithBounds(DrawingDocument& document) {
-    SelectionCount result;
+// The selected top-level objects, counted in one walk; the unselected objects of a nonzero group
+// number are collected in the same walk when collected is given.
+SelectionBatch::Tally CountWithBounds(DrawingDocument& document, std::uint16_t group = 0,
+                                      std::vector<DrawObject*>* collected = nullptr) {
+    SelectionBatch::Tally result;
     for (DrawObject& object : document.objects) {
-        if (object.selected == 0) {
-            continue;
+        if (object.selected != 0) {
+            result.add(object, model::ObjectBounds(object));
+        } else if (collected != nullptr && object.group == group) {
+            collected->push_back(&object);
         }
-        const Rect r = model::ObjectBounds(object);
-        if (result.count == 0) {
-            result.bounds = r;
-            result.single = &object;
-        } else {
-            result.bounds = model::Enclosing(result.bounds, r);
-        }
-        ++result.count;
     }
     return result;
 }
@@ -73,9 +64,31 @@ void SelectGroupMembers(EditView& view, const DrawObject& object) {
     }
     SelectionBatch batch(view);
     for (DrawObject& other : view.document().objects) {
-        if (other.selected == 0 && other.group == group) {
-            batch.set(other, true);
+        batch.visit(other, other.selected == 0 && other.group == group);
+    }
+    batch.finish();
+}
+
+void SetSelectedWithGroup(EditView& view, DrawObject& object, bool selected) {
+    std::vector<DrawObject*> members;
+    SelectionBatch::Tally after;
+    {
+        SelectionBatch batch(view);
+        batch.set(object, selected);
+        if (object.selected != 0 && object.group != 0) {
+            batch.m_collectGroup = object.group;
+            batch.m_collected = &members;
         }
+        batch.finish();
+        after = batch.m_final;
+    }
+    if (members.empty()) {
+        return;
+    }
+    // The walk above found the selection and the members as SelectGroupMembers would find them.
+    SelectionBatch batch(view, after);
+    for (DrawObject* member : members) {
+        batch.set(*member, true);
     }
     batch.finish();
 }
@@ -95,14 +108,34 @@ std::size_t CountSelected(const DrawingDocument& document) {
                                                   [](const DrawObject& o) { return o.selected != 0; }));
 }
 
-SelectionBatch::SelectionBatch(EditView& view) : m_view(&view) {}
+void SelectionBatch::Tally::add(DrawObject& object, const Rect& r) {
+    if (count == 0) {
+        bounds = r;
+        first = &object;
+    } else {
+        bounds = model::Enclosing(bounds, r);
+    }
+    ++count;
+}
+
+SelectionBatch::SelectionBatch(EditView& view) : m_view(&view), m_document(&view.document()) {}
+
+SelectionBatch::SelectionBatch(EditView& view, const Tally& exact)
+    : m_view(&view), m_document(&view.document()), m_source(Source::Kept), m_tally(exact) {}
+
+SelectionBatch::Tally SelectionBatch::selectionNow() {
+    if (m_source == Source::Kept || (m_source == Source::Visits && m_visits == m_document->objects.size())) {
+        return m_tally;
+    }
+    return CountWithBounds(*m_document);
+}
 
 SelectionBatch::~SelectionBatch() {
     finish();
 }
 
 void SelectionBatch::countOnce() {
-    const SelectionCount now = CountWithBounds(m_view->document());
+    const Tally now = selectionNow();
     m_count = now.count;
     m_counted = true;
     if (m_calls > 1) {
@@ -119,12 +152,53 @@ void SelectionBatch::countOnce() {
         m_single = Single::Null;
     } else if (m_count == 1) {
         m_single = Single::Known;
-        m_known = now.single;
+        m_known = now.first;
     }
 }
 
 void SelectionBatch::set(DrawObject& object, bool selected) {
-    DrawingDocument& document = m_view->document();
+    if (m_source == Source::Visits) {
+        m_source = Source::Walk;
+    }
+    change(object, selected);
+}
+
+void SelectionBatch::visit(DrawObject& object, bool take) {
+    startsWalk(object);
+    if (take) {
+        change(object, true);
+    }
+    if (m_source == Source::Visits) {
+        ++m_visits;
+        if (object.selected != 0) {
+            m_tally.add(object, model::ObjectBounds(object));
+        }
+    }
+}
+
+void SelectionBatch::visit(DrawObject& object, bool take, const Rect& bounds) {
+    startsWalk(object);
+    if (take) {
+        change(object, true);
+    }
+    if (m_source == Source::Visits) {
+        ++m_visits;
+        if (object.selected != 0) {
+            m_tally.add(object, bounds);
+        }
+    }
+}
+
+void SelectionBatch::startsWalk(const DrawObject& object) {
+    if (&object == &m_document->objects.front()) {
+        m_source = Source::Visits;
+        m_tally = {};
+        m_visits = 0;
+    }
+}
+
+void SelectionBatch::change(DrawObject& object, bool selected) {
+    DrawingDocument& document = *m_document;
     // A run of selecting calls needs no count until its end or a deselecting call: the walk that
     // finish() makes anyway tells how many were selected before.
     if (m_calls >= 1 && !m_counted && !(m_onlySelecting && selected)) {
@@ -137,6 +211,13 @@ void SelectionBatch::set(DrawObject& object, bool selected) {
         }
         object.selected = selected ? 1 : 0;
         m_view->invalidateObjectHandles(object);
+        if (m_source == Source::Kept) {
+            if (selected) {
+                m_tally.add(object, model::ObjectBounds(object));
+            } else {
+                m_source = Source::Walk;
+            }
+        }
         if (m_counted) {
             m_count = selected ? m_count + 1 : m_count - 1;
         } else if (m_calls >= 1) {
@@ -180,12 +261,14 @@ void SelectionBatch::finish() {
     if (m_calls == 0) {
         return;
     }
-    DrawingDocument& document = m_view->document();
-    const SelectionCount now = CountWithBounds(document);
+    DrawingDocument& document = *m_document;
+    const Tally now =
+        m_collected != nullptr ? CountWithBounds(document, m_collectGroup, m_collected) : selectionNow();
+    m_final = now;
     if (!m_counted && m_calls == 1) {
         // One call: its own recount decides.
         m_single = now.count == 0 ? Single::Null : now.count == 1 ? Single::Known : Single::Unchanged;
-        m_known = now.single;
+        m_known = now.first;
     } else if (!m_counted && now.count - m_laterAdded == 1) {
         // Selecting calls only, the first of which left its object alone selected.
         m_single = Single::Known;
@@ -220,11 +303,11 @@ void SelectionBatch::finish() {
         }
     } else if (now.count == 1) {
         document.selectionState = SelectionState::One;
-        document.selectedObject = now.single;
-        m_view->invalidateSelectionHandles(model::ObjectBounds(*now.single));
+        document.selectedObject = now.first;
+        m_view->invalidateSelectionHandles(model::ObjectBounds(*now.first));
         // Left alone from a multiple selection, it shows its handles in black again.
         if (m_severalBefore) {
-            m_view->invalidateObjectHandles(*now.single);
+            m_view->invalidateObjectHandles(*now.first);
         }
     } else {
         document.selectionState = SelectionState::None;

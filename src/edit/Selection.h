@@ -6,7 +6,9 @@
 #include "model/Geometry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace quillet::model {
 class DrawingDocument;
@@ -24,6 +26,10 @@ void DeselectAll(EditView& view);
 void SetSelected(EditView& view, model::DrawObject& object, bool selected);
 // Selects every unselected top-level object that shares the object's nonzero group number.
 void SelectGroupMembers(EditView& view, const model::DrawObject& object);
+// SetSelected(view, object, selected), then SelectGroupMembers(view, object) when the object ends
+// selected: the same flags, state and invalidations as those two calls, as a Shift-click makes
+// them. One walk over the list when no member is left to select, else two.
+void SetSelectedWithGroup(EditView& view, model::DrawObject& object, bool selected);
 // Offsets one object by (dx, dy) LogicalUnits (16-bit arithmetic, as stored).
 void MoveObjectBy(EditView& view, model::DrawObject& object, int dx, int dy);
 // The number of selected top-level objects.
@@ -38,11 +44,12 @@ std::size_t CountSelected(const model::DrawingDocument& document);
 // invalidated. The marks of an object whose handles change colour without its flag changing are
 // invalidated as well: the single object of before when the batch ends with several selected, and
 // the single object of after when it began with several. A batch without set() calls changes and
-// invalidates nothing. At most two walks over the list, one when every call selects. The batch must finish
-// before anything else reads or changes the selection.
+// invalidates nothing. At most two walks over the list, one when every call selects, none when
+// the calls come from visit() over the whole list. The batch must finish before anything else
+// reads or changes the selection.
 //
 //     SelectionBatch batch(view);
-//     for (DrawObject& o : document.objects) { if (Touches(o, marquee)) batch.set(o, true); }
+//     for (DrawObject& o : document.objects) { batch.visit(o, Touches(o, marquee)); }
 //     batch.finish();
 class SelectionBatch {
 public:
@@ -53,16 +60,41 @@ public:
 
     // As SetSelected(view, object, selected), the recount deferred. object is a top-level object.
     void set(model::DrawObject& object, bool selected);
+    // As set(object, true) when take is true. Called for every top-level object in list order
+    // (a visit of the front object begins such a walk, and a set() after it ends its use), it
+    // counts the selection as it goes, so that finish() needs no walk of its own.
+    void visit(model::DrawObject& object, bool take);
+    // The same for a caller that has the object's bounds (ObjectBounds) at hand.
+    void visit(model::DrawObject& object, bool take, const model::Rect& bounds);
     // Recomputes the selection and invalidates its handles. Later calls do nothing.
     void finish();
 
+    // The selected objects: how many, their enclosing bounds, and the first in list order.
+    struct Tally {
+        std::size_t count = 0;
+        model::Rect bounds;
+        model::DrawObject* first = nullptr;
+        void add(model::DrawObject& object, const model::Rect& objectBounds);
+    };
+
 private:
+    friend void SetSelectedWithGroup(EditView&, model::DrawObject&, bool);
+    // Where finish() finds the selection: by a walk of its own, from the walk of visit() calls,
+    // or from the tally of the selection before the batch (exact), kept up to date by set().
+    enum class Source { Walk, Visits, Kept };
+
+    // A batch that starts from the given exact tally of the present selection.
+    SelectionBatch(EditView& view, const Tally& exact);
+    Tally selectionNow();
+    void startsWalk(const model::DrawObject& object);
+    void change(model::DrawObject& object, bool selected);
     // What the one-by-one calls would have left in selectedObject so far.
     enum class Single { Unchanged, Null, Known, Pending };
 
     void countOnce();
 
     EditView* m_view;
+    model::DrawingDocument* m_document;
     std::size_t m_calls = 0;
     std::size_t m_count = 0; // selected objects after the calls so far, once counted
     bool m_counted = false;
@@ -80,6 +112,13 @@ private:
     // The selection before the first call: several objects, or the one object alone (else null).
     bool m_severalBefore = false;
     model::DrawObject* m_singleBefore = nullptr;
+    Source m_source = Source::Walk;
+    Tally m_tally;
+    std::size_t m_visits = 0;
+    // When set, finish()'s walk collects here the unselected objects of this group number.
+    std::uint16_t m_collectGroup = 0;
+    std::vector<model::DrawObject*>* m_collected = nullptr;
+    Tally m_final; // the selection finish() found
 };
 
 } // namespace quillet::edit

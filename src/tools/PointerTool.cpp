@@ -225,9 +225,10 @@ void SelectByRectangle(ToolView& view, const Rect& m) {
                                      b.y + box.halfHeight};
 
     // One pass takes the objects, a second adds the members of their groups: the same selection
-    // as selecting each object's group as it is taken, without a walk per object.
+    // as selecting each object's group as it is taken, without a walk per object. Each pass
+    // visits every object, so the batch counts the selection as it goes.
     std::vector<bool> groups;
-    std::vector<DrawObject*> taken;
+    edit::SelectionBatch batch(view);
     for (DrawObject& object : document.objects) {
         bool take = false;
         if (object.type == ObjectType::Line) {
@@ -240,25 +241,17 @@ void SelectByRectangle(ToolView& view, const Rect& m) {
                 take = r.left <= m.right && r.right >= m.left && r.top <= m.bottom && r.bottom >= m.top;
             }
         }
-        if (take) {
-            taken.push_back(&object);
-            if (object.group != 0) {
-                if (groups.empty()) {
-                    groups.resize(65536);
-                }
-                groups[object.group] = true;
+        if (take && object.group != 0) {
+            if (groups.empty()) {
+                groups.resize(65536);
             }
+            groups[object.group] = true;
         }
-    }
-    edit::SelectionBatch batch(view);
-    for (DrawObject* object : taken) {
-        batch.set(*object, true);
+        batch.visit(object, take);
     }
     if (!groups.empty()) {
         for (DrawObject& object : document.objects) {
-            if (!object.selected && object.group != 0 && groups[object.group]) {
-                batch.set(object, true);
-            }
+            batch.visit(object, !object.selected && object.group != 0 && groups[object.group]);
         }
     }
     batch.finish();
@@ -467,10 +460,7 @@ void PointerTool::pressElsewhere(ToolView& view, const ToolPoints& p) {
         return;
     }
     if (!p.control) {
-        edit::SetSelected(view, *hit, hit->selected == 0);
-        if (hit->selected) {
-            edit::SelectGroupMembers(view, *hit);
-        }
+        edit::SetSelectedWithGroup(view, *hit, hit->selected == 0);
     }
     switch (document.selectionState) {
     case SelectionState::None:

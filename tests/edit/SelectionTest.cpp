@@ -141,8 +141,9 @@ struct Reference {
 
 TEST_F(SelectionTest, BatchEndsAsTheOneByOneCallsWould) {
     std::mt19937 random(7);
-    // The last rounds only select, as a marquee does, which puts the count off to the end.
-    for (int round = 0; round < 450; ++round) {
+    // Rounds 300 to 449 only select, as a marquee does, which puts the count off to the end; the
+    // rounds from 450 make their selecting calls by visit() walks over the whole list.
+    for (int round = 0; round < 600; ++round) {
         SCOPED_TRACE(round);
         doc->objects.clear();
         doc->selectionState = SelectionState::None;
@@ -176,15 +177,41 @@ TEST_F(SelectionTest, BatchEndsAsTheOneByOneCallsWould) {
 
         std::vector<std::size_t> changed(n, 0);
         SelectionBatch batch(view);
-        const std::size_t calls = random() % 8;
-        for (std::size_t c = 0; c < calls; ++c) {
-            const std::size_t i = random() % n;
-            const bool flag = round >= 300 || random() % 2 != 0;
+        std::size_t calls = 0;
+        const auto call = [&](std::size_t i, bool flag, bool visiting) {
             if (ref.flags[i] != flag) {
                 ++changed[i];
             }
             ref.set(boxes, i, flag);
-            batch.set(*objects[i], flag);
+            if (visiting) {
+                batch.visit(*objects[i], true);
+            } else {
+                batch.set(*objects[i], flag);
+            }
+            ++calls;
+        };
+        if (round < 450) {
+            for (std::size_t c = random() % 8; c > 0; --c) {
+                call(random() % n, round >= 300 || random() % 2 != 0, false);
+            }
+        } else {
+            // Calls before a walk, one or two walks, and at times a call after the last one.
+            const unsigned shape = random() % 8;
+            if ((shape & 1) != 0) {
+                call(random() % n, random() % 2 != 0, false);
+            }
+            for (unsigned walks = 1 + (shape >> 1 & 1); walks > 0; --walks) {
+                for (std::size_t i = 0; i < n; ++i) {
+                    if (random() % 3 == 0) {
+                        call(i, true, true);
+                    } else {
+                        batch.visit(*objects[i], false);
+                    }
+                }
+            }
+            if ((shape & 4) != 0) {
+                call(random() % n, random() % 2 != 0, false);
+            }
         }
         batch.finish();
 
@@ -270,6 +297,85 @@ TEST_F(SelectionTest, GroupMembersJoinTheSelection) {
     EXPECT_EQ(other.selected, 0);
     EXPECT_TRUE(view.objectHandles.empty());
     EXPECT_TRUE(view.selectionHandles.empty());
+}
+
+// A Shift-click's one call leaves the same flags, state and invalidations as SetSelected followed,
+// when the object ends selected, by SelectGroupMembers.
+TEST_F(SelectionTest, SetSelectedWithGroupIsTheTwoCalls) {
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> selectedBefore; // indexes of the five objects
+        std::size_t clicked;
+        bool flag;
+    };
+    // Groups: 0 and 2 and 4 share 7, 1 has 0, 3 has 5.
+    const Case cases[] = {
+        {"from nothing, members to add", {}, 2, true},
+        {"from one, members to add", {3}, 0, true},
+        {"from several, one member left", {1, 2, 3}, 4, true},
+        {"from several, every member selected", {0, 2, 4, 1}, 2, true},
+        {"already selected", {0, 1}, 0, true},
+        {"no group", {3}, 1, true},
+        {"deselect", {0, 2, 4}, 2, false},
+        {"deselect the last", {2}, 2, false},
+    };
+    const std::uint16_t groups[] = {7, 0, 7, 5, 7};
+    struct Outcome {
+        std::vector<int> flags;
+        SelectionState state;
+        int selectedObject;
+        Rect bounds;
+        std::vector<Rect> handles;
+        std::vector<int> marks;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run = [&](bool together) {
+            doc->objects.clear();
+            doc->selectionState = SelectionState::None;
+            doc->selectedObject = nullptr;
+            std::vector<DrawObject*> objects;
+            for (std::size_t k = 5; k-- > 0;) {
+                const int i = static_cast<int>(k);
+                objects.insert(objects.begin(),
+                               &Box(R(100 * i, 50 * i, 100 * i + 60, 50 * i + 20 + i), groups[k]));
+            }
+            for (std::size_t i : c.selectedBefore) {
+                SetSelected(view, *objects[i], true);
+            }
+            view.clearLog();
+            DrawObject& clicked = *objects[c.clicked];
+            if (together) {
+                SetSelectedWithGroup(view, clicked, c.flag);
+            } else {
+                SetSelected(view, clicked, c.flag);
+                if (clicked.selected != 0) {
+                    SelectGroupMembers(view, clicked);
+                }
+            }
+            const auto index = [&](const DrawObject* o) {
+                return static_cast<int>(std::find(objects.begin(), objects.end(), o) - objects.begin());
+            };
+            Outcome out{{}, doc->selectionState, index(doc->selectedObject), {}, view.selectionHandles, {}};
+            for (const DrawObject* o : objects) {
+                out.flags.push_back(o->selected);
+            }
+            if (doc->selectionState == SelectionState::Several) {
+                out.bounds = doc->selectionBounds;
+            }
+            for (const DrawObject* o : view.objectHandles) {
+                out.marks.push_back(index(o));
+            }
+            return out;
+        };
+        const Outcome twoCalls = run(false), oneCall = run(true);
+        EXPECT_EQ(oneCall.flags, twoCalls.flags);
+        EXPECT_EQ(oneCall.state, twoCalls.state);
+        EXPECT_EQ(oneCall.selectedObject, twoCalls.selectedObject);
+        EXPECT_EQ(oneCall.bounds, twoCalls.bounds);
+        EXPECT_EQ(oneCall.handles, twoCalls.handles);
+        EXPECT_EQ(oneCall.marks, twoCalls.marks);
+    }
 }
 
 // A marquee's batch over a large list ends exactly where the states say.

@@ -150,6 +150,23 @@ TEST_F(PointerToolTest, ShiftAddsAndRemovesAndTheDragMovesWhatIsLeft) {
     EXPECT_EQ(model::ObjectBounds(a), (Rect{1000, 1000, 2000, 2000}));
 }
 
+TEST_F(PointerToolTest, AShiftClickOnAGroupedObjectBringsItsGroupAlong) {
+    DrawObject& a = box(ObjectType::Rectangle, {1000, 1000, 2000, 2000});
+    DrawObject& member = box(ObjectType::Rectangle, {7000, 6000, 8000, 7000});
+    DrawObject& b = box(ObjectType::Rectangle, {4000, 1000, 5000, 2000});
+    b.group = 3;
+    member.group = 3;
+    click(1500, 1500);
+    click(4500, 1500, {.shift = true});
+    EXPECT_EQ(selected(), (std::vector<const DrawObject*>{&b, &member, &a}));
+    EXPECT_EQ(doc().selectionState, SelectionState::Several);
+    EXPECT_EQ(doc().selectionBounds, (Rect{1000, 1000, 8000, 7000}));
+
+    click(4500, 1500, {.shift = true}); // off again: its group stays selected
+    EXPECT_EQ(selected(), (std::vector<const DrawObject*>{&member, &a}));
+    EXPECT_EQ(doc().selectionBounds, (Rect{1000, 1000, 8000, 7000}));
+}
+
 TEST_F(PointerToolTest, ControlDragsThePresentSelectionFromAnywhere) {
     DrawObject& a = box(ObjectType::Rectangle, {1000, 1000, 2000, 2000});
     DrawObject& other = box(ObjectType::Rectangle, {5000, 5000, 6000, 6000});
