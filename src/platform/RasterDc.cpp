@@ -472,6 +472,17 @@ void RasterDc::paintWideLines(std::span<const WideSegment> segments, int w, cons
         }
     }
     extent = {extent.left - w, extent.top - w, extent.right + w, extent.bottom + w};
+    if (w <= kDirectWideLine && idempotent(paint.op)) {
+        // Narrow lines overlap by a few pixels where their parts meet, which such an operation
+        // may paint twice: cheaper than gathering their union first.
+        const Rect bounds = intersected(extent, m_spans.clipBounds());
+        if (!bounds.isEmpty()) {
+            for (const WideSegment& s : segments) {
+                fillWideLine(s.a, s.b, w, bounds, m_spans, paint);
+            }
+        }
+        return;
+    }
     SpanUnion& band = m_wideBand;
     band.reset(intersected(extent, m_spans.clipBounds()));
     if (band.bounds().isEmpty()) {

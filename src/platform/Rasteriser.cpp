@@ -1,5 +1,6 @@
 #include "platform/Rasteriser.h"
 
+#include "platform/SpanPainter.h"
 #include "platform/SpanUnion.h"
 
 #include <algorithm>
@@ -634,6 +635,17 @@ void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sin
 
 void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanUnion& sink) {
     wideLineRows(a, b, width, bounds, sink);
+}
+
+void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanPainter& painter, const Paint& paint) {
+    // Every row is open: nothing is gathered, so nothing is known to be covered.
+    struct Direct {
+        SpanPainter& painter;
+        const Paint& paint;
+        int nextOpenRow(int y) const { return y; }
+        void span(int y, int x0, int x1) const { painter.fill(y, x0, x1, paint); }
+    } direct{painter, paint};
+    wideLineRows(a, b, width, bounds, direct);
 }
 
 PixelMask::PixelMask(const Rect& bounds) : m_bounds(bounds) {

@@ -133,4 +133,9 @@ private:
     std::size_t m_lastColoured = 0;
 };
 
+// fillWideLine (see Rasteriser.h) painted straight into painter with paint, each row's spans as
+// they come, so pixels where its parts overlap are painted more than once: for operations under
+// which a pixel painted twice is as if painted once.
+void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanPainter& painter, const Paint& paint);
+
 } // namespace quillet::platform
