@@ -106,6 +106,8 @@ private:
     // Row phaseRow of the opaque hatch cell of paint in its colours, three times over, so a run
     // starting at any phase finds two whole cells from there on.
     const std::uint32_t* colouredRow(const Paint& paint, int scale, int phaseRow);
+    // The same for a brush other than the last one used: found among the kept ones, or made.
+    [[gnu::noinline]] const std::uint32_t* otherColouredRow(const Paint& paint, int scale, int phaseRow);
 
     std::uint32_t* m_bits;
     int m_stride;
