@@ -89,7 +89,7 @@ bool columnsBetween(const Rect& bounds, double xa, double xb, int& from, int& to
 }
 
 // The pixels of row y whose centres lie from crossing xa up to crossing xb, within bounds.
-void spanBetween(SpanSink& sink, const Rect& bounds, int y, double xa, double xb) {
+template <class Sink> void spanBetween(Sink& sink, const Rect& bounds, int y, double xa, double xb) {
     int from = 0;
     int to = 0;
     if (columnsBetween(bounds, xa, xb, from, to)) {
@@ -419,8 +419,12 @@ Point pointOnEllipse(const Rect& box, Point p) {
     return {static_cast<int>(std::lround(cx + dx * t)), static_cast<int>(std::lround(cy + dy * t))};
 }
 
-void fillPolygons(std::span<const PointF> points, std::span<const int> counts, FillMode mode,
-                  const Rect& bounds, SpanSink& sink) {
+namespace {
+
+// fillPolygons into a sink of a known type, so its calls are direct.
+template <class Sink>
+void polygonRows(std::span<const PointF> points, std::span<const int> counts, FillMode mode,
+                 const Rect& bounds, Sink& sink) {
     // The working lists are kept from call to call on each thread, so a drawing of many small
     // polygons does not allocate them for every one.
     struct Scratch {
@@ -528,6 +532,23 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
             }
         }
     }
+}
+
+} // namespace
+
+void fillPolygons(std::span<const PointF> points, std::span<const int> counts, FillMode mode,
+                  const Rect& bounds, SpanSink& sink) {
+    polygonRows(points, counts, mode, bounds, sink);
+}
+
+void fillPolygons(std::span<const PointF> points, std::span<const int> counts, FillMode mode,
+                  const Rect& bounds, SpanPainter& painter, const Paint& paint) {
+    struct Direct {
+        SpanPainter& painter;
+        const Paint& paint;
+        void span(int y, int x0, int x1) const { painter.fill(y, x0, x1, paint); }
+    } direct{painter, paint};
+    polygonRows(points, counts, mode, bounds, direct);
 }
 
 namespace {

@@ -135,6 +135,10 @@ private:
     std::size_t m_lastColoured = 0;
 };
 
+// fillPolygons (see Rasteriser.h) painted straight into painter with paint.
+void fillPolygons(std::span<const PointF> points, std::span<const int> counts, FillMode mode,
+                  const Rect& bounds, SpanPainter& painter, const Paint& paint);
+
 // fillWideLine (see Rasteriser.h) painted straight into painter with paint, each row's spans as
 // they come, so pixels where its parts overlap are painted more than once: for operations under
 // which a pixel painted twice is as if painted once.
