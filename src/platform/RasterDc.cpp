@@ -467,12 +467,20 @@ void RasterDc::paintWideLines(std::span<const WideSegment> segments, int w, cons
     extent = {extent.left - w, extent.top - w, extent.right + w, extent.bottom + w};
     if (w <= kDirectWideLine && idempotent(paint.op)) {
         // Narrow lines overlap by a few pixels where their parts meet, which such an operation
-        // may paint twice: cheaper than gathering their union first.
+        // may paint twice: cheaper than gathering their union first. Each line is its band and
+        // the discs at its ends; a point where one line ends and the next begins has its disc
+        // painted once.
         const Rect bounds = intersected(extent, m_spans.clipBounds());
-        if (!bounds.isEmpty()) {
-            for (const WideSegment& s : segments) {
-                fillWideLine(s.a, s.b, w, bounds, m_spans, paint);
+        if (bounds.isEmpty()) {
+            return;
+        }
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            const WideSegment& s = segments[i];
+            fillWideBand(s.a, s.b, w, bounds, m_spans, paint);
+            if (i == 0 || segments[i - 1].b != s.a) {
+                fillEndDisc(s.a, w, bounds, m_spans, paint);
             }
+            fillEndDisc(s.b, w, bounds, m_spans, paint);
         }
         return;
     }

@@ -553,61 +553,47 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
 
 namespace {
 
-// fillWideLine into a sink of a known type, so its calls are direct.
-template <class Sink> void wideLineRows(Point a, Point b, int width, const Rect& bounds, Sink& sink) {
-    if (bounds.isEmpty()) {
-        return;
-    }
-    const double half = width / 2.0;
-    const double dx = static_cast<double>(b.x) - a.x;
-    const double dy = static_cast<double>(b.y) - a.y;
-    const double length = std::hypot(dx, dy);
-    // The band's edges, half the width either side of the centre line, with the rows each
-    // crosses: those at or below its top and above its bottom.
-    Edge edges[4];
-    long long edgeFrom[4];
-    long long edgeTo[4];
-    int edgeCount = 0;
-    double bandTop = 0.0;
-    double bandBottom = 0.0;
-    if (length > 0.0) {
+// The band of a wide line, half its width either side of the centre line from a to b, with the
+// rows each of its edges crosses: those at or below its top and above its bottom.
+class WideBand {
+public:
+    WideBand(Point a, Point b, int width) {
+        const double half = width / 2.0;
+        const double dx = static_cast<double>(b.x) - a.x;
+        const double dy = static_cast<double>(b.y) - a.y;
+        const double length = std::hypot(dx, dy);
+        if (!(length > 0.0)) {
+            return;
+        }
         const double nx = -dy / length * half;
         const double ny = dx / length * half;
         const PointF quad[] = {
             {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
-        bandTop = bandBottom = quad[0].y;
+        m_top = m_bottom = quad[0].y;
         for (int i = 0; i < 4; ++i) {
-            bandTop = std::min(bandTop, quad[i].y);
-            bandBottom = std::max(bandBottom, quad[i].y);
+            m_top = std::min(m_top, quad[i].y);
+            m_bottom = std::max(m_bottom, quad[i].y);
             if (const auto edge = downwardEdge(quad[i], quad[(i + 1) % 4])) {
-                edgeFrom[edgeCount] = static_cast<long long>(std::ceil(edge->y0));
-                edgeTo[edgeCount] = static_cast<long long>(std::ceil(edge->y1));
-                edges[edgeCount++] = *edge;
+                m_edgeFrom[m_edgeCount] = static_cast<long long>(std::ceil(edge->y0));
+                m_edgeTo[m_edgeCount] = static_cast<long long>(std::ceil(edge->y1));
+                m_edges[m_edgeCount++] = *edge;
             }
         }
     }
-    const int r = width / 2;
-    const EndDiscs discs(a, b, width);
-    int yFrom = std::min(a.y, b.y) - r;
-    int yTo = std::max(a.y, b.y) - r + width;
-    if (edgeCount > 0) {
-        yFrom = std::min(yFrom, static_cast<int>(std::ceil(bandTop)));
-        yTo = std::max(yTo, static_cast<int>(std::ceil(bandBottom)));
-    }
-    yFrom = std::max(yFrom, bounds.top);
-    yTo = std::min(yTo, bounds.bottom);
-
-    for (int y = sink.nextOpenRow(yFrom); y < yTo; y = sink.nextOpenRow(y + 1)) {
-        // The band's row, by the polygon rule: pixel centres between the crossings, the winding
-        // rule over the crossings in order.
+    bool empty() const { return m_edgeCount == 0; }
+    // The rows [firstRow, endRow) it may cross; only when it is not empty.
+    int firstRow() const { return static_cast<int>(std::ceil(m_top)); }
+    int endRow() const { return static_cast<int>(std::ceil(m_bottom)); }
+    // fn(x0, x1) for its spans [x0, x1) of row y within bounds, left to right, by the polygon rule:
+    // pixel centres between the crossings, the winding rule over the crossings in order.
+    template <class Fn> void row(int y, const Rect& bounds, Fn&& fn) const {
         Crossing crossings[4];
         int n = 0;
-        for (int i = 0; i < edgeCount; ++i) {
-            if (y >= edgeFrom[i] && y < edgeTo[i]) {
-                crossings[n++] = Crossing::of(edges[i], y);
+        for (int i = 0; i < m_edgeCount; ++i) {
+            if (y >= m_edgeFrom[i] && y < m_edgeTo[i]) {
+                crossings[n++] = Crossing::of(m_edges[i], y);
             }
         }
-        RowSpans spans;
         int x0 = 0;
         int x1 = 0;
         if (n == 2) {
@@ -617,24 +603,57 @@ template <class Sink> void wideLineRows(Point a, Point b, int width, const Rect&
             const Crossing& left = crossings[swapped ? 1 : 0];
             const Crossing& right = crossings[swapped ? 0 : 1];
             if (left.direction != 0 && columnsBetween(bounds, left.x, right.x, x0, x1)) {
-                spans.add(x0, x1);
+                fn(x0, x1);
             }
-        } else {
-            // At most four crossings: sorted by insertion, in the order std::sort leaves so few
-            // (it sorts them by insertion too).
-            for (int i = 1; i < n; ++i) {
-                for (int j = i; j > 0 && crossings[j].x < crossings[j - 1].x; --j) {
-                    std::swap(crossings[j], crossings[j - 1]);
-                }
-            }
-            int winding = 0;
-            for (int i = 0; i + 1 < n; ++i) {
-                winding += crossings[i].direction;
-                if (winding != 0 && columnsBetween(bounds, crossings[i].x, crossings[i + 1].x, x0, x1)) {
-                    spans.add(x0, x1);
-                }
+            return;
+        }
+        // At most four crossings: sorted by insertion, in the order std::sort leaves so few (it
+        // sorts them by insertion too).
+        for (int i = 1; i < n; ++i) {
+            for (int j = i; j > 0 && crossings[j].x < crossings[j - 1].x; --j) {
+                std::swap(crossings[j], crossings[j - 1]);
             }
         }
+        int winding = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            winding += crossings[i].direction;
+            if (winding != 0 && columnsBetween(bounds, crossings[i].x, crossings[i + 1].x, x0, x1)) {
+                fn(x0, x1);
+            }
+        }
+    }
+
+private:
+    Edge m_edges[4];
+    long long m_edgeFrom[4];
+    long long m_edgeTo[4];
+    int m_edgeCount = 0;
+    double m_top = 0.0;
+    double m_bottom = 0.0;
+};
+
+// fillWideLine into a sink of a known type, so its calls are direct.
+template <class Sink> void wideLineRows(Point a, Point b, int width, const Rect& bounds, Sink& sink) {
+    if (bounds.isEmpty()) {
+        return;
+    }
+    const WideBand band(a, b, width);
+    const int r = width / 2;
+    const EndDiscs discs(a, b, width);
+    int yFrom = std::min(a.y, b.y) - r;
+    int yTo = std::max(a.y, b.y) - r + width;
+    if (!band.empty()) {
+        yFrom = std::min(yFrom, band.firstRow());
+        yTo = std::max(yTo, band.endRow());
+    }
+    yFrom = std::max(yFrom, bounds.top);
+    yTo = std::min(yTo, bounds.bottom);
+
+    for (int y = sink.nextOpenRow(yFrom); y < yTo; y = sink.nextOpenRow(y + 1)) {
+        RowSpans spans;
+        band.row(y, bounds, [&](int x0, int x1) { spans.add(x0, x1); });
+        int x0 = 0;
+        int x1 = 0;
         for (int i = 0; i < 2; ++i) {
             if (discs.row(i, y, x0, x1)) {
                 x0 = std::max(x0, bounds.left);
@@ -658,15 +677,28 @@ void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanUnion& si
     wideLineRows(a, b, width, bounds, sink);
 }
 
-void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanPainter& painter, const Paint& paint) {
-    // Every row is open: nothing is gathered, so nothing is known to be covered.
-    struct Direct {
-        SpanPainter& painter;
-        const Paint& paint;
-        int nextOpenRow(int y) const { return y; }
-        void span(int y, int x0, int x1) const { painter.fill(y, x0, x1, paint); }
-    } direct{painter, paint};
-    wideLineRows(a, b, width, bounds, direct);
+void fillWideBand(Point a, Point b, int width, const Rect& bounds, SpanPainter& painter, const Paint& paint) {
+    const WideBand band(a, b, width);
+    if (band.empty() || bounds.isEmpty()) {
+        return;
+    }
+    const int yTo = std::min(band.endRow(), bounds.bottom);
+    for (int y = std::max(band.firstRow(), bounds.top); y < yTo; ++y) {
+        band.row(y, bounds, [&](int x0, int x1) { painter.fill(y, x0, x1, paint); });
+    }
+}
+
+void fillEndDisc(Point c, int width, const Rect& bounds, SpanPainter& painter, const Paint& paint) {
+    const int top = c.y - width / 2;
+    const EndDiscs disc(c, c, width);
+    const int yTo = std::min(top + width, bounds.bottom);
+    for (int y = std::max(top, bounds.top); y < yTo; ++y) {
+        int x0 = 0;
+        int x1 = 0;
+        if (disc.row(0, y, x0, x1)) {
+            painter.fill(y, std::max(x0, bounds.left), std::min(x1 + 1, bounds.right), paint);
+        }
+    }
 }
 
 PixelMask::PixelMask(const Rect& bounds) : m_bounds(bounds) {

@@ -139,9 +139,11 @@ private:
 void fillPolygons(std::span<const PointF> points, std::span<const int> counts, FillMode mode,
                   const Rect& bounds, SpanPainter& painter, const Paint& paint);
 
-// fillWideLine (see Rasteriser.h) painted straight into painter with paint, each row's spans as
-// they come, so pixels where its parts overlap are painted more than once: for operations under
-// which a pixel painted twice is as if painted once.
-void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanPainter& painter, const Paint& paint);
+// The parts of fillWideLine (see Rasteriser.h) painted straight into painter with paint: the band
+// about the line from a to b, and the round end about c. A line is its band and its two ends, so
+// where they overlap pixels are painted more than once: for operations under which a pixel
+// painted twice is as if painted once.
+void fillWideBand(Point a, Point b, int width, const Rect& bounds, SpanPainter& painter, const Paint& paint);
+void fillEndDisc(Point c, int width, const Rect& bounds, SpanPainter& painter, const Paint& paint);
 
 } // namespace quillet::platform
