@@ -421,6 +421,157 @@ Point pointOnEllipse(const Rect& box, Point p) {
 
 namespace {
 
+// A crossing of a polygon edge whose ends are whole points, as the pixel column where the pixels
+// right of it begin: the ceiling of where the edge meets the row (see WholeEdge).
+struct WholeCrossing {
+    long long x;
+    int direction;
+};
+
+// The column where the pixels at or right of a crossing begin.
+double firstColumn(const Crossing& c) {
+    return std::ceil(c.x);
+}
+long long firstColumn(const WholeCrossing& c) {
+    return c.x;
+}
+
+// The pixels of row y from crossing a up to crossing b, within bounds (see spanBetween).
+template <class Sink>
+void spanFrom(Sink& sink, const Rect& bounds, int y, const Crossing& a, const Crossing& b) {
+    spanBetween(sink, bounds, y, a.x, b.x);
+}
+template <class Sink>
+void spanFrom(Sink& sink, const Rect& bounds, int y, const WholeCrossing& a, const WholeCrossing& b) {
+    const long long from = std::max<long long>(bounds.left, a.x);
+    const long long to = std::min<long long>(bounds.right, b.x);
+    if (from < to) {
+        sink.span(y, static_cast<int>(from), static_cast<int>(to));
+    }
+}
+
+constexpr std::size_t kSortedCrossings = 64;
+
+// The spans of row y from its crossings by the fill rule. columns: zeros, for rows with many.
+template <class C, class Sink>
+void crossingSpans(std::vector<C>& crossings, FillMode mode, const Rect& bounds, int y,
+                   std::vector<int>& columns, Sink& sink) {
+    if (crossings.size() > kSortedCrossings) {
+        // Many crossings: counted per pixel column instead of sorted, so a row costs its
+        // crossings and its width, not crossings × log crossings.
+        const int width = bounds.right - bounds.left;
+        columns.resize(static_cast<std::size_t>(width) + 1);
+        int first = width;
+        int last = -1;
+        for (const C& c : crossings) {
+            const auto edge = firstColumn(c);
+            if (edge >= bounds.right) {
+                continue; // right of every pixel that is drawn
+            }
+            const int column = edge <= bounds.left ? 0 : static_cast<int>(edge) - bounds.left;
+            columns[static_cast<std::size_t>(column)] += mode == FillMode::Winding ? c.direction : 1;
+            first = std::min(first, column);
+            last = std::max(last, column);
+        }
+        // A pixel is in when the crossings at or left of it wind round it (an odd number of
+        // them for the alternate rule), as the sorted walk below decides.
+        int count = 0;
+        int runStart = -1;
+        for (int column = first; column <= last; ++column) {
+            count += columns[static_cast<std::size_t>(column)];
+            columns[static_cast<std::size_t>(column)] = 0;
+            const bool in = mode == FillMode::Winding ? count != 0 : (count & 1) != 0;
+            if (in && runStart < 0) {
+                runStart = column;
+            } else if (!in && runStart >= 0) {
+                sink.span(y, bounds.left + runStart, bounds.left + column);
+                runStart = -1;
+            }
+        }
+        if (runStart >= 0) {
+            sink.span(y, bounds.left + runStart, bounds.right);
+        }
+        return;
+    }
+    sortFew(crossings, [](const C& l, const C& r) { return l.x < r.x; });
+    if (mode == FillMode::Winding) {
+        int winding = 0;
+        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+            winding += crossings[i].direction;
+            if (winding != 0) {
+                spanFrom(sink, bounds, y, crossings[i], crossings[i + 1]);
+            }
+        }
+    } else {
+        for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            spanFrom(sink, bounds, y, crossings[i], crossings[i + 1]);
+        }
+    }
+}
+
+// Polygon points within this distance of the origin, whole numbers as the raster Dc's are, have
+// their crossings worked out in whole numbers (see WholeEdge).
+constexpr double kWholeReach = 1 << 20;
+
+// An edge between whole points, stepped from row to row in whole numbers. Where it meets row y
+// is x0 + N / D with N = (y - y0) (x1 - x0) and D = y1 - y0 > 0; its crossing is the ceiling
+// of that, x0 + q + (r > 0) for N = q D + r, 0 <= r < D, and a row further on adds x1 - x0 to N.
+// Crossing::of gives x0 + N / D in floating point, and the ceiling of that is the same: with
+// every coordinate within 2^20, N (below 2^42) is exact, and where N / D is no whole number it
+// lies at least 1 / D >= 2^-21 from one, while the two roundings (of the quotient and of the sum,
+// both below 2^22) move it by at most 2^-31 each, so neither reaches a whole number.
+struct WholeEdge {
+    long long y1;
+    int direction;
+    long long x0;
+    long long d;
+    long long q, r;         // N = q d + r at the current row
+    long long stepQ, stepR; // x1 - x0 = stepQ d + stepR, 0 <= stepR < d
+
+    static long long floorDiv(long long n, long long d, long long& remainder) {
+        long long q = n / d;
+        remainder = n - q * d;
+        if (remainder < 0) {
+            --q;
+            remainder += d;
+        }
+        return q;
+    }
+    // The edge as it meets row y.
+    static WholeEdge at(const Edge& e, int y) {
+        WholeEdge w{static_cast<long long>(e.y1),
+                    e.direction,
+                    static_cast<long long>(e.x0),
+                    static_cast<long long>(e.y1) - static_cast<long long>(e.y0),
+                    0,
+                    0,
+                    0,
+                    0};
+        const long long dx = static_cast<long long>(e.x1) - w.x0;
+        w.q = floorDiv((y - static_cast<long long>(e.y0)) * dx, w.d, w.r);
+        w.stepQ = floorDiv(dx, w.d, w.stepR);
+        return w;
+    }
+    WholeCrossing crossing() const { return {x0 + q + (r > 0 ? 1 : 0), direction}; }
+    void nextRow() {
+        q += stepQ;
+        r += stepR;
+        if (r >= d) {
+            r -= d;
+            ++q;
+        }
+    }
+};
+
+bool whole(const Edge& e) {
+    for (const double v : {e.x0, e.y0, e.x1, e.y1}) {
+        if (!(v >= -kWholeReach && v <= kWholeReach) || v != std::floor(v)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // fillPolygons into a sink of a known type, so its calls are direct.
 template <class Sink>
 void polygonRows(std::span<const PointF> points, std::span<const int> counts, FillMode mode,
@@ -430,13 +581,16 @@ void polygonRows(std::span<const PointF> points, std::span<const int> counts, Fi
     struct Scratch {
         std::vector<Edge> edges;
         std::vector<const Edge*> active;
+        std::vector<WholeEdge> activeWhole;
         std::vector<Crossing> crossings;
+        std::vector<WholeCrossing> wholeCrossings;
         std::vector<int> columns;
     };
     thread_local Scratch scratch;
     std::vector<Edge>& edges = scratch.edges;
     edges.clear();
     std::size_t at = 0;
+    bool wholeEdges = true;
     for (const int count : counts) {
         if (count < 0 || static_cast<std::size_t>(count) > points.size() - at) {
             break;
@@ -447,6 +601,7 @@ void polygonRows(std::span<const PointF> points, std::span<const int> counts, Fi
             // An edge that ends above the drawn rows or starts below them is left out.
             if (edge && edge->y1 > bounds.top && edge->y0 < bounds.bottom) {
                 edges.push_back(*edge);
+                wholeEdges = wholeEdges && whole(*edge);
             }
         }
         at += n;
@@ -462,12 +617,31 @@ void polygonRows(std::span<const PointF> points, std::span<const int> counts, Fi
     const int yFirst = static_cast<int>(std::max<double>(bounds.top, std::ceil(edges.front().y0)));
     const int yEnd = static_cast<int>(std::min<double>(bounds.bottom, std::ceil(maxY)));
 
+    std::vector<int>& columns = scratch.columns; // crossings counted per pixel column, for rows with many
+    std::size_t next = 0;
+    if (wholeEdges) {
+        // Each edge's crossings stepped from row to row, without a division a row.
+        std::vector<WholeEdge>& active = scratch.activeWhole;
+        active.clear();
+        std::vector<WholeCrossing>& crossings = scratch.wholeCrossings;
+        for (int y = yFirst; y < yEnd; ++y) {
+            while (next < edges.size() && edges[next].y0 <= y) {
+                active.push_back(WholeEdge::at(edges[next], y));
+                ++next;
+            }
+            std::erase_if(active, [y](const WholeEdge& e) { return e.y1 <= y; });
+            crossings.clear();
+            for (WholeEdge& e : active) {
+                crossings.push_back(e.crossing());
+                e.nextRow();
+            }
+            crossingSpans(crossings, mode, bounds, y, columns, sink);
+        }
+        return;
+    }
     std::vector<const Edge*>& active = scratch.active;
     active.clear();
     std::vector<Crossing>& crossings = scratch.crossings;
-    constexpr std::size_t kSortedCrossings = 64;
-    std::vector<int>& columns = scratch.columns; // crossings counted per pixel column, for rows with many
-    std::size_t next = 0;
     for (int y = yFirst; y < yEnd; ++y) {
         while (next < edges.size() && edges[next].y0 <= y) {
             active.push_back(&edges[next]);
@@ -480,57 +654,7 @@ void polygonRows(std::span<const PointF> points, std::span<const int> counts, Fi
                 crossings.push_back(Crossing::of(*e, y));
             }
         }
-        if (crossings.size() > kSortedCrossings) {
-            // Many crossings: counted per pixel column instead of sorted, so a row costs its
-            // crossings and its width, not crossings × log crossings.
-            const int width = bounds.right - bounds.left;
-            columns.resize(static_cast<std::size_t>(width) + 1);
-            int first = width;
-            int last = -1;
-            for (const Crossing& c : crossings) {
-                const double edge = std::ceil(c.x);
-                if (edge >= bounds.right) {
-                    continue; // right of every pixel that is drawn
-                }
-                const int column = edge <= bounds.left ? 0 : static_cast<int>(edge) - bounds.left;
-                columns[static_cast<std::size_t>(column)] += mode == FillMode::Winding ? c.direction : 1;
-                first = std::min(first, column);
-                last = std::max(last, column);
-            }
-            // A pixel is in when the crossings at or left of it wind round it (an odd number of
-            // them for the alternate rule), as the sorted walk below decides.
-            int count = 0;
-            int runStart = -1;
-            for (int column = first; column <= last; ++column) {
-                count += columns[static_cast<std::size_t>(column)];
-                columns[static_cast<std::size_t>(column)] = 0;
-                const bool in = mode == FillMode::Winding ? count != 0 : (count & 1) != 0;
-                if (in && runStart < 0) {
-                    runStart = column;
-                } else if (!in && runStart >= 0) {
-                    sink.span(y, bounds.left + runStart, bounds.left + column);
-                    runStart = -1;
-                }
-            }
-            if (runStart >= 0) {
-                sink.span(y, bounds.left + runStart, bounds.right);
-            }
-            continue;
-        }
-        sortFew(crossings, [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
-        if (mode == FillMode::Winding) {
-            int winding = 0;
-            for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
-                winding += crossings[i].direction;
-                if (winding != 0) {
-                    spanBetween(sink, bounds, y, crossings[i].x, crossings[i + 1].x);
-                }
-            }
-        } else {
-            for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
-                spanBetween(sink, bounds, y, crossings[i].x, crossings[i + 1].x);
-            }
-        }
+        crossingSpans(crossings, mode, bounds, y, columns, sink);
     }
 }
 
