@@ -424,7 +424,7 @@ namespace {
 // A crossing of a polygon edge whose ends are whole points, as the pixel column where the pixels
 // right of it begin: the ceiling of where the edge meets the row (see WholeEdge).
 struct WholeCrossing {
-    long long x;
+    int x; // within 2^22 of the origin (see WholeEdge)
     int direction;
 };
 
@@ -432,7 +432,7 @@ struct WholeCrossing {
 double firstColumn(const Crossing& c) {
     return std::ceil(c.x);
 }
-long long firstColumn(const WholeCrossing& c) {
+int firstColumn(const WholeCrossing& c) {
     return c.x;
 }
 
@@ -552,7 +552,7 @@ struct WholeEdge {
         w.stepQ = floorDiv(dx, w.d, w.stepR);
         return w;
     }
-    WholeCrossing crossing() const { return {x0 + q + (r > 0 ? 1 : 0), direction}; }
+    WholeCrossing crossing() const { return {static_cast<int>(x0 + q + (r > 0 ? 1 : 0)), direction}; }
     void nextRow() {
         q += stepQ;
         r += stepR;
@@ -711,11 +711,16 @@ public:
     // fn(x0, x1) for its spans [x0, x1) of row y within bounds, left to right, by the polygon rule:
     // pixel centres between the crossings, the winding rule over the crossings in order.
     template <class Fn> void row(int y, const Rect& bounds, Fn&& fn) const {
-        Crossing crossings[4];
+        // The crossings' places and directions apart: read back straight after they are written,
+        // a place and a direction written together as one would be read back by halves, which
+        // some processors cannot take from a write still on its way.
+        double xs[4];
+        int directions[4];
         int n = 0;
         for (int i = 0; i < m_edgeCount; ++i) {
             if (y >= m_edgeFrom[i] && y < m_edgeTo[i]) {
-                crossings[n++] = Crossing::of(m_edges[i], y);
+                xs[n] = Crossing::of(m_edges[i], y).x;
+                directions[n++] = m_edges[i].direction;
             }
         }
         int x0 = 0;
@@ -723,10 +728,8 @@ public:
         if (n == 2) {
             // The usual row: one crossing either side, the left one's direction winding round
             // the pixels between them.
-            const bool swapped = crossings[1].x < crossings[0].x;
-            const Crossing& left = crossings[swapped ? 1 : 0];
-            const Crossing& right = crossings[swapped ? 0 : 1];
-            if (left.direction != 0 && columnsBetween(bounds, left.x, right.x, x0, x1)) {
+            const int left = xs[1] < xs[0] ? 1 : 0;
+            if (directions[left] != 0 && columnsBetween(bounds, xs[left], xs[1 - left], x0, x1)) {
                 fn(x0, x1);
             }
             return;
@@ -734,14 +737,15 @@ public:
         // At most four crossings: sorted by insertion, in the order std::sort leaves so few (it
         // sorts them by insertion too).
         for (int i = 1; i < n; ++i) {
-            for (int j = i; j > 0 && crossings[j].x < crossings[j - 1].x; --j) {
-                std::swap(crossings[j], crossings[j - 1]);
+            for (int j = i; j > 0 && xs[j] < xs[j - 1]; --j) {
+                std::swap(xs[j], xs[j - 1]);
+                std::swap(directions[j], directions[j - 1]);
             }
         }
         int winding = 0;
         for (int i = 0; i + 1 < n; ++i) {
-            winding += crossings[i].direction;
-            if (winding != 0 && columnsBetween(bounds, crossings[i].x, crossings[i + 1].x, x0, x1)) {
+            winding += directions[i];
+            if (winding != 0 && columnsBetween(bounds, xs[i], xs[i + 1], x0, x1)) {
                 fn(x0, x1);
             }
         }
