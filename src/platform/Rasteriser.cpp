@@ -237,10 +237,7 @@ template <class Fn> void forEachCornerInset(long long W, long long H, Fn&& fn) {
 // where that is exact (as in ShapeRows::exactRows), else by RowGeometry.
 class EndDiscs {
 public:
-    EndDiscs(Point a, Point b, int width)
-        : m_width(width), m_boxes{discBox(a, width), discBox(b, width)},
-          m_geometry{RowGeometry(RoundShape::ellipse(m_boxes[0])),
-                     RowGeometry(RoundShape::ellipse(m_boxes[1]))} {
+    EndDiscs(Point a, Point b, int width) : m_width(width), m_boxes{discBox(a, width), discBox(b, width)} {
         m_exact = width >= 2 && width <= kExactCorner;
         for (const Rect& box : m_boxes) {
             for (const int v : {box.left, box.top, box.right, box.bottom}) {
@@ -250,13 +247,17 @@ public:
         if (m_exact) {
             forEachCornerInset(width - 1, width - 1,
                                [&](int j, int k) { m_insets[static_cast<std::size_t>(j)] = k; });
+        } else {
+            for (int i = 0; i < 2; ++i) {
+                m_geometry[i].emplace(RoundShape::ellipse(m_boxes[i]));
+            }
         }
     }
     // As RowGeometry::row for disc i.
     bool row(int i, int y, int& x0, int& x1) const {
         const Rect& box = m_boxes[i];
         if (!m_exact) {
-            return m_geometry[i].row(y, x0, x1);
+            return m_geometry[i]->row(y, x0, x1);
         }
         if (y < box.top || y >= box.bottom) {
             return false;
@@ -280,7 +281,7 @@ private:
 
     int m_width;
     Rect m_boxes[2];
-    RowGeometry m_geometry[2];
+    std::optional<RowGeometry> m_geometry[2]; // only where the insets are not exact
     bool m_exact = false;
     std::array<int, kExactCorner / 2 + 2> m_insets;
 };
