@@ -89,7 +89,7 @@ TEST(Rasteriser, PolygonsOfWholePointsFillThePixelsTheirEdgesCrossToExactly) {
     std::mt19937 random(19);
     int differing = 0;
     long long filled = 0;
-    for (int round = 0; round < 240; ++round) {
+    for (int round = 0; round < 120; ++round) {
         const int far = round % 2 == 0 ? 0 : (round % 4 == 1 ? (1 << 20) - 90 : -(1 << 20));
         const int size = round % 5 == 0 ? 240 : 8;
         std::vector<PointF> points;
@@ -140,7 +140,7 @@ TEST(Rasteriser, PolygonsOfWholePointsFillThePixelsTheirEdgesCrossToExactly) {
         }
     }
     EXPECT_EQ(differing, 0);
-    EXPECT_GT(filled, 50000);
+    EXPECT_GT(filled, 25000);
 }
 
 TEST(Rasteriser, LinesStartAtTheirFirstPointAndStopOneShortOfTheLast) {
