@@ -79,6 +79,10 @@ public:
         if (m_period == 0) {
             return &m_pen;
         }
+        if (step >= 0 && step <= 0xFFFFFFFF) {
+            // The usual step, divided in 32 bits, a fraction of the time of a 64-bit division.
+            return atPhase(static_cast<std::uint32_t>(step) % static_cast<std::uint32_t>(m_period));
+        }
         const long long phase = step % period; // one division: the remainder's sign is step's
         return atPhase(static_cast<std::size_t>(phase < 0 ? phase + period : phase));
     }
@@ -133,17 +137,6 @@ QRect toQRect(const Rect& r) {
 QColor toQColor(Rgb c) {
     return QColor(c.red, c.green, c.blue);
 }
-
-// Paints the spans it receives.
-class PaintSink final : public SpanSink {
-public:
-    PaintSink(SpanPainter& painter, const Paint& paint) : m_painter(painter), m_paint(paint) {}
-    void span(int y, int x0, int x1) override { m_painter.fill(y, x0, x1, m_paint); }
-
-private:
-    SpanPainter& m_painter;
-    const Paint& m_paint;
-};
 
 // Paints the parts of the spans it receives that mask leaves free.
 class MaskedPaintSink final : public SpanSink {
@@ -382,7 +375,7 @@ RasterDc::LineStyle RasterDc::lineStyle() const {
     return LineStyle(penWidth() == 1 ? dashRuns(state().pen.style) : std::span<const int>{}, penPaint(), gap);
 }
 
-void RasterDc::plot(const LineStyle& style, int x, int y, long long step) {
+[[gnu::always_inline]] inline void RasterDc::plot(const LineStyle& style, int x, int y, long long step) {
     if (const Paint* paint = style.at(step)) {
         m_spans.fillPixel(x, y, *paint);
     }
@@ -472,6 +465,25 @@ void RasterDc::paintWideLines(std::span<const WideSegment> segments, int w, cons
         }
     }
     extent = {extent.left - w, extent.top - w, extent.right + w, extent.bottom + w};
+    if (w <= kDirectWideLine && idempotent(paint.op)) {
+        // Narrow lines overlap by a few pixels where their parts meet, which such an operation
+        // may paint twice: cheaper than gathering their union first. Each line is its band and
+        // the discs at its ends; a point where one line ends and the next begins has its disc
+        // painted once.
+        const Rect bounds = intersected(extent, m_spans.clipBounds());
+        if (bounds.isEmpty()) {
+            return;
+        }
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            const WideSegment& s = segments[i];
+            fillWideBand(s.a, s.b, w, bounds, m_spans, paint);
+            if (i == 0 || segments[i - 1].b != s.a) {
+                fillEndDisc(s.a, w, bounds, m_spans, paint);
+            }
+            fillEndDisc(s.b, w, bounds, m_spans, paint);
+        }
+        return;
+    }
     SpanUnion& band = m_wideBand;
     band.reset(intersected(extent, m_spans.clipBounds()));
     if (band.bounds().isEmpty()) {
@@ -612,8 +624,7 @@ void RasterDc::polyPolygon(std::span<const Point> points, std::span<const int> c
             MaskedPaintSink sink(m_spans, *paint, outlineMask(mapped, counts));
             fillPolygons(fill, counts, state().fillMode, m_spans.clipBounds(), sink);
         } else {
-            PaintSink sink(m_spans, *paint);
-            fillPolygons(fill, counts, state().fillMode, m_spans.clipBounds(), sink);
+            fillPolygons(fill, counts, state().fillMode, m_spans.clipBounds(), m_spans, *paint);
         }
     }
     std::size_t at = 0;

@@ -143,6 +143,9 @@ private:
         Point a, b; // device
     };
     void paintWideLines(std::span<const WideSegment> segments, int w, const Paint& paint);
+    // Wide lines up to this width are painted part by part, without their union, where the
+    // raster operation allows it.
+    static constexpr int kDirectWideLine = 16;
     // Paints the wide lines that LineTo gathered.
     void flushLines();
     // The pixels the outlines of polygons (counts[i] device points each) cover.

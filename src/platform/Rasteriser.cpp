@@ -1,5 +1,6 @@
 #include "platform/Rasteriser.h"
 
+#include "platform/SpanPainter.h"
 #include "platform/SpanUnion.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ bool columnsBetween(const Rect& bounds, double xa, double xb, int& from, int& to
 }
 
 // The pixels of row y whose centres lie from crossing xa up to crossing xb, within bounds.
-void spanBetween(SpanSink& sink, const Rect& bounds, int y, double xa, double xb) {
+template <class Sink> void spanBetween(Sink& sink, const Rect& bounds, int y, double xa, double xb) {
     int from = 0;
     int to = 0;
     if (columnsBetween(bounds, xa, xb, from, to)) {
@@ -236,10 +237,7 @@ template <class Fn> void forEachCornerInset(long long W, long long H, Fn&& fn) {
 // where that is exact (as in ShapeRows::exactRows), else by RowGeometry.
 class EndDiscs {
 public:
-    EndDiscs(Point a, Point b, int width)
-        : m_width(width), m_boxes{discBox(a, width), discBox(b, width)},
-          m_geometry{RowGeometry(RoundShape::ellipse(m_boxes[0])),
-                     RowGeometry(RoundShape::ellipse(m_boxes[1]))} {
+    EndDiscs(Point a, Point b, int width) : m_width(width), m_boxes{discBox(a, width), discBox(b, width)} {
         m_exact = width >= 2 && width <= kExactCorner;
         for (const Rect& box : m_boxes) {
             for (const int v : {box.left, box.top, box.right, box.bottom}) {
@@ -249,13 +247,17 @@ public:
         if (m_exact) {
             forEachCornerInset(width - 1, width - 1,
                                [&](int j, int k) { m_insets[static_cast<std::size_t>(j)] = k; });
+        } else {
+            for (int i = 0; i < 2; ++i) {
+                m_geometry[i].emplace(RoundShape::ellipse(m_boxes[i]));
+            }
         }
     }
     // As RowGeometry::row for disc i.
     bool row(int i, int y, int& x0, int& x1) const {
         const Rect& box = m_boxes[i];
         if (!m_exact) {
-            return m_geometry[i].row(y, x0, x1);
+            return m_geometry[i]->row(y, x0, x1);
         }
         if (y < box.top || y >= box.bottom) {
             return false;
@@ -279,7 +281,7 @@ private:
 
     int m_width;
     Rect m_boxes[2];
-    RowGeometry m_geometry[2];
+    std::optional<RowGeometry> m_geometry[2]; // only where the insets are not exact
     bool m_exact = false;
     std::array<int, kExactCorner / 2 + 2> m_insets;
 };
@@ -418,20 +420,178 @@ Point pointOnEllipse(const Rect& box, Point p) {
     return {static_cast<int>(std::lround(cx + dx * t)), static_cast<int>(std::lround(cy + dy * t))};
 }
 
-void fillPolygons(std::span<const PointF> points, std::span<const int> counts, FillMode mode,
-                  const Rect& bounds, SpanSink& sink) {
+namespace {
+
+// A crossing of a polygon edge whose ends are whole points, as the pixel column where the pixels
+// right of it begin: the ceiling of where the edge meets the row (see WholeEdge).
+struct WholeCrossing {
+    int x; // within 2^22 of the origin (see WholeEdge)
+    int direction;
+};
+
+// The column where the pixels at or right of a crossing begin.
+double firstColumn(const Crossing& c) {
+    return std::ceil(c.x);
+}
+int firstColumn(const WholeCrossing& c) {
+    return c.x;
+}
+
+// The pixels of row y from crossing a up to crossing b, within bounds (see spanBetween).
+template <class Sink>
+void spanFrom(Sink& sink, const Rect& bounds, int y, const Crossing& a, const Crossing& b) {
+    spanBetween(sink, bounds, y, a.x, b.x);
+}
+template <class Sink>
+void spanFrom(Sink& sink, const Rect& bounds, int y, const WholeCrossing& a, const WholeCrossing& b) {
+    const long long from = std::max<long long>(bounds.left, a.x);
+    const long long to = std::min<long long>(bounds.right, b.x);
+    if (from < to) {
+        sink.span(y, static_cast<int>(from), static_cast<int>(to));
+    }
+}
+
+constexpr std::size_t kSortedCrossings = 64;
+
+// The spans of row y from its crossings by the fill rule. columns: zeros, for rows with many.
+template <class C, class Sink>
+void crossingSpans(std::vector<C>& crossings, FillMode mode, const Rect& bounds, int y,
+                   std::vector<int>& columns, Sink& sink) {
+    if (crossings.size() > kSortedCrossings) {
+        // Many crossings: counted per pixel column instead of sorted, so a row costs its
+        // crossings and its width, not crossings × log crossings.
+        const int width = bounds.right - bounds.left;
+        columns.resize(static_cast<std::size_t>(width) + 1);
+        int first = width;
+        int last = -1;
+        for (const C& c : crossings) {
+            const auto edge = firstColumn(c);
+            if (edge >= bounds.right) {
+                continue; // right of every pixel that is drawn
+            }
+            const int column = edge <= bounds.left ? 0 : static_cast<int>(edge) - bounds.left;
+            columns[static_cast<std::size_t>(column)] += mode == FillMode::Winding ? c.direction : 1;
+            first = std::min(first, column);
+            last = std::max(last, column);
+        }
+        // A pixel is in when the crossings at or left of it wind round it (an odd number of
+        // them for the alternate rule), as the sorted walk below decides.
+        int count = 0;
+        int runStart = -1;
+        for (int column = first; column <= last; ++column) {
+            count += columns[static_cast<std::size_t>(column)];
+            columns[static_cast<std::size_t>(column)] = 0;
+            const bool in = mode == FillMode::Winding ? count != 0 : (count & 1) != 0;
+            if (in && runStart < 0) {
+                runStart = column;
+            } else if (!in && runStart >= 0) {
+                sink.span(y, bounds.left + runStart, bounds.left + column);
+                runStart = -1;
+            }
+        }
+        if (runStart >= 0) {
+            sink.span(y, bounds.left + runStart, bounds.right);
+        }
+        return;
+    }
+    sortFew(crossings, [](const C& l, const C& r) { return l.x < r.x; });
+    if (mode == FillMode::Winding) {
+        int winding = 0;
+        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+            winding += crossings[i].direction;
+            if (winding != 0) {
+                spanFrom(sink, bounds, y, crossings[i], crossings[i + 1]);
+            }
+        }
+    } else {
+        for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            spanFrom(sink, bounds, y, crossings[i], crossings[i + 1]);
+        }
+    }
+}
+
+// Polygon points within this distance of the origin, whole numbers as the raster Dc's are, have
+// their crossings worked out in whole numbers (see WholeEdge).
+constexpr double kWholeReach = 1 << 20;
+
+// An edge between whole points, stepped from row to row in whole numbers. Where it meets row y
+// is x0 + N / D with N = (y - y0) (x1 - x0) and D = y1 - y0 > 0; its crossing is the ceiling
+// of that, x0 + q + (r > 0) for N = q D + r, 0 <= r < D, and a row further on adds x1 - x0 to N.
+// Crossing::of gives x0 + N / D in floating point, and the ceiling of that is the same: with
+// every coordinate within 2^20, N (below 2^42) is exact, and where N / D is no whole number it
+// lies at least 1 / D >= 2^-21 from one, while the two roundings (of the quotient and of the sum,
+// both below 2^22) move it by at most 2^-31 each, so neither reaches a whole number.
+struct WholeEdge {
+    long long y1;
+    int direction;
+    long long x0;
+    long long d;
+    long long q, r;         // N = q d + r at the current row
+    long long stepQ, stepR; // x1 - x0 = stepQ d + stepR, 0 <= stepR < d
+
+    static long long floorDiv(long long n, long long d, long long& remainder) {
+        long long q = n / d;
+        remainder = n - q * d;
+        if (remainder < 0) {
+            --q;
+            remainder += d;
+        }
+        return q;
+    }
+    // The edge as it meets row y.
+    static WholeEdge at(const Edge& e, int y) {
+        WholeEdge w{static_cast<long long>(e.y1),
+                    e.direction,
+                    static_cast<long long>(e.x0),
+                    static_cast<long long>(e.y1) - static_cast<long long>(e.y0),
+                    0,
+                    0,
+                    0,
+                    0};
+        const long long dx = static_cast<long long>(e.x1) - w.x0;
+        w.q = floorDiv((y - static_cast<long long>(e.y0)) * dx, w.d, w.r);
+        w.stepQ = floorDiv(dx, w.d, w.stepR);
+        return w;
+    }
+    WholeCrossing crossing() const { return {static_cast<int>(x0 + q + (r > 0 ? 1 : 0)), direction}; }
+    void nextRow() {
+        q += stepQ;
+        r += stepR;
+        if (r >= d) {
+            r -= d;
+            ++q;
+        }
+    }
+};
+
+bool whole(const Edge& e) {
+    for (const double v : {e.x0, e.y0, e.x1, e.y1}) {
+        if (!(v >= -kWholeReach && v <= kWholeReach) || v != std::floor(v)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// fillPolygons into a sink of a known type, so its calls are direct.
+template <class Sink>
+void polygonRows(std::span<const PointF> points, std::span<const int> counts, FillMode mode,
+                 const Rect& bounds, Sink& sink) {
     // The working lists are kept from call to call on each thread, so a drawing of many small
     // polygons does not allocate them for every one.
     struct Scratch {
         std::vector<Edge> edges;
         std::vector<const Edge*> active;
+        std::vector<WholeEdge> activeWhole;
         std::vector<Crossing> crossings;
+        std::vector<WholeCrossing> wholeCrossings;
         std::vector<int> columns;
     };
     thread_local Scratch scratch;
     std::vector<Edge>& edges = scratch.edges;
     edges.clear();
     std::size_t at = 0;
+    bool wholeEdges = true;
     for (const int count : counts) {
         if (count < 0 || static_cast<std::size_t>(count) > points.size() - at) {
             break;
@@ -442,6 +602,7 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
             // An edge that ends above the drawn rows or starts below them is left out.
             if (edge && edge->y1 > bounds.top && edge->y0 < bounds.bottom) {
                 edges.push_back(*edge);
+                wholeEdges = wholeEdges && whole(*edge);
             }
         }
         at += n;
@@ -457,12 +618,31 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
     const int yFirst = static_cast<int>(std::max<double>(bounds.top, std::ceil(edges.front().y0)));
     const int yEnd = static_cast<int>(std::min<double>(bounds.bottom, std::ceil(maxY)));
 
+    std::vector<int>& columns = scratch.columns; // crossings counted per pixel column, for rows with many
+    std::size_t next = 0;
+    if (wholeEdges) {
+        // Each edge's crossings stepped from row to row, without a division a row.
+        std::vector<WholeEdge>& active = scratch.activeWhole;
+        active.clear();
+        std::vector<WholeCrossing>& crossings = scratch.wholeCrossings;
+        for (int y = yFirst; y < yEnd; ++y) {
+            while (next < edges.size() && edges[next].y0 <= y) {
+                active.push_back(WholeEdge::at(edges[next], y));
+                ++next;
+            }
+            std::erase_if(active, [y](const WholeEdge& e) { return e.y1 <= y; });
+            crossings.clear();
+            for (WholeEdge& e : active) {
+                crossings.push_back(e.crossing());
+                e.nextRow();
+            }
+            crossingSpans(crossings, mode, bounds, y, columns, sink);
+        }
+        return;
+    }
     std::vector<const Edge*>& active = scratch.active;
     active.clear();
     std::vector<Crossing>& crossings = scratch.crossings;
-    constexpr std::size_t kSortedCrossings = 64;
-    std::vector<int>& columns = scratch.columns; // crossings counted per pixel column, for rows with many
-    std::size_t next = 0;
     for (int y = yFirst; y < yEnd; ++y) {
         while (next < edges.size() && edges[next].y0 <= y) {
             active.push_back(&edges[next]);
@@ -475,144 +655,134 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
                 crossings.push_back(Crossing::of(*e, y));
             }
         }
-        if (crossings.size() > kSortedCrossings) {
-            // Many crossings: counted per pixel column instead of sorted, so a row costs its
-            // crossings and its width, not crossings × log crossings.
-            const int width = bounds.right - bounds.left;
-            columns.resize(static_cast<std::size_t>(width) + 1);
-            int first = width;
-            int last = -1;
-            for (const Crossing& c : crossings) {
-                const double edge = std::ceil(c.x);
-                if (edge >= bounds.right) {
-                    continue; // right of every pixel that is drawn
-                }
-                const int column = edge <= bounds.left ? 0 : static_cast<int>(edge) - bounds.left;
-                columns[static_cast<std::size_t>(column)] += mode == FillMode::Winding ? c.direction : 1;
-                first = std::min(first, column);
-                last = std::max(last, column);
-            }
-            // A pixel is in when the crossings at or left of it wind round it (an odd number of
-            // them for the alternate rule), as the sorted walk below decides.
-            int count = 0;
-            int runStart = -1;
-            for (int column = first; column <= last; ++column) {
-                count += columns[static_cast<std::size_t>(column)];
-                columns[static_cast<std::size_t>(column)] = 0;
-                const bool in = mode == FillMode::Winding ? count != 0 : (count & 1) != 0;
-                if (in && runStart < 0) {
-                    runStart = column;
-                } else if (!in && runStart >= 0) {
-                    sink.span(y, bounds.left + runStart, bounds.left + column);
-                    runStart = -1;
-                }
-            }
-            if (runStart >= 0) {
-                sink.span(y, bounds.left + runStart, bounds.right);
-            }
-            continue;
-        }
-        sortFew(crossings, [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
-        if (mode == FillMode::Winding) {
-            int winding = 0;
-            for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
-                winding += crossings[i].direction;
-                if (winding != 0) {
-                    spanBetween(sink, bounds, y, crossings[i].x, crossings[i + 1].x);
-                }
-            }
-        } else {
-            for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
-                spanBetween(sink, bounds, y, crossings[i].x, crossings[i + 1].x);
-            }
-        }
+        crossingSpans(crossings, mode, bounds, y, columns, sink);
     }
 }
 
+} // namespace
+
+void fillPolygons(std::span<const PointF> points, std::span<const int> counts, FillMode mode,
+                  const Rect& bounds, SpanSink& sink) {
+    polygonRows(points, counts, mode, bounds, sink);
+}
+
+void fillPolygons(std::span<const PointF> points, std::span<const int> counts, FillMode mode,
+                  const Rect& bounds, SpanPainter& painter, const Paint& paint) {
+    struct Direct {
+        SpanPainter& painter;
+        const Paint& paint;
+        void span(int y, int x0, int x1) const { painter.fill(y, x0, x1, paint); }
+    } direct{painter, paint};
+    polygonRows(points, counts, mode, bounds, direct);
+}
+
 namespace {
+
+// The band of a wide line, half its width either side of the centre line from a to b, with the
+// rows each of its edges crosses: those at or below its top and above its bottom.
+class WideBand {
+public:
+    WideBand(Point a, Point b, int width) {
+        const double half = width / 2.0;
+        const double dx = static_cast<double>(b.x) - a.x;
+        const double dy = static_cast<double>(b.y) - a.y;
+        const double length = std::hypot(dx, dy);
+        if (!(length > 0.0)) {
+            return;
+        }
+        const double nx = -dy / length * half;
+        const double ny = dx / length * half;
+        const PointF quad[] = {
+            {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+        m_top = m_bottom = quad[0].y;
+        for (int i = 0; i < 4; ++i) {
+            m_top = std::min(m_top, quad[i].y);
+            m_bottom = std::max(m_bottom, quad[i].y);
+            if (const auto edge = downwardEdge(quad[i], quad[(i + 1) % 4])) {
+                m_edgeFrom[m_edgeCount] = static_cast<long long>(std::ceil(edge->y0));
+                m_edgeTo[m_edgeCount] = static_cast<long long>(std::ceil(edge->y1));
+                m_edges[m_edgeCount++] = *edge;
+            }
+        }
+    }
+    bool empty() const { return m_edgeCount == 0; }
+    // The rows [firstRow, endRow) it may cross; only when it is not empty.
+    int firstRow() const { return static_cast<int>(std::ceil(m_top)); }
+    int endRow() const { return static_cast<int>(std::ceil(m_bottom)); }
+    // fn(x0, x1) for its spans [x0, x1) of row y within bounds, left to right, by the polygon rule:
+    // pixel centres between the crossings, the winding rule over the crossings in order.
+    template <class Fn> void row(int y, const Rect& bounds, Fn&& fn) const {
+        // The crossings' places and directions apart: read back straight after they are written,
+        // a place and a direction written together as one would be read back by halves, which
+        // some processors cannot take from a write still on its way.
+        double xs[4];
+        int directions[4];
+        int n = 0;
+        for (int i = 0; i < m_edgeCount; ++i) {
+            if (y >= m_edgeFrom[i] && y < m_edgeTo[i]) {
+                xs[n] = Crossing::of(m_edges[i], y).x;
+                directions[n++] = m_edges[i].direction;
+            }
+        }
+        int x0 = 0;
+        int x1 = 0;
+        if (n == 2) {
+            // The usual row: one crossing either side, the left one's direction winding round
+            // the pixels between them.
+            const int left = xs[1] < xs[0] ? 1 : 0;
+            if (directions[left] != 0 && columnsBetween(bounds, xs[left], xs[1 - left], x0, x1)) {
+                fn(x0, x1);
+            }
+            return;
+        }
+        // At most four crossings: sorted by insertion, in the order std::sort leaves so few (it
+        // sorts them by insertion too).
+        for (int i = 1; i < n; ++i) {
+            for (int j = i; j > 0 && xs[j] < xs[j - 1]; --j) {
+                std::swap(xs[j], xs[j - 1]);
+                std::swap(directions[j], directions[j - 1]);
+            }
+        }
+        int winding = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            winding += directions[i];
+            if (winding != 0 && columnsBetween(bounds, xs[i], xs[i + 1], x0, x1)) {
+                fn(x0, x1);
+            }
+        }
+    }
+
+private:
+    Edge m_edges[4];
+    long long m_edgeFrom[4];
+    long long m_edgeTo[4];
+    int m_edgeCount = 0;
+    double m_top = 0.0;
+    double m_bottom = 0.0;
+};
 
 // fillWideLine into a sink of a known type, so its calls are direct.
 template <class Sink> void wideLineRows(Point a, Point b, int width, const Rect& bounds, Sink& sink) {
     if (bounds.isEmpty()) {
         return;
     }
-    const double half = width / 2.0;
-    const double dx = static_cast<double>(b.x) - a.x;
-    const double dy = static_cast<double>(b.y) - a.y;
-    const double length = std::hypot(dx, dy);
-    // The band's edges, half the width either side of the centre line, with the rows each
-    // crosses: those at or below its top and above its bottom.
-    Edge edges[4];
-    long long edgeFrom[4];
-    long long edgeTo[4];
-    int edgeCount = 0;
-    double bandTop = 0.0;
-    double bandBottom = 0.0;
-    if (length > 0.0) {
-        const double nx = -dy / length * half;
-        const double ny = dx / length * half;
-        const PointF quad[] = {
-            {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
-        bandTop = bandBottom = quad[0].y;
-        for (int i = 0; i < 4; ++i) {
-            bandTop = std::min(bandTop, quad[i].y);
-            bandBottom = std::max(bandBottom, quad[i].y);
-            if (const auto edge = downwardEdge(quad[i], quad[(i + 1) % 4])) {
-                edgeFrom[edgeCount] = static_cast<long long>(std::ceil(edge->y0));
-                edgeTo[edgeCount] = static_cast<long long>(std::ceil(edge->y1));
-                edges[edgeCount++] = *edge;
-            }
-        }
-    }
+    const WideBand band(a, b, width);
     const int r = width / 2;
     const EndDiscs discs(a, b, width);
     int yFrom = std::min(a.y, b.y) - r;
     int yTo = std::max(a.y, b.y) - r + width;
-    if (edgeCount > 0) {
-        yFrom = std::min(yFrom, static_cast<int>(std::ceil(bandTop)));
-        yTo = std::max(yTo, static_cast<int>(std::ceil(bandBottom)));
+    if (!band.empty()) {
+        yFrom = std::min(yFrom, band.firstRow());
+        yTo = std::max(yTo, band.endRow());
     }
     yFrom = std::max(yFrom, bounds.top);
     yTo = std::min(yTo, bounds.bottom);
 
     for (int y = sink.nextOpenRow(yFrom); y < yTo; y = sink.nextOpenRow(y + 1)) {
-        // The band's row, by the polygon rule: pixel centres between the crossings, the winding
-        // rule over the crossings in order.
-        Crossing crossings[4];
-        int n = 0;
-        for (int i = 0; i < edgeCount; ++i) {
-            if (y >= edgeFrom[i] && y < edgeTo[i]) {
-                crossings[n++] = Crossing::of(edges[i], y);
-            }
-        }
         RowSpans spans;
+        band.row(y, bounds, [&](int x0, int x1) { spans.add(x0, x1); });
         int x0 = 0;
         int x1 = 0;
-        if (n == 2) {
-            // The usual row: one crossing either side, the left one's direction winding round
-            // the pixels between them.
-            const bool swapped = crossings[1].x < crossings[0].x;
-            const Crossing& left = crossings[swapped ? 1 : 0];
-            const Crossing& right = crossings[swapped ? 0 : 1];
-            if (left.direction != 0 && columnsBetween(bounds, left.x, right.x, x0, x1)) {
-                spans.add(x0, x1);
-            }
-        } else {
-            // At most four crossings: sorted by insertion, in the order std::sort leaves so few
-            // (it sorts them by insertion too).
-            for (int i = 1; i < n; ++i) {
-                for (int j = i; j > 0 && crossings[j].x < crossings[j - 1].x; --j) {
-                    std::swap(crossings[j], crossings[j - 1]);
-                }
-            }
-            int winding = 0;
-            for (int i = 0; i + 1 < n; ++i) {
-                winding += crossings[i].direction;
-                if (winding != 0 && columnsBetween(bounds, crossings[i].x, crossings[i + 1].x, x0, x1)) {
-                    spans.add(x0, x1);
-                }
-            }
-        }
         for (int i = 0; i < 2; ++i) {
             if (discs.row(i, y, x0, x1)) {
                 x0 = std::max(x0, bounds.left);
@@ -634,6 +804,30 @@ void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanSink& sin
 
 void fillWideLine(Point a, Point b, int width, const Rect& bounds, SpanUnion& sink) {
     wideLineRows(a, b, width, bounds, sink);
+}
+
+void fillWideBand(Point a, Point b, int width, const Rect& bounds, SpanPainter& painter, const Paint& paint) {
+    const WideBand band(a, b, width);
+    if (band.empty() || bounds.isEmpty()) {
+        return;
+    }
+    const int yTo = std::min(band.endRow(), bounds.bottom);
+    for (int y = std::max(band.firstRow(), bounds.top); y < yTo; ++y) {
+        band.row(y, bounds, [&](int x0, int x1) { painter.fill(y, x0, x1, paint); });
+    }
+}
+
+void fillEndDisc(Point c, int width, const Rect& bounds, SpanPainter& painter, const Paint& paint) {
+    const int top = c.y - width / 2;
+    const EndDiscs disc(c, c, width);
+    const int yTo = std::min(top + width, bounds.bottom);
+    for (int y = std::max(top, bounds.top); y < yTo; ++y) {
+        int x0 = 0;
+        int x1 = 0;
+        if (disc.row(0, y, x0, x1)) {
+            painter.fill(y, std::max(x0, bounds.left), std::min(x1 + 1, bounds.right), paint);
+        }
+    }
 }
 
 PixelMask::PixelMask(const Rect& bounds) : m_bounds(bounds) {

@@ -474,9 +474,14 @@ template <class Fn> void PixelMask::forEachClearRun(int y, int from, int to, Fn&
     }
     const std::uint8_t* bits =
         m_bits.data() + static_cast<std::size_t>(y - m_bounds.top) * static_cast<std::size_t>(m_width);
+    const int left = m_bounds.left;
     int start = from;
     for (int x = lo; x < hi; ++x) {
-        if (bits[x - m_bounds.left] != 0) {
+        // Clear pixels eight at a time.
+        while (x + 8 <= hi && eightBytes(bits + (x - left)) == 0) {
+            x += 8;
+        }
+        if (x < hi && bits[x - left] != 0) {
             if (start < x) {
                 fn(start, x);
             }

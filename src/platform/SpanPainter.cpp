@@ -103,6 +103,20 @@ template <class Fn> void withRasterOp(RasterOp op, Fn&& fn) {
 // the run's last eight pixels at once, over some already written with the same pixels.
 void tileCells(std::uint32_t* out, int count, const std::uint32_t* cell, int period, bool periodic) {
     int k = 0;
+    if (period == 8) {
+        // The usual cell: the same eight pixels over and over, held apart from the surface so they
+        // are read once, sixteen pixels a step.
+        std::uint32_t eight[8];
+        std::memcpy(eight, cell, sizeof eight);
+        for (; k + 16 <= count; k += 16) {
+            std::memcpy(out + k, eight, sizeof eight);
+            std::memcpy(out + k + 8, eight, sizeof eight);
+        }
+        if (k + 8 <= count) {
+            std::memcpy(out + k, eight, sizeof eight);
+            k += 8;
+        }
+    }
     for (int phase = 0; k + 8 <= count; k += 8) {
         std::memcpy(out + k, cell + phase, 8 * sizeof(std::uint32_t));
         phase = phase + 8 == period ? 0 : phase + 8;
@@ -343,15 +357,22 @@ const std::vector<std::uint32_t>& SpanPainter::hatchCell(Hatch hatch, int scale)
 }
 
 const std::uint32_t* SpanPainter::colouredRow(const Paint& paint, int scale, int phaseRow) {
+    // Most runs continue the last brush's figure.
+    const ColouredCell& last = m_coloured[m_lastColoured];
+    if (last.scale == scale && last.hatch == paint.hatch && last.colour == paint.colour &&
+        last.background == paint.background) {
+        return last.pixels.data() +
+               static_cast<std::size_t>(phaseRow) * static_cast<std::size_t>(3 * 8 * scale);
+    }
+    return otherColouredRow(paint, scale, phaseRow);
+}
+
+const std::uint32_t* SpanPainter::otherColouredRow(const Paint& paint, int scale, int phaseRow) {
     const auto matches = [&](const ColouredCell& c) {
         return c.scale == scale && c.hatch == paint.hatch && c.colour == paint.colour &&
                c.background == paint.background;
     };
-    // Most runs continue the last brush's figure.
-    auto found = m_coloured.begin() + static_cast<std::ptrdiff_t>(m_lastColoured);
-    if (!matches(*found)) {
-        found = std::find_if(m_coloured.begin(), m_coloured.end(), matches);
-    }
+    auto found = std::find_if(m_coloured.begin(), m_coloured.end(), matches);
     const int period = 8 * scale;
     const auto width = static_cast<std::size_t>(3 * period);
     if (found == m_coloured.end()) {

@@ -106,6 +106,8 @@ private:
     // Row phaseRow of the opaque hatch cell of paint in its colours, three times over, so a run
     // starting at any phase finds two whole cells from there on.
     const std::uint32_t* colouredRow(const Paint& paint, int scale, int phaseRow);
+    // The same for a brush other than the last one used: found among the kept ones, or made.
+    [[gnu::noinline]] const std::uint32_t* otherColouredRow(const Paint& paint, int scale, int phaseRow);
 
     std::uint32_t* m_bits;
     int m_stride;
@@ -132,5 +134,16 @@ private:
     std::size_t m_nextColoured = 0;
     std::size_t m_lastColoured = 0;
 };
+
+// fillPolygons (see Rasteriser.h) painted straight into painter with paint.
+void fillPolygons(std::span<const PointF> points, std::span<const int> counts, FillMode mode,
+                  const Rect& bounds, SpanPainter& painter, const Paint& paint);
+
+// The parts of fillWideLine (see Rasteriser.h) painted straight into painter with paint: the band
+// about the line from a to b, and the round end about c. A line is its band and its two ends, so
+// where they overlap pixels are painted more than once: for operations under which a pixel
+// painted twice is as if painted once.
+void fillWideBand(Point a, Point b, int width, const Rect& bounds, SpanPainter& painter, const Paint& paint);
+void fillEndDisc(Point c, int width, const Rect& bounds, SpanPainter& painter, const Paint& paint);
 
 } // namespace quillet::platform

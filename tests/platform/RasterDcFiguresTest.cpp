@@ -3,6 +3,7 @@
 #include "Surface.h"
 
 #include "platform/RasterDc.h"
+#include "platform/Rasteriser.h"
 
 #include <gtest/gtest.h>
 
@@ -283,6 +284,58 @@ TEST(RasterDcFigures, InvertingFiguresTouchEachPixelOnceAndUndoThemselves) {
             draw(dc, op, c.brush);
             draw(dc, op, c.brush);
             EXPECT_TRUE(image == original) << c.name << " op " << static_cast<int>(op);
+        }
+    }
+}
+
+// A wide polyline or chain of lines under an operation that depends on the surface covers the
+// union of its segments' bands and end discs, each pixel as if painted once, and nothing else;
+// narrow and wide pens, with the clip cutting through them.
+TEST(RasterDcFigures, WideLinesCoverTheUnionOfTheirSegmentsOnce) {
+    const std::vector<Point> points = {{4, 4}, {40, 9}, {44, 40}, {44, 40}, {12, 30}, {50, 58}, {4, 4}};
+    const Rect clip{2, 6, 60, 50};
+    constexpr std::uint32_t kPen = 0x3366CC;
+    for (const int width : {2, 3, 5, 16, 17}) {
+        for (const bool chain : {false, true}) {
+            std::mt19937 random(static_cast<unsigned>(width));
+            QImage image(64, 64, QImage::Format_RGB32);
+            for (int y = 0; y < 64; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    image.setPixel(x, y, 0xFF000000u | (random() & 0xFFFFFFu));
+                }
+            }
+            const QImage original = image.copy();
+            {
+                RasterDc dc(image);
+                dc.intersectClipRect(clip);
+                dc.setRasterOp(RasterOp::MaskPen);
+                dc.selectPen({PenStyle::Solid, width, Rgb{0x33, 0x66, 0xCC}});
+                if (chain) {
+                    dc.moveTo(points.front());
+                    for (std::size_t i = 1; i < points.size(); ++i) {
+                        dc.lineTo(points[i]);
+                    }
+                    dc.moveTo({0, 0}); // paints what was gathered
+                    dc.rectangle({70, 70, 80, 80});
+                } else {
+                    dc.polyline(points);
+                }
+            }
+            PixelMask covered(clip);
+            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+                fillWideLine(points[i], points[i + 1], width, clip, covered);
+            }
+            int painted = 0;
+            for (int y = 0; y < 64; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    const std::uint32_t before = rgb(original, x, y);
+                    const std::uint32_t expected = covered.test(x, y) ? before & kPen : before;
+                    painted += covered.test(x, y) ? 1 : 0;
+                    ASSERT_EQ(rgb(image, x, y), expected)
+                        << "width " << width << (chain ? " chain" : " polyline") << " at " << x << "," << y;
+                }
+            }
+            EXPECT_GT(painted, 100) << width;
         }
     }
 }

@@ -306,28 +306,31 @@ TEST(RasterRuns, WideLinesAreTheirBandPolygonAndTheirEndDiscs) {
 
 TEST(RasterRuns, ClearRunsOfAMaskHoldExactlyThePixelsNotSet) {
     std::mt19937 random(9);
-    PixelMask mask({5, 3, 37, 21});
-    for (int i = 0; i < 200; ++i) {
-        mask.set(static_cast<int>(random() % 40), static_cast<int>(random() % 25));
-    }
-    for (int y = 0; y < 25; ++y) {
-        for (int i = 0; i < 30; ++i) {
-            const int from = static_cast<int>(random() % 50) - 5;
-            const int to = from + static_cast<int>(random() % 30);
-            std::vector<bool> clear(static_cast<std::size_t>(std::max(0, to - from)), false);
-            int previousEnd = from - 1;
-            mask.forEachClearRun(y, from, to, [&](int a, int b) {
-                ASSERT_LT(a, b);
-                ASSERT_GT(a, previousEnd) << "runs out of order or touching";
-                ASSERT_GE(a, from);
-                ASSERT_LE(b, to);
-                previousEnd = b;
-                for (int x = a; x < b; ++x) {
-                    clear[static_cast<std::size_t>(x - from)] = true;
+    // Dense masks and sparse ones, whose rows hold long clear stretches.
+    for (const int pixels : {200, 12}) {
+        PixelMask mask({5, 3, 37, 21});
+        for (int i = 0; i < pixels; ++i) {
+            mask.set(static_cast<int>(random() % 40), static_cast<int>(random() % 25));
+        }
+        for (int y = 0; y < 25; ++y) {
+            for (int i = 0; i < 30; ++i) {
+                const int from = static_cast<int>(random() % 50) - 5;
+                const int to = from + static_cast<int>(random() % 30);
+                std::vector<bool> clear(static_cast<std::size_t>(std::max(0, to - from)), false);
+                int previousEnd = from - 1;
+                mask.forEachClearRun(y, from, to, [&](int a, int b) {
+                    ASSERT_LT(a, b);
+                    ASSERT_GT(a, previousEnd) << "runs out of order or touching";
+                    ASSERT_GE(a, from);
+                    ASSERT_LE(b, to);
+                    previousEnd = b;
+                    for (int x = a; x < b; ++x) {
+                        clear[static_cast<std::size_t>(x - from)] = true;
+                    }
+                });
+                for (int x = from; x < to; ++x) {
+                    ASSERT_EQ(clear[static_cast<std::size_t>(x - from)], !mask.test(x, y)) << x << "," << y;
                 }
-            });
-            for (int x = from; x < to; ++x) {
-                ASSERT_EQ(clear[static_cast<std::size_t>(x - from)], !mask.test(x, y)) << x << "," << y;
             }
         }
     }

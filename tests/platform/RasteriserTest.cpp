@@ -80,6 +80,69 @@ TEST(Rasteriser, RowsWithManyCrossingsFillByTheSameRules) {
     }
 }
 
+// Polygons of whole points within 2^20 of the origin, the raster Dc's, fill exactly the pixels
+// whose centres they hold by their rule: a centre on a left edge in, on a right edge out, decided
+// here in whole numbers (x0 + N / D at or left of x when N <= (x - x0) D). Random polygons of
+// few and of many points (rows of more than 64 crossings), near the origin and near 2^20, where
+// floating-point crossings are least precise.
+TEST(Rasteriser, PolygonsOfWholePointsFillThePixelsTheirEdgesCrossToExactly) {
+    std::mt19937 random(19);
+    int differing = 0;
+    long long filled = 0;
+    for (int round = 0; round < 120; ++round) {
+        const int far = round % 2 == 0 ? 0 : (round % 4 == 1 ? (1 << 20) - 90 : -(1 << 20));
+        const int size = round % 5 == 0 ? 240 : 8;
+        std::vector<PointF> points;
+        for (int i = 0; i < size; ++i) {
+            const auto v = [&] { return far + static_cast<int>(random() % 91); };
+            points.push_back({static_cast<double>(v()), static_cast<double>(v())});
+        }
+        const int counts[] = {size / 2, size - size / 2};
+        const Rect bounds{far + 5, far + 3, far + 87, far + 89};
+        const FillMode mode = round % 3 == 0 ? FillMode::Winding : FillMode::Alternate;
+        PixelMask mask(bounds);
+        fillPolygons(points, counts, mode, bounds, mask);
+        for (int y = bounds.top; y < bounds.bottom; ++y) {
+            for (int x = bounds.left; x < bounds.right; ++x) {
+                int winding = 0;
+                int crossings = 0;
+                std::size_t at = 0;
+                for (const int n : counts) {
+                    for (int i = 0; i < n; ++i) {
+                        PointF p = points[at + static_cast<std::size_t>(i)];
+                        PointF q = points[at + static_cast<std::size_t>((i + 1) % n)];
+                        int direction = 1;
+                        if (p.y == q.y) {
+                            continue;
+                        }
+                        if (p.y > q.y) {
+                            std::swap(p, q);
+                            direction = -1;
+                        }
+                        if (y < p.y || y >= q.y) {
+                            continue;
+                        }
+                        const auto x0 = static_cast<long long>(p.x);
+                        const auto d = static_cast<long long>(q.y - p.y);
+                        const long long numerator =
+                            (y - static_cast<long long>(p.y)) * static_cast<long long>(q.x - p.x);
+                        if (numerator <= (x - x0) * d) {
+                            winding += direction;
+                            ++crossings;
+                        }
+                    }
+                    at += static_cast<std::size_t>(n);
+                }
+                const bool in = mode == FillMode::Winding ? winding != 0 : crossings % 2 == 1;
+                differing += in != mask.test(x, y) ? 1 : 0;
+                filled += in ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(filled, 25000);
+}
+
 TEST(Rasteriser, LinesStartAtTheirFirstPointAndStopOneShortOfTheLast) {
     std::vector<std::pair<int, int>> pixels;
     forEachLinePixel({0, 0}, {4, 2}, {-10, -10, 10, 10}, [&](int x, int y, long long) {
