@@ -164,19 +164,14 @@ void SelectionBatch::set(DrawObject& object, bool selected) {
 }
 
 void SelectionBatch::visit(DrawObject& object, bool take) {
-    startsWalk(object);
-    if (take) {
-        change(object, true);
-    }
-    if (m_source == Source::Visits) {
-        ++m_visits;
-        if (object.selected != 0) {
-            m_tally.add(object, model::ObjectBounds(object));
-        }
-    }
+    visitWith(object, take, nullptr);
 }
 
 void SelectionBatch::visit(DrawObject& object, bool take, const Rect& bounds) {
+    visitWith(object, take, &bounds);
+}
+
+void SelectionBatch::visitWith(DrawObject& object, bool take, const Rect* bounds) {
     startsWalk(object);
     if (take) {
         change(object, true);
@@ -184,7 +179,7 @@ void SelectionBatch::visit(DrawObject& object, bool take, const Rect& bounds) {
     if (m_source == Source::Visits) {
         ++m_visits;
         if (object.selected != 0) {
-            m_tally.add(object, bounds);
+            m_tally.add(object, bounds != nullptr ? *bounds : model::ObjectBounds(object));
         }
     }
 }

@@ -86,6 +86,8 @@ private:
     // A batch that starts from the given exact tally of the present selection.
     SelectionBatch(EditView& view, const Tally& exact);
     Tally selectionNow();
+    // visit() with the object's bounds, or null to find them only when it is selected.
+    void visitWith(model::DrawObject& object, bool take, const model::Rect* bounds);
     void startsWalk(const model::DrawObject& object);
     void change(model::DrawObject& object, bool selected);
     // What the one-by-one calls would have left in selectedObject so far.
