@@ -27,7 +27,25 @@ struct RawHeader {
     StoredHandleWords handles;
 };
 
-RawHeader ReadRawHeader(ByteReader& in);
+// The header at the reader's position (zeros, with the failure recorded, when it is short).
+inline RawHeader ReadRawHeader(ByteReader& in) {
+    RawHeader h;
+    const std::uint8_t* p = in.take(kObjectHeaderSize, "an object header");
+    if (!p) {
+        return h;
+    }
+    h.type = LittleEndian16(p);
+    h.fill = LittleEndian16(p + 2);
+    h.lineEndings = LittleEndian16(p + 4);
+    h.pen = LittleEndian16(p + 6);
+    h.reserved = LittleEndian16(p + 8);
+    h.group = LittleEndian16(p + 10);
+    h.selected = LittleEndian16(p + 12);
+    h.handles.geometry = LittleEndian16(p + 14);
+    h.handles.next = LittleEndian16(p + 16);
+    h.handles.prev = LittleEndian16(p + 18);
+    return h;
+}
 void WriteHeader(ByteWriter& out, const DrawObject& object, const StoredHandleWords& words);
 
 // A new object of the header's type with its fields and stored handle words; its geometry is
