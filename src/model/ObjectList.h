@@ -84,7 +84,7 @@ public:
     void pushFront(ObjectPtr object);
     // Takes the front-most object out of the list. Precondition: not empty.
     ObjectPtr popFront();
-    void pushBack(ObjectPtr object) {
+    void pushBack(ObjectPtr&& object) {
         if (m_objects.size() == m_objects.capacity()) {
             growBack();
         }

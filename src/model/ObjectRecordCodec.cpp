@@ -181,22 +181,6 @@ void WriteHeader(ByteWriter& out, const DrawObject& o, const StoredHandleWords& 
     c.u16(words.prev);
 }
 
-ObjectPtr ObjectFromHeader(const RawHeader& h, ObjectArena& arena) {
-    const auto type = ObjectTypeFromWord(h.type);
-    if (!type) {
-        return nullptr;
-    }
-    auto object = arena.make(*type);
-    object->fill = h.fill;
-    object->lineEndings = h.lineEndings;
-    object->pen = h.pen;
-    object->reserved = h.reserved;
-    object->group = h.group;
-    object->selected = h.selected;
-    object->handles = h.handles;
-    return object;
-}
-
 namespace {
 
 // The alternative of Geometry that an object of the type holds.

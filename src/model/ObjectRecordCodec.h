@@ -51,7 +51,21 @@ void WriteHeader(ByteWriter& out, const DrawObject& object, const StoredHandleWo
 // A new object of the header's type with its fields and stored handle words; its geometry is
 // still empty, made in the arena after the objects read before it. Null for a type no object uses;
 // throws std::bad_alloc.
-ObjectPtr ObjectFromHeader(const RawHeader& header, ObjectArena& arena);
+inline ObjectPtr ObjectFromHeader(const RawHeader& h, ObjectArena& arena) {
+    const auto type = ObjectTypeFromWord(h.type);
+    if (!type) {
+        return nullptr;
+    }
+    auto object = arena.make(*type);
+    object->fill = h.fill;
+    object->lineEndings = h.lineEndings;
+    object->pen = h.pen;
+    object->reserved = h.reserved;
+    object->group = h.group;
+    object->selected = h.selected;
+    object->handles = h.handles;
+    return object;
+}
 // Makes an existing object what ObjectFromHeader would give for the header, keeping its node and,
 // where the kind of geometry stays, the capacity of its points or characters. False (the object
 // unchanged) for a type no object uses.

@@ -358,7 +358,7 @@ private:
         return true;
     }
 
-    void push(ObjectList& out, ObjectPtr object, bool inList) {
+    void push(ObjectList& out, ObjectPtr&& object, bool inList) {
         out.pushBack(std::move(object));
         if (inList && m_options.watcher != nullptr) {
             m_options.watcher->read(out.back());
