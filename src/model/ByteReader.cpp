@@ -105,7 +105,15 @@ void ByteReader::bytes(std::size_t n, std::vector<std::uint8_t>& out, std::strin
         out.clear();
         return;
     }
+    const bool atHand = m_pos + n <= windowEnd();
     try {
+        if (atHand) {
+            // Copied in once, with no zeros written first.
+            const std::uint8_t* p = m_window.data() + (m_pos - m_windowAt);
+            out.assign(p, p + n);
+            m_pos += n;
+            return;
+        }
         out.resize(n);
     } catch (const std::bad_alloc&) {
         out.clear();

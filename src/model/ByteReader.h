@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -25,6 +26,34 @@ namespace quillet::model {
 inline std::uint16_t LittleEndian16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
+
+// Little-endian fields of bytes already known to be there (from ByteReader::takeIfThere), read
+// with the calls of a ByteReader so that one decoder serves both: what is read is never checked.
+class FieldReader {
+public:
+    explicit FieldReader(const std::uint8_t* at) : m_at(at) {}
+    bool ok() const { return true; }
+    std::uint8_t u8(std::string_view) { return *m_at++; }
+    std::uint16_t u16(std::string_view) {
+        const std::uint16_t v = LittleEndian16(m_at);
+        m_at += 2;
+        return v;
+    }
+    std::int16_t i16(std::string_view what) { return static_cast<std::int16_t>(u16(what)); }
+    std::uint32_t u32(std::string_view what) {
+        const std::uint32_t low = u16(what);
+        return low | std::uint32_t{u16(what)} << 16;
+    }
+    void bytes(std::span<std::uint8_t> out, std::string_view) {
+        if (!out.empty()) {
+            std::memcpy(out.data(), m_at, out.size());
+            m_at += out.size();
+        }
+    }
+
+private:
+    const std::uint8_t* m_at;
+};
 
 class ByteReader {
 public:
@@ -67,6 +96,17 @@ public:
             return p;
         }
         return require(n, what) ? atHand(n) : nullptr;
+    }
+    // The next n bytes in place, stepped past, when the input still holds them (pulled in from a
+    // source); null, with nothing read and no failure recorded, when fewer remain or a failure is
+    // recorded already (or a read error pulling them in, which is recorded for what). A record's
+    // fixed part is taken so with one check and decoded through FieldReader; when it is short,
+    // reading it field by field records where and in what it ends.
+    const std::uint8_t* takeIfThere(std::size_t n, std::string_view what) {
+        if (const std::uint8_t* p = atHand(n)) {
+            return p;
+        }
+        return ok() && n <= remaining() && require(n, what) ? atHand(n) : nullptr;
     }
     std::uint32_t u32(std::string_view what);
     // Copies n bytes into out (resized to n). Checks n against what remains before allocating, and

@@ -91,7 +91,39 @@ template <class Object, class F> decltype(auto) VisitGeometry(Object& object, F&
 }
 
 // The geometry alternative that an object of the type holds, its block made in the arena when one
-// is given.
-Geometry EmptyGeometryFor(ObjectType type, ObjectArena* arena = nullptr);
+// is given. Inline, so that a reader making many objects makes each without calls.
+inline Geometry EmptyGeometryFor(ObjectType type, ObjectArena* arena = nullptr) {
+    switch (type) {
+    case ObjectType::Line:
+        return LineGeometry{};
+    case ObjectType::Text:
+        return OutOfLine<TextGeometry>(arena);
+    case ObjectType::Rectangle:
+    case ObjectType::RoundedRect:
+    case ObjectType::Circle:
+        return BoxGeometry{};
+    case ObjectType::Arc:
+    case ObjectType::Pie:
+        return ArcGeometry{};
+    case ObjectType::Polygon:
+    case ObjectType::Segment:
+    case ObjectType::Bezier:
+    case ObjectType::OpenCurve:
+    case ObjectType::ClosedCurve:
+        return OutOfLine<PointListGeometry>(arena);
+    case ObjectType::Bitmap:
+        return OutOfLine<BitmapGeometry>(arena);
+    case ObjectType::Symbol:
+        return SymbolBlock(arena);
+    case ObjectType::Metafile:
+        return OutOfLine<MetafileGeometry>(arena);
+    }
+    return BoxGeometry{};
+}
+
+inline DrawObject::DrawObject(ObjectType t) : type(t), geometry(EmptyGeometryFor(t)) {}
+
+inline DrawObject::DrawObject(ObjectType t, ObjectArena* arena)
+    : type(t), geometry(EmptyGeometryFor(t, arena)) {}
 
 } // namespace quillet::model

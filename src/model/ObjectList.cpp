@@ -9,68 +9,113 @@ namespace quillet::model {
 
 ObjectList::ObjectList() = default;
 ObjectList::~ObjectList() = default;
-ObjectList::ObjectList(ObjectList&&) noexcept = default;
-ObjectList& ObjectList::operator=(ObjectList&&) noexcept = default;
+
+ObjectList::ObjectList(ObjectList&& other) noexcept {
+    swap(other);
+}
+
+ObjectList& ObjectList::operator=(ObjectList&& other) noexcept {
+    if (this != &other) {
+        clear();
+        swap(other);
+    }
+    return *this;
+}
+
+void ObjectList::swap(ObjectList& other) noexcept {
+    m_objects.swap(other.m_objects);
+    std::swap(m_head, other.m_head);
+}
+
+void ObjectList::roomInFront(std::size_t count) {
+    if (count <= m_head) {
+        return;
+    }
+    // Room in front as large as the list, so that pushing at the front costs amortised constant
+    // time as pushing at the back does.
+    const std::size_t gap = count + std::max<std::size_t>(size(), 8);
+    Storage grown;
+    grown.reserve(gap + size());
+    grown.resize(gap);
+    std::move(first(), m_objects.end(), std::back_inserter(grown));
+    m_objects.swap(grown);
+    m_head = gap;
+}
 
 void ObjectList::pushFront(ObjectPtr object) {
-    m_objects.push_front(std::move(object));
+    roomInFront(1);
+    m_objects[--m_head] = std::move(object);
 }
 
 ObjectPtr ObjectList::popFront() {
-    ObjectPtr object = std::move(m_objects.front());
-    m_objects.pop_front();
+    ObjectPtr object = std::move(m_objects[m_head]);
+    ++m_head;
+    if (m_head == m_objects.size()) {
+        clear();
+    }
     return object;
 }
 
-void ObjectList::pushBack(ObjectPtr object) {
-    m_objects.push_back(std::move(object));
+void ObjectList::growBack() {
+    m_objects.reserve(std::max<std::size_t>(8, 2 * m_objects.capacity()));
 }
 
 void ObjectList::spliceFront(ObjectList&& other) {
-    if (m_objects.empty()) {
-        m_objects.swap(other.m_objects); // a paste over everything, an Undo of a Clear of all
+    if (empty()) {
+        clear();
+        swap(other); // a paste over everything, an Undo of a Clear of all
         return;
     }
-    m_objects.insert(m_objects.begin(), std::make_move_iterator(other.m_objects.begin()),
-                     std::make_move_iterator(other.m_objects.end()));
-    other.m_objects.clear();
+    const std::size_t count = other.size();
+    roomInFront(count);
+    m_head -= count;
+    std::move(other.first(), other.m_objects.end(), first());
+    other.clear();
 }
 
 void ObjectList::spliceBack(ObjectList&& other) {
-    m_objects.insert(m_objects.end(), std::make_move_iterator(other.m_objects.begin()),
+    if (empty()) {
+        clear();
+        swap(other);
+        return;
+    }
+    m_objects.insert(m_objects.end(), std::make_move_iterator(other.first()),
                      std::make_move_iterator(other.m_objects.end()));
-    other.m_objects.clear();
+    other.clear();
 }
 
 void ObjectList::moveToFront(const std::function<bool(const DrawObject&)>& pred) {
-    std::stable_partition(m_objects.begin(), m_objects.end(), [&](const ObjectPtr& o) { return pred(*o); });
+    std::stable_partition(first(), m_objects.end(), [&](const ObjectPtr& o) { return pred(*o); });
 }
 
 void ObjectList::moveToBack(const std::function<bool(const DrawObject&)>& pred) {
-    std::stable_partition(m_objects.begin(), m_objects.end(), [&](const ObjectPtr& o) { return !pred(*o); });
+    std::stable_partition(first(), m_objects.end(), [&](const ObjectPtr& o) { return !pred(*o); });
 }
 
 std::size_t ObjectList::indexOf(const DrawObject& object) const {
-    const auto it = std::find_if(m_objects.begin(), m_objects.end(),
-                                 [&](const ObjectPtr& o) { return o.get() == &object; });
-    return static_cast<std::size_t>(it - m_objects.begin());
+    const auto it =
+        std::find_if(first(), m_objects.end(), [&](const ObjectPtr& o) { return o.get() == &object; });
+    return static_cast<std::size_t>(it - first());
 }
 
 ObjectPtr ObjectList::unlink(const DrawObject& object) {
     const std::size_t i = indexOf(object);
-    if (i == m_objects.size()) {
+    if (i == size()) {
         return nullptr;
     }
-    auto taken = std::move(m_objects[i]);
-    m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i == 0) {
+        return popFront();
+    }
+    auto taken = std::move(m_objects[m_head + i]);
+    m_objects.erase(first() + static_cast<std::ptrdiff_t>(i));
     return taken;
 }
 
 std::size_t ObjectList::removeIf(const std::function<bool(const DrawObject&)>& pred,
                                  const std::function<void(const DrawObject&)>& beforeFree) {
     std::size_t removed = 0;
-    auto kept = m_objects.begin();
-    for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
+    auto kept = first();
+    for (auto it = first(); it != m_objects.end(); ++it) {
         if (pred(**it)) {
             if (beforeFree) {
                 beforeFree(**it);
@@ -85,6 +130,9 @@ std::size_t ObjectList::removeIf(const std::function<bool(const DrawObject&)>& p
         }
     }
     m_objects.erase(kept, m_objects.end());
+    if (empty()) {
+        clear();
+    }
     return removed;
 }
 
@@ -92,7 +140,8 @@ ObjectList ObjectList::extractIf(const std::function<bool(const DrawObject&)>& p
                                  const std::function<void(const DrawObject&)>& onTaken,
                                  const std::function<void(const DrawObject&)>& onKept) {
     std::size_t count = 0;
-    for (const ObjectPtr& o : m_objects) {
+    for (auto it = first(); it != m_objects.end(); ++it) {
+        const ObjectPtr& o = *it;
         if (pred(*o)) {
             ++count;
             if (onTaken) {
@@ -101,14 +150,14 @@ ObjectList ObjectList::extractIf(const std::function<bool(const DrawObject&)>& p
         }
     }
     ObjectList taken;
-    if (count == m_objects.size()) {
-        taken.m_objects.swap(m_objects); // every object goes: nothing to compact
+    if (count == size()) {
+        taken.swap(*this); // every object goes: nothing to compact
         return taken;
     }
     taken.m_objects.resize(count); // the only step that can fail
     auto into = taken.m_objects.begin();
-    auto kept = m_objects.begin();
-    for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
+    auto kept = first();
+    for (auto it = first(); it != m_objects.end(); ++it) {
         if (pred(**it)) {
             *into++ = std::move(*it);
         } else {
@@ -127,6 +176,7 @@ ObjectList ObjectList::extractIf(const std::function<bool(const DrawObject&)>& p
 
 void ObjectList::clear() {
     m_objects.clear();
+    m_head = 0;
 }
 
 } // namespace quillet::model

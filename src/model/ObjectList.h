@@ -5,17 +5,20 @@
 #include "model/ObjectPtr.h"
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace quillet::model {
 
 class DrawObject;
 
+// The objects are held in one array of owning pointers, the list's head at m_head: the slots
+// before it are empty room that pushFront and spliceFront fill, so both ends grow in amortised
+// constant time, and an empty list (a symbol's before its children are read) holds no memory.
 class ObjectList {
-    using Storage = std::deque<ObjectPtr>;
+    using Storage = std::vector<ObjectPtr>;
 
 public:
     // Walks objects front to back (or back to front for the reverse iterators).
@@ -65,23 +68,28 @@ public:
     ObjectList(const ObjectList&) = delete;
     ObjectList& operator=(const ObjectList&) = delete;
 
-    bool empty() const { return m_objects.empty(); }
-    std::size_t size() const { return m_objects.size(); }
+    bool empty() const { return m_objects.size() == m_head; }
+    std::size_t size() const { return m_objects.size() - m_head; }
 
     // Front-most object (the list head). Precondition: not empty.
-    DrawObject& front() { return *m_objects.front(); }
-    const DrawObject& front() const { return *m_objects.front(); }
+    DrawObject& front() { return *m_objects[m_head]; }
+    const DrawObject& front() const { return *m_objects[m_head]; }
     // Back-most object. Precondition: not empty.
     DrawObject& back() { return *m_objects.back(); }
     const DrawObject& back() const { return *m_objects.back(); }
     // The i-th object counted from the front (0 = head).
-    DrawObject& at(std::size_t i) { return *m_objects.at(i); }
-    const DrawObject& at(std::size_t i) const { return *m_objects.at(i); }
+    DrawObject& at(std::size_t i) { return *m_objects.at(m_head + i); }
+    const DrawObject& at(std::size_t i) const { return *m_objects.at(m_head + i); }
 
     void pushFront(ObjectPtr object);
     // Takes the front-most object out of the list. Precondition: not empty.
     ObjectPtr popFront();
-    void pushBack(ObjectPtr object);
+    void pushBack(ObjectPtr&& object) {
+        if (m_objects.size() == m_objects.capacity()) {
+            growBack();
+        }
+        m_objects.push_back(std::move(object));
+    }
     // Links every object of other, in its order, in front of this list's head / behind its back.
     void spliceFront(ObjectList&& other);
     void spliceBack(ObjectList&& other);
@@ -107,17 +115,30 @@ public:
                          const std::function<void(const DrawObject&)>& onKept);
     void clear();
 
-    iterator begin() { return iterator(m_objects.begin()); }
+    iterator begin() { return iterator(first()); }
     iterator end() { return iterator(m_objects.end()); }
-    const_iterator begin() const { return const_iterator(m_objects.begin()); }
+    const_iterator begin() const { return const_iterator(first()); }
     const_iterator end() const { return const_iterator(m_objects.end()); }
     reverse_iterator rbegin() { return reverse_iterator(m_objects.rbegin()); }
-    reverse_iterator rend() { return reverse_iterator(m_objects.rend()); }
+    reverse_iterator rend() { return reverse_iterator(Storage::reverse_iterator(first())); }
     const_reverse_iterator rbegin() const { return const_reverse_iterator(m_objects.rbegin()); }
-    const_reverse_iterator rend() const { return const_reverse_iterator(m_objects.rend()); }
+    const_reverse_iterator rend() const {
+        return const_reverse_iterator(Storage::const_reverse_iterator(first()));
+    }
 
 private:
+    Storage::iterator first() { return m_objects.begin() + static_cast<std::ptrdiff_t>(m_head); }
+    Storage::const_iterator first() const { return m_objects.begin() + static_cast<std::ptrdiff_t>(m_head); }
+    // Makes room for count more objects in front of the head, moving the objects to fresh storage
+    // when there is not enough; throws std::bad_alloc, leaving the list as it was.
+    void roomInFront(std::size_t count);
+    // Doubles the room at the back (a list read record by record starts with room for a few
+    // objects: most symbols hold few); throws std::bad_alloc.
+    void growBack();
+    void swap(ObjectList& other) noexcept;
+
     Storage m_objects;
+    std::size_t m_head = 0; // slots before it are empty
 };
 
 } // namespace quillet::model

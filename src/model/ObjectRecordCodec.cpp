@@ -29,19 +29,54 @@ void WriteBitmap(ByteWriter& out, const BitmapGeometry& g, Rect box) {
     out.zeros(count - have);
 }
 
+template <class In> Rect DecodeRect(In& in, std::string_view what) {
+    Rect r;
+    r.left = in.i16(what);
+    r.top = in.i16(what);
+    r.right = in.i16(what);
+    r.bottom = in.i16(what);
+    return r;
+}
+
+template <class In> Point DecodePoint(In& in, std::string_view what) {
+    Point p;
+    p.x = in.i16(what);
+    p.y = in.i16(what);
+    return p;
+}
+
+// Reads a record part of size fixed bytes with decode(reader): from the bytes at once when the
+// input holds them all, else field by field from in, which then records where and in what it
+// ends. Returns in.ok().
+template <class Decode>
+bool ReadFixedPart(ByteReader& in, std::size_t size, std::string_view what, Decode decode) {
+    if (const std::uint8_t* p = in.takeIfThere(size, what)) {
+        FieldReader fields(p);
+        decode(fields);
+        return true;
+    }
+    decode(in);
+    return in.ok();
+}
+
+constexpr std::size_t kBitmapFixedSize = 8 + 2 + 14;
+constexpr std::size_t kMetafileFixedSize = 8 + 2 + 8 + 4;
+
 bool ReadBitmap(ByteReader& in, BitmapGeometry& g) {
-    g.box = ReadRect(in, "a bitmap geometry");
-    g.bitmapWord = in.u16("a bitmap geometry");
     DeviceBitmap& b = g.bitmap;
-    const std::size_t descriptionAt = in.position();
-    b.type = in.i16("a bitmap description");
-    b.width = in.i16("a bitmap description");
-    b.height = in.i16("a bitmap description");
-    b.widthBytes = in.i16("a bitmap description");
-    b.planes = in.u8("a bitmap description");
-    b.bitsPerPixel = in.u8("a bitmap description");
-    b.bitsPointer = in.u32("a bitmap description");
-    if (!in.ok()) {
+    const std::size_t descriptionAt = in.position() + 10;
+    const bool read = ReadFixedPart(in, kBitmapFixedSize, "a bitmap geometry", [&](auto& r) {
+        g.box = DecodeRect(r, "a bitmap geometry");
+        g.bitmapWord = r.u16("a bitmap geometry");
+        b.type = r.i16("a bitmap description");
+        b.width = r.i16("a bitmap description");
+        b.height = r.i16("a bitmap description");
+        b.widthBytes = r.i16("a bitmap description");
+        b.planes = r.u8("a bitmap description");
+        b.bitsPerPixel = r.u8("a bitmap description");
+        b.bitsPointer = r.u32("a bitmap description");
+    });
+    if (!read) {
         return false;
     }
     if (b.height < 0 || b.widthBytes < 0) {
@@ -67,14 +102,17 @@ void WriteMetafile(ByteWriter& out, const MetafileGeometry& g, Rect box) {
 }
 
 bool ReadMetafile(ByteReader& in, MetafileGeometry& g) {
-    g.box = ReadRect(in, "a metafile geometry");
-    g.pictureWord = in.u16("a metafile geometry");
     MetafilePicture& p = g.picture;
-    p.mappingMode = in.i16("a metafile picture");
-    p.xExt = in.i16("a metafile picture");
-    p.yExt = in.i16("a metafile picture");
-    p.metafileWord = in.u16("a metafile picture");
-    const std::uint32_t count = in.u32("the byte count of a metafile");
+    std::uint32_t count = 0;
+    ReadFixedPart(in, kMetafileFixedSize, "a metafile geometry", [&](auto& r) {
+        g.box = DecodeRect(r, "a metafile geometry");
+        g.pictureWord = r.u16("a metafile geometry");
+        p.mappingMode = r.i16("a metafile picture");
+        p.xExt = r.i16("a metafile picture");
+        p.yExt = r.i16("a metafile picture");
+        p.metafileWord = r.u16("a metafile picture");
+        count = r.u32("the byte count of a metafile");
+    });
     in.bytes(count, p.bits, "the bits of a metafile");
     return in.ok();
 }
@@ -92,58 +130,42 @@ void WriteSymbol(ByteWriter& out, const SymbolGeometry& g, Rect box) {
 }
 
 bool ReadSymbol(ByteReader& in, SymbolGeometry& g) {
-    if (!in.require(kSymbolGeometrySize, "a symbol geometry")) {
+    const std::uint8_t* p = in.take(kSymbolGeometrySize, "a symbol geometry");
+    if (!p) {
         return false;
     }
-    g.box = ReadRect(in, "a symbol geometry");
-    g.layoutBox = ReadRect(in, "a symbol geometry");
-    g.naturalBox = ReadRect(in, "a symbol geometry");
-    g.linked = in.u16("a symbol geometry");
-    in.bytes(g.reserved, "a symbol geometry");
-    ReadFixed(in, g.libraryPath, "a symbol geometry");
-    ReadFixed(in, g.symbolNumber, "a symbol geometry");
-    g.orientation = in.u16("a symbol geometry");
-    g.childrenWord = in.u16("a symbol geometry");
-    return in.ok();
+    FieldReader r(p);
+    g.box = DecodeRect(r, "");
+    g.layoutBox = DecodeRect(r, "");
+    g.naturalBox = DecodeRect(r, "");
+    g.linked = r.u16("");
+    r.bytes(g.reserved, "");
+    r.bytes(std::span(reinterpret_cast<std::uint8_t*>(g.libraryPath.data()), g.libraryPath.size()), "");
+    r.bytes(std::span(reinterpret_cast<std::uint8_t*>(g.symbolNumber.data()), g.symbolNumber.size()), "");
+    g.orientation = r.u16("");
+    g.childrenWord = r.u16("");
+    return true;
 }
 
-// n characters and the terminating zero byte, straight into the text (n is known to be there).
+// n characters and the terminating zero byte, straight into the text (n + 1 bytes are known to be
+// there).
 void ReadText(ByteReader& in, std::uint16_t n, std::string& text) {
-    try {
-        text.resize(n);
-    } catch (const std::bad_alloc&) {
+    const std::size_t at = in.position();
+    const std::uint8_t* p = in.take(std::size_t{n} + 1, "the characters of a text");
+    if (!p) {
         text.clear();
-        in.fail("there is not enough memory for the characters of a text (" + std::to_string(n) + " bytes)");
         return;
     }
-    in.bytes(std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size()),
-             "the characters of a text");
-    in.skip(1, "the characters of a text"); // the terminating zero byte
-    if (!in.ok()) {
+    try {
+        text.assign(reinterpret_cast<const char*>(p), n);
+    } catch (const std::bad_alloc&) {
         text.clear();
+        in.failAt(at, "there is not enough memory for the characters of a text (" + std::to_string(n) +
+                          " bytes)");
     }
 }
 
 } // namespace
-
-RawHeader ReadRawHeader(ByteReader& in) {
-    RawHeader h;
-    const std::uint8_t* p = in.take(kObjectHeaderSize, "an object header");
-    if (!p) {
-        return h;
-    }
-    h.type = LittleEndian16(p);
-    h.fill = LittleEndian16(p + 2);
-    h.lineEndings = LittleEndian16(p + 4);
-    h.pen = LittleEndian16(p + 6);
-    h.reserved = LittleEndian16(p + 8);
-    h.group = LittleEndian16(p + 10);
-    h.selected = LittleEndian16(p + 12);
-    h.handles.geometry = LittleEndian16(p + 14);
-    h.handles.next = LittleEndian16(p + 16);
-    h.handles.prev = LittleEndian16(p + 18);
-    return h;
-}
 
 void WriteHeader(ByteWriter& out, const DrawObject& o, const StoredHandleWords& words) {
     FieldCursor c = out.extend(kObjectHeaderSize);
@@ -157,22 +179,6 @@ void WriteHeader(ByteWriter& out, const DrawObject& o, const StoredHandleWords& 
     c.u16(words.geometry);
     c.u16(words.next);
     c.u16(words.prev);
-}
-
-ObjectPtr ObjectFromHeader(const RawHeader& h, ObjectArena& arena) {
-    const auto type = ObjectTypeFromWord(h.type);
-    if (!type) {
-        return nullptr;
-    }
-    auto object = arena.make(*type);
-    object->fill = h.fill;
-    object->lineEndings = h.lineEndings;
-    object->pen = h.pen;
-    object->reserved = h.reserved;
-    object->group = h.group;
-    object->selected = h.selected;
-    object->handles = h.handles;
-    return object;
 }
 
 namespace {
@@ -318,15 +324,21 @@ bool ReadPayload(ByteReader& in, DrawObject& object, ObjectArena* arena) {
     return VisitGeometry(object, [&](auto& g) -> bool {
         using G = std::decay_t<decltype(g)>;
         if constexpr (std::is_same_v<G, LineGeometry>) {
-            g.p1 = ReadPoint(in, "a line geometry");
-            g.p2 = ReadPoint(in, "a line geometry");
+            return ReadFixedPart(in, 8, "a line geometry", [&](auto& r) {
+                g.p1 = DecodePoint(r, "a line geometry");
+                g.p2 = DecodePoint(r, "a line geometry");
+            });
         } else if constexpr (std::is_same_v<G, BoxGeometry>) {
-            g.box = ReadRect(in, "a box geometry");
+            return ReadFixedPart(in, 8, "a box geometry",
+                                 [&](auto& r) { g.box = DecodeRect(r, "a box geometry"); });
         } else if constexpr (std::is_same_v<G, TextGeometry>) {
-            g.box = ReadRect(in, "a text geometry");
-            const std::size_t countAt = in.position();
-            const std::uint16_t n = in.u16("a text geometry");
-            if (in.ok() && n > kMaxTextLength) {
+            std::uint16_t n = 0;
+            const std::size_t countAt = in.position() + 8;
+            const bool read = ReadFixedPart(in, 10, "a text geometry", [&](auto& r) {
+                g.box = DecodeRect(r, "a text geometry");
+                n = r.u16("a text geometry");
+            });
+            if (read && n > kMaxTextLength) {
                 in.failAt(countAt, "a text of " + std::to_string(n) + " characters (at most " +
                                        std::to_string(kMaxTextLength) + " fit in its block)");
             }
@@ -334,14 +346,19 @@ bool ReadPayload(ByteReader& in, DrawObject& object, ObjectArena* arena) {
                 ReadText(in, n, g.text);
             }
         } else if constexpr (std::is_same_v<G, ArcGeometry>) {
-            g.box = ReadRect(in, "an arc geometry");
-            g.start = ReadPoint(in, "an arc geometry");
-            g.end = ReadPoint(in, "an arc geometry");
+            return ReadFixedPart(in, 16, "an arc geometry", [&](auto& r) {
+                g.box = DecodeRect(r, "an arc geometry");
+                g.start = DecodePoint(r, "an arc geometry");
+                g.end = DecodePoint(r, "an arc geometry");
+            });
         } else if constexpr (std::is_same_v<G, PointListGeometry>) {
-            g.box = ReadRect(in, "a point list geometry");
-            const std::size_t countAt = in.position();
-            const std::uint16_t n = in.u16("a point list geometry");
-            if (in.ok() && n > kMaxPointCount) {
+            std::uint16_t n = 0;
+            const std::size_t countAt = in.position() + 8;
+            const bool read = ReadFixedPart(in, 10, "a point list geometry", [&](auto& r) {
+                g.box = DecodeRect(r, "a point list geometry");
+                n = r.u16("a point list geometry");
+            });
+            if (read && n > kMaxPointCount) {
                 in.failAt(countAt, "a point list of " + std::to_string(n) + " points (at most " +
                                        std::to_string(kMaxPointCount) + " fit in its block)");
             }

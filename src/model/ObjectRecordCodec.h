@@ -27,13 +27,45 @@ struct RawHeader {
     StoredHandleWords handles;
 };
 
-RawHeader ReadRawHeader(ByteReader& in);
+// The header at the reader's position (zeros, with the failure recorded, when it is short).
+inline RawHeader ReadRawHeader(ByteReader& in) {
+    RawHeader h;
+    const std::uint8_t* p = in.take(kObjectHeaderSize, "an object header");
+    if (!p) {
+        return h;
+    }
+    h.type = LittleEndian16(p);
+    h.fill = LittleEndian16(p + 2);
+    h.lineEndings = LittleEndian16(p + 4);
+    h.pen = LittleEndian16(p + 6);
+    h.reserved = LittleEndian16(p + 8);
+    h.group = LittleEndian16(p + 10);
+    h.selected = LittleEndian16(p + 12);
+    h.handles.geometry = LittleEndian16(p + 14);
+    h.handles.next = LittleEndian16(p + 16);
+    h.handles.prev = LittleEndian16(p + 18);
+    return h;
+}
 void WriteHeader(ByteWriter& out, const DrawObject& object, const StoredHandleWords& words);
 
 // A new object of the header's type with its fields and stored handle words; its geometry is
 // still empty, made in the arena after the objects read before it. Null for a type no object uses;
 // throws std::bad_alloc.
-ObjectPtr ObjectFromHeader(const RawHeader& header, ObjectArena& arena);
+inline ObjectPtr ObjectFromHeader(const RawHeader& h, ObjectArena& arena) {
+    const auto type = ObjectTypeFromWord(h.type);
+    if (!type) {
+        return nullptr;
+    }
+    auto object = arena.make(*type);
+    object->fill = h.fill;
+    object->lineEndings = h.lineEndings;
+    object->pen = h.pen;
+    object->reserved = h.reserved;
+    object->group = h.group;
+    object->selected = h.selected;
+    object->handles = h.handles;
+    return object;
+}
 // Makes an existing object what ObjectFromHeader would give for the header, keeping its node and,
 // where the kind of geometry stays, the capacity of its points or characters. False (the object
 // unchanged) for a type no object uses.

@@ -200,14 +200,25 @@ private:
     std::array<Slot, kSlots> m_slots{};
 };
 
-std::uint64_t PenKey(const PenEntry& e) {
-    return std::uint64_t{e.dash} << 40 | std::uint64_t{e.width} << 24 | std::uint64_t{e.red} << 16 |
-           std::uint64_t{e.green} << 8 | e.blue;
+// The values FindOrAddPen and FindOrAddBrush look for, as one number, from a stored entry at p: a
+// pen's colour, dash and width (bytes 1 to 7), a brush's colour and hatch (bytes 1 to 5).
+std::uint64_t PenKeyAt(const std::uint8_t* p) {
+    return std::uint64_t{p[1]} | std::uint64_t{p[2]} << 8 | std::uint64_t{p[3]} << 16 |
+           std::uint64_t{p[4]} << 24 | std::uint64_t{p[5]} << 32 | std::uint64_t{p[6]} << 40 |
+           std::uint64_t{p[7]} << 48;
+}
+std::uint64_t BrushKeyAt(const std::uint8_t* p) {
+    return std::uint64_t{p[1]} | std::uint64_t{p[2]} << 8 | std::uint64_t{p[3]} << 16 |
+           std::uint64_t{p[4]} << 24 | std::uint64_t{p[5]} << 32;
 }
 
-std::uint64_t BrushKey(const BrushEntry& e) {
-    return std::uint64_t{e.hatch} << 24 | std::uint64_t{e.red} << 16 | std::uint64_t{e.green} << 8 | e.blue;
-}
+// The font entry the last Text record carried and the index found for it: texts mostly carry
+// one font, and the same bytes find the same entry for the rest of one read.
+struct LastFont {
+    std::array<std::uint8_t, kFontEntrySize> bytes{};
+    std::uint16_t index = 0;
+    bool known = false;
+};
 
 class StreamReader {
 public:
@@ -347,7 +358,7 @@ private:
         return true;
     }
 
-    void push(ObjectList& out, ObjectPtr object, bool inList) {
+    void push(ObjectList& out, ObjectPtr&& object, bool inList) {
         out.pushBack(std::move(object));
         if (inList && m_options.watcher != nullptr) {
             m_options.watcher->read(out.back());
@@ -363,51 +374,72 @@ private:
         case StreamStyles::Pen:
             o.fill = KeptBrushIndex(m_target, o.fill);
             return readPen(o);
-        case StreamStyles::Font: {
+        case StreamStyles::Font:
             o.fill = KeptBrushIndex(m_target, o.fill);
-            const std::size_t at = m_in.position();
-            const FontEntry e = ReadFontEntry(m_in);
-            if (!m_in.ok()) {
-                return false;
-            }
-            if (!e.inUse()) {
-                m_in.failAt(at, "a text names a font without a face name");
-                return false;
-            }
-            const auto index = FindOrAddFont(m_target, FaceNameString(e.faceName), e.pointSize, e.styleBits,
-                                             e.pitchAndFamily, e.charSet);
-            return found(index, at, "font", o.pen);
-        }
-        case StreamStyles::PenAndBrush: {
-            if (!readPen(o)) {
-                return false;
-            }
-            const std::size_t at = m_in.position();
-            const BrushEntry e = ReadBrushEntry(m_in);
-            if (!m_in.ok()) {
-                return false;
-            }
-            if (o.fill == 0) {
-                return true;
-            }
-            return remembered(m_brushes, BrushKey(e), at, "fill", o.fill,
-                              [&] { return FindOrAddBrush(m_target, 0, e.hatch, e.red, e.green, e.blue); });
-        }
+            return readFont(o);
+        case StreamStyles::PenAndBrush:
+            return readPen(o) && readBrush(o);
         }
         return true;
     }
 
     bool readPen(DrawObject& o) {
         const std::size_t at = m_in.position();
-        const PenEntry e = ReadPenEntry(m_in);
-        if (!m_in.ok()) {
+        const std::uint8_t* p = m_in.take(kPenEntrySize, "a pen entry");
+        if (!p) {
             return false;
         }
         if (o.pen == 0) {
             return true;
         }
-        return remembered(m_pens, PenKey(e), at, "line", o.pen,
-                          [&] { return FindOrAddPen(m_target, e.dash, e.width, e.red, e.green, e.blue); });
+        return remembered(m_pens, PenKeyAt(p), at, "line", o.pen, [&] {
+            const PenEntry e = PenEntryAt(p);
+            return FindOrAddPen(m_target, e.dash, e.width, e.red, e.green, e.blue);
+        });
+    }
+
+    bool readBrush(DrawObject& o) {
+        const std::size_t at = m_in.position();
+        const std::uint8_t* p = m_in.take(kBrushEntrySize, "a brush entry");
+        if (!p) {
+            return false;
+        }
+        if (o.fill == 0) {
+            return true;
+        }
+        return remembered(m_brushes, BrushKeyAt(p), at, "fill", o.fill, [&] {
+            const BrushEntry e = BrushEntryAt(p);
+            return FindOrAddBrush(m_target, 0, e.hatch, e.red, e.green, e.blue);
+        });
+    }
+
+    bool readFont(DrawObject& o) {
+        const std::size_t at = m_in.position();
+        const std::uint8_t* p = m_in.takeIfThere(kFontEntrySize, "a font entry");
+        if (p != nullptr && m_lastFont.known &&
+            std::equal(m_lastFont.bytes.begin(), m_lastFont.bytes.end(), p)) {
+            o.pen = m_lastFont.index;
+            return true;
+        }
+        const FontEntry e = p != nullptr ? FontEntryAt(p) : ReadFontEntry(m_in);
+        if (!m_in.ok()) {
+            return false;
+        }
+        if (!e.inUse()) {
+            m_in.failAt(at, "a text names a font without a face name");
+            return false;
+        }
+        const auto index = FindOrAddFont(m_target, FaceNameString(e.faceName), e.pointSize, e.styleBits,
+                                         e.pitchAndFamily, e.charSet);
+        if (!found(index, at, "font", o.pen)) {
+            return false;
+        }
+        if (p != nullptr) {
+            std::copy_n(p, kFontEntrySize, m_lastFont.bytes.begin());
+            m_lastFont.index = *index;
+            m_lastFont.known = true;
+        }
+        return true;
     }
 
     // The index of a style with the values of key: the one memo kept for them, else what findOrAdd
@@ -441,6 +473,7 @@ private:
     const StreamReadOptions& m_options;
     StyleMemo m_pens;
     StyleMemo m_brushes;
+    LastFont m_lastFont;
     ObjectArena m_arena; // the objects read, in stream order
 };
 

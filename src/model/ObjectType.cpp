@@ -2,13 +2,6 @@
 
 namespace quillet::model {
 
-std::optional<ObjectType> ObjectTypeFromWord(std::uint16_t word) {
-    if ((word >= 1 && word <= 12) || (word >= 21 && word <= 23)) {
-        return static_cast<ObjectType>(word);
-    }
-    return std::nullopt;
-}
-
 std::string_view ObjectTypeName(ObjectType type) {
     switch (type) {
     case ObjectType::Line:

@@ -26,7 +26,12 @@ enum class ObjectType : std::uint16_t {
 };
 
 // The type named by a stored word, or nothing for a value no object uses.
-std::optional<ObjectType> ObjectTypeFromWord(std::uint16_t word);
+inline std::optional<ObjectType> ObjectTypeFromWord(std::uint16_t word) {
+    if ((word >= 1 && word <= 12) || (word >= 21 && word <= 23)) {
+        return static_cast<ObjectType>(word);
+    }
+    return std::nullopt;
+}
 
 std::string_view ObjectTypeName(ObjectType type);
 

@@ -96,14 +96,6 @@ void PointArray::reallocate(std::size_t capacity, ObjectArena* arena) {
     m_capacity = static_cast<std::uint32_t>(capacity);
 }
 
-void PointArray::resize(std::size_t count, ObjectArena* arena) {
-    if (count > m_capacity) {
-        reallocate(count, arena);
-    }
-    std::fill(end(), m_data + count, Point{});
-    m_size = static_cast<std::uint32_t>(count);
-}
-
 void PointArray::assign(std::size_t count, Point value) {
     if (count > m_capacity) {
         Point* fresh = PointMemory(count, nullptr);

@@ -56,7 +56,15 @@ public:
     // These throw std::bad_alloc when memory runs out, leaving the points as they were. Where
     // more room is needed, it comes from the arena when one is given, else from the heap; the
     // points keep the room they have while it is enough.
-    void resize(std::size_t count, ObjectArena* arena = nullptr); // new points are (0, 0)
+    void resize(std::size_t count, ObjectArena* arena = nullptr) { // new points are (0, 0)
+        if (count > m_capacity) {
+            reallocate(count, arena);
+        }
+        for (std::size_t i = m_size; i < count; ++i) {
+            m_data[i] = Point{};
+        }
+        m_size = static_cast<std::uint32_t>(count);
+    }
     void assign(std::size_t count, Point value);
     void assign(std::span<const Point> points, ObjectArena* arena = nullptr);
     void reserve(std::size_t count);

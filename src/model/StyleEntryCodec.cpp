@@ -13,14 +13,10 @@ std::uint16_t Pair(std::uint8_t low, std::uint8_t high) {
     return static_cast<std::uint16_t>(low | (high << 8));
 }
 
-// A brush or pen entry: in use, red, green, blue, its two words (first, second) and its use count.
-template <class Entry, auto first, auto second>
-Entry ReadColourEntry(ByteReader& in, std::size_t size, std::string_view what) {
+// A brush or pen entry at p: in use, red, green, blue, its two words (first, second) and its use
+// count.
+template <class Entry, auto first, auto second> Entry ColourEntryAt(const std::uint8_t* p) {
     Entry e;
-    const std::uint8_t* p = in.take(size, what);
-    if (!p) {
-        return e;
-    }
     e.inUse = p[0];
     e.red = p[1];
     e.green = p[2];
@@ -28,6 +24,18 @@ Entry ReadColourEntry(ByteReader& in, std::size_t size, std::string_view what) {
     e.*first = LittleEndian16(p + 4);
     e.*second = LittleEndian16(p + 6);
     e.useCount = LittleEndian16(p + 8);
+    return e;
+}
+
+template <class In> FontEntry DecodeFontEntry(In& in) {
+    FontEntry e;
+    in.bytes(std::span(reinterpret_cast<std::uint8_t*>(e.faceName.data()), e.faceName.size()),
+             "a font entry");
+    e.pitchAndFamily = in.u16("a font entry");
+    e.charSet = in.u16("a font entry");
+    e.pointSize = in.u16("a font entry");
+    e.styleBits = in.u16("a font entry");
+    e.useCount = in.u16("a font entry");
     return e;
 }
 
@@ -61,24 +69,35 @@ void WritePenEntry(ByteWriter& out, const PenEntry& e) {
     c.u16(e.useCount);
 }
 
+FontEntry FontEntryAt(const std::uint8_t* p) {
+    FieldReader fields(p);
+    return DecodeFontEntry(fields);
+}
+
+BrushEntry BrushEntryAt(const std::uint8_t* p) {
+    return ColourEntryAt<BrushEntry, &BrushEntry::hatch, &BrushEntry::transparent>(p);
+}
+
+PenEntry PenEntryAt(const std::uint8_t* p) {
+    return ColourEntryAt<PenEntry, &PenEntry::dash, &PenEntry::width>(p);
+}
+
+// A short entry is read field by field, so that the failure names the field it ends in.
 FontEntry ReadFontEntry(ByteReader& in) {
-    FontEntry e;
-    ReadFixed(in, e.faceName, "a font entry");
-    e.pitchAndFamily = in.u16("a font entry");
-    e.charSet = in.u16("a font entry");
-    e.pointSize = in.u16("a font entry");
-    e.styleBits = in.u16("a font entry");
-    e.useCount = in.u16("a font entry");
-    return e;
+    if (const std::uint8_t* p = in.takeIfThere(kFontEntrySize, "a font entry")) {
+        return FontEntryAt(p);
+    }
+    return DecodeFontEntry(in);
 }
 
 BrushEntry ReadBrushEntry(ByteReader& in) {
-    return ReadColourEntry<BrushEntry, &BrushEntry::hatch, &BrushEntry::transparent>(in, kBrushEntrySize,
-                                                                                     "a brush entry");
+    const std::uint8_t* p = in.take(kBrushEntrySize, "a brush entry");
+    return p ? BrushEntryAt(p) : BrushEntry{};
 }
 
 PenEntry ReadPenEntry(ByteReader& in) {
-    return ReadColourEntry<PenEntry, &PenEntry::dash, &PenEntry::width>(in, kPenEntrySize, "a pen entry");
+    const std::uint8_t* p = in.take(kPenEntrySize, "a pen entry");
+    return p ? PenEntryAt(p) : PenEntry{};
 }
 
 } // namespace quillet::model

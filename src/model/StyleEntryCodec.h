@@ -20,4 +20,9 @@ FontEntry ReadFontEntry(ByteReader& in);
 BrushEntry ReadBrushEntry(ByteReader& in);
 PenEntry ReadPenEntry(ByteReader& in);
 
+// The entries stored at p, whose kFontEntrySize, kBrushEntrySize or kPenEntrySize bytes are there.
+FontEntry FontEntryAt(const std::uint8_t* p);
+BrushEntry BrushEntryAt(const std::uint8_t* p);
+PenEntry PenEntryAt(const std::uint8_t* p);
+
 } // namespace quillet::model

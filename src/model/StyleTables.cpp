@@ -347,7 +347,9 @@ void ReclaimPens(DrawingDocument& document) {
     Reclaim<Pens>(document);
 }
 
-void RebuildFonts(DrawingDocument& document) {
+namespace {
+
+void RealiseFonts(DrawingDocument& document) {
     const bool anyInUse =
         FindFirst(document.fontTable, [](const FontEntry& e) { return e.inUse(); }).has_value();
     RealiseAll<Fonts>(document);
@@ -357,6 +359,12 @@ void RebuildFonts(DrawingDocument& document) {
         document.currentFont.styleBits = 0;
         document.currentFont.charSet = 0;
     }
+}
+
+} // namespace
+
+void RebuildFonts(DrawingDocument& document) {
+    RealiseFonts(document);
     Reclaim<Fonts>(document);
 }
 
@@ -370,10 +378,15 @@ void RebuildBrushes(DrawingDocument& document) {
     Reclaim<Brushes>(document);
 }
 
+// What the three rebuilds do, the use of all three tables counted in one walk over the objects.
 void RebuildStyles(DrawingDocument& document) {
-    RebuildFonts(document);
-    RebuildPens(document);
-    RebuildBrushes(document);
+    RealiseFonts(document);
+    RealiseAll<Pens>(document);
+    RealiseAll<Brushes>(document);
+    CountDocumentUsers<Fonts, Brushes, Pens>(document);
+    FreeUnused<Fonts>(document);
+    FreeUnused<Pens>(document);
+    FreeUnused<Brushes>(document);
 }
 
 } // namespace quillet::model

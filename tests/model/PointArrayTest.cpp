@@ -120,5 +120,14 @@ TEST(PointArrayTest, RefusedRoomLeavesThePointsAsTheyWere) {
     EXPECT_EQ(points, Corners(0));
 }
 
+// Resizing keeps the first points, drops those past the new size and adds (0, 0) points.
+TEST(PointArrayTest, ResizeShrinksAndGrows) {
+    PointArray points(Corners(5));
+    points.resize(1);
+    EXPECT_EQ(points, (std::vector<Point>{{5, 5}}));
+    points.resize(3);
+    EXPECT_EQ(points, (std::vector<Point>{{5, 5}, {0, 0}, {0, 0}}));
+}
+
 } // namespace
 } // namespace quillet::model
