@@ -2,6 +2,8 @@
 // The little-endian writer that every format writes through; it appends to a byte vector.
 
 #include <array>
+#include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,16 +12,26 @@
 
 namespace quillet::model {
 
-// Stores little-endian fields one after another from a place a ByteWriter made room at
-// (ByteWriter::extend): a record's fixed part written with plain stores, without a bounds check
-// or a growth test per byte.
+// Stores little-endian fields one after another into room of a known size (a place a ByteWriter
+// made room at, ByteWriter::extend): a whole record written with plain stores, without a growth
+// test per field. Its writer sizes the record first; a debug build checks every store is inside.
+// Functions that store a part of a record take the cursor by value and return it advanced, so that
+// it stays in registers: stores through a byte pointer may alias any cursor kept in memory.
 class FieldCursor {
 public:
-    explicit FieldCursor(std::uint8_t* at) : m_at(at) {}
-    void u8(std::uint8_t v) { *m_at++ = v; }
+    FieldCursor(std::uint8_t* at, std::size_t room) : m_at(at), m_end(at + room) {}
+    void u8(std::uint8_t v) {
+        assert(left() >= 1);
+        *m_at++ = v;
+    }
     void u16(std::uint16_t v) {
-        m_at[0] = static_cast<std::uint8_t>(v & 0xFF);
-        m_at[1] = static_cast<std::uint8_t>(v >> 8);
+        assert(left() >= 2);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(m_at, &v, 2);
+        } else {
+            m_at[0] = static_cast<std::uint8_t>(v & 0xFF);
+            m_at[1] = static_cast<std::uint8_t>(v >> 8);
+        }
         m_at += 2;
     }
     void i16(std::int16_t v) { u16(static_cast<std::uint16_t>(v)); }
@@ -28,14 +40,29 @@ public:
         u16(static_cast<std::uint16_t>(v >> 16));
     }
     void bytes(std::span<const std::uint8_t> b) {
+        assert(left() >= b.size());
         if (!b.empty()) {
             std::memcpy(m_at, b.data(), b.size());
             m_at += b.size();
         }
     }
+    // A fixed number of bytes at once (a style entry kept encoded).
+    template <std::size_t N> void bytes(const std::array<std::uint8_t, N>& b) {
+        assert(left() >= N);
+        std::memcpy(m_at, b.data(), N);
+        m_at += N;
+    }
+    // Passes over n bytes, leaving them as they are (ByteWriter::extend makes them zeros).
+    void skip(std::size_t n) {
+        assert(left() >= n);
+        m_at += n;
+    }
+    // The room not yet stored into.
+    std::size_t left() const { return static_cast<std::size_t>(m_end - m_at); }
 
 private:
     std::uint8_t* m_at;
+    std::uint8_t* m_end;
 };
 
 class ByteWriter {
@@ -71,7 +98,7 @@ public:
     FieldCursor extend(std::size_t n) {
         const std::size_t at = m_out->size();
         m_out->resize(at + n);
-        return FieldCursor(m_out->data() + at);
+        return FieldCursor(m_out->data() + at, n);
     }
     // The bytes written from position on.
     const std::uint8_t* written(std::size_t position) const { return m_out->data() + position; }

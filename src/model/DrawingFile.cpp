@@ -126,19 +126,18 @@ ReadStatus ReadDocumentRecord(ByteReader& in, DrawingDocument& d) {
 }
 
 void WriteObjectList(ByteWriter& out, const ObjectList& list) {
-    std::size_t i = 0;
+    ListHandleWords handles;
+    const std::size_t count = list.size();
     for (const DrawObject& object : list) {
-        const bool last = i + 1 == list.size();
-        StoredHandleWords words;
-        words.geometry = NonZeroHandle(object.handles.geometry, i);
-        words.next = last ? 0 : NonZeroHandle(object.handles.next, i + 1);
-        words.prev = i == 0 ? 0 : NonZeroHandle(object.handles.prev, i + 0x100);
-        WriteHeader(out, object, words);
-        WritePayload(out, object, 0, 0);
+        StoredHandleWords words = handles.words(object.handles);
+        handles.advance();
+        if (handles.ordinal() == count) {
+            words.next = 0;
+        }
+        WriteRecord(out, object, words, 0, 0);
         if (const auto* symbol = object.tryAs<SymbolGeometry>()) {
             WriteObjectList(out, symbol->children);
         }
-        ++i;
     }
 }
 

@@ -9,7 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 
 namespace quillet::model {
 
@@ -29,6 +31,14 @@ struct RawHeader {
 
 RawHeader ReadRawHeader(ByteReader& in);
 void WriteHeader(ByteWriter& out, const DrawObject& object, const StoredHandleWords& words);
+
+// Writes the record (the header with the given handle words, then the payload as WritePayload
+// writes it) and makes room for tail bytes after it, all at once, while out stays within limit
+// bytes: the cursor at the tail, or nothing (and out unchanged) when the whole would take it past.
+std::optional<FieldCursor> WriteRecord(ByteWriter& out, const DrawObject& object,
+                                       const StoredHandleWords& words, std::int16_t dx, std::int16_t dy,
+                                       std::size_t tail = 0,
+                                       std::size_t limit = std::numeric_limits<std::size_t>::max());
 
 // A new object of the header's type with its fields and stored handle words; its geometry is
 // still empty, made in the arena after the objects read before it. Null for a type no object uses;
@@ -56,5 +66,35 @@ inline std::uint16_t NonZeroHandle(std::uint16_t stored, std::size_t ordinal) {
     // Even, nonzero words, as the handles of the original allocator look.
     return static_cast<std::uint16_t>(0x1000 + 4 * (ordinal % 0x3C00));
 }
+
+// The handle words of the records of a list, ordinal by ordinal from 0 (every object of the list
+// counts, written or not): the stored words where nonzero, else NonZeroHandle's, the geometry word
+// of the ordinal, the next word of the one after it and the previous word of the ordinal plus
+// 0x100 (none for the first). The remainder is counted along instead of divided out per record.
+class ListHandleWords {
+public:
+    std::size_t ordinal() const { return m_ordinal; }
+    StoredHandleWords words(const StoredHandleWords& stored) const {
+        StoredHandleWords w;
+        w.geometry = stored.geometry != 0 ? stored.geometry : Word(m_remainder);
+        w.next = stored.next != 0 ? stored.next : Word(Wrapped(m_remainder + 1));
+        w.prev = m_ordinal == 0 ? 0 : stored.prev != 0 ? stored.prev : Word(Wrapped(m_remainder + 0x100));
+        return w;
+    }
+    void advance() {
+        ++m_ordinal;
+        m_remainder = Wrapped(m_remainder + 1);
+    }
+
+private:
+    static constexpr std::size_t kWrap = 0x3C00;
+    static std::size_t Wrapped(std::size_t r) { return r >= kWrap ? r - kWrap : r; }
+    static std::uint16_t Word(std::size_t remainder) {
+        return static_cast<std::uint16_t>(0x1000 + 4 * remainder);
+    }
+
+    std::size_t m_ordinal = 0;
+    std::size_t m_remainder = 0; // m_ordinal % kWrap
+};
 
 } // namespace quillet::model

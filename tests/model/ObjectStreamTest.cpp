@@ -214,6 +214,21 @@ TEST_F(ObjectStreamTest, SelectedOnlyEndsWithTheLastWrittenRecord) {
     EXPECT_EQ(list.value().size(), 2u);
 }
 
+// The handle words of new objects come from their places in the list, the unselected ones counted.
+TEST_F(ObjectStreamTest, SelectedRecordsTakeHandleWordsFromTheirPlaces) {
+    Add(ObjectType::Rectangle).selected = 1; // place 2
+    Add(ObjectType::Rectangle);              // place 1, unselected
+    Add(ObjectType::Rectangle).selected = 1; // place 0
+    const auto bytes = Stream(false);
+    ASSERT_EQ(bytes.size(), 2 * 48u);
+    EXPECT_EQ(WordAt(bytes, 14), 0x1000);
+    EXPECT_EQ(WordAt(bytes, 16), 0x1004);
+    EXPECT_EQ(WordAt(bytes, 18), 0);
+    EXPECT_EQ(WordAt(bytes, 48 + 14), 0x1008);
+    EXPECT_EQ(WordAt(bytes, 48 + 16), 0);
+    EXPECT_EQ(WordAt(bytes, 48 + 18), 0x1000 + 4 * 0x102);
+}
+
 TEST_F(ObjectStreamTest, OpenShapeFillNeverNamesAFreeEntry) {
     const auto fill = *FindOrAddBrush(*source, 0, 0, 9, 9, 9);
     Add(ObjectType::Segment).fill = fill;
