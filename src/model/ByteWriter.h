@@ -1,12 +1,15 @@
 #pragma once
 // The little-endian writer that every format writes through; it appends to a byte vector.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -114,7 +117,66 @@ public:
     }
 
 private:
+    friend class RecordRun;
     std::vector<std::uint8_t>* m_out;
+};
+
+// Records appended one after another into room made many bytes at a time: one growth and one zero
+// fill serve many records rather than one each. While a run is open the writer's vector goes on
+// past what was stored (zeros, up to the room made); closing it gives that room back, so nothing
+// else writes through the writer while a run is open. Room is made up to limit bytes at most, and
+// not past the storage the vector already has while that holds the next record.
+class RecordRun {
+public:
+    explicit RecordRun(ByteWriter& out, std::size_t limit = std::numeric_limits<std::size_t>::max())
+        : m_out(*out.m_out), m_end(m_out.size()), m_limit(limit) {}
+    ~RecordRun() { close(); }
+    RecordRun(const RecordRun&) = delete;
+    RecordRun& operator=(const RecordRun&) = delete;
+
+    // Where the next record goes.
+    std::size_t position() const { return m_end; }
+    // Whether n bytes more stay within limit.
+    bool fits(std::size_t n) const { return n <= m_limit - std::min(m_limit, m_end); }
+    // A cursor at n bytes of room from position on (the caller stores all of them before it takes
+    // more), or nothing when they would go past limit. Throws std::bad_alloc when there is no memory
+    // for the room; what was stored before stays.
+    std::optional<FieldCursor> take(std::size_t n) {
+        if (n > m_out.size() - m_end) {
+            if (!fits(n)) {
+                return std::nullopt;
+            }
+            grow(n);
+        }
+        const FieldCursor at(m_out.data() + m_end, n);
+        m_end += n;
+        return at;
+    }
+    // Overwrites a word already stored (the next word of the last record of a list).
+    void patchU16(std::size_t at, std::uint16_t v) { ByteWriter(m_out).patchU16(at, v); }
+    // Gives back the room not stored into.
+    void close() noexcept {
+        if (m_out.size() > m_end) {
+            m_out.resize(m_end); // shrinking: no allocation
+        }
+    }
+
+private:
+    // Below the size at which the C library zero-fills by string instructions, which cost more for
+    // a little room.
+    static constexpr std::size_t kRoomAtOnce = 1536;
+    void grow(std::size_t n) {
+        const std::size_t need = m_end + n;
+        std::size_t room = std::max(need, std::min(m_end + kRoomAtOnce, m_limit));
+        if (m_out.capacity() >= need) {
+            room = std::min(room, m_out.capacity());
+        }
+        m_out.resize(room);
+    }
+
+    std::vector<std::uint8_t>& m_out;
+    std::size_t m_end;
+    std::size_t m_limit;
 };
 
 } // namespace quillet::model

@@ -125,7 +125,9 @@ ReadStatus ReadDocumentRecord(ByteReader& in, DrawingDocument& d) {
     return in.status();
 }
 
-void WriteObjectList(ByteWriter& out, const ObjectList& list) {
+namespace {
+
+void WriteListRecords(RecordRun& out, const ObjectList& list) {
     ListHandleWords handles;
     const std::size_t count = list.size();
     for (const DrawObject& object : list) {
@@ -136,9 +138,16 @@ void WriteObjectList(ByteWriter& out, const ObjectList& list) {
         }
         WriteRecord(out, object, words, 0, 0);
         if (const auto* symbol = object.tryAs<SymbolGeometry>()) {
-            WriteObjectList(out, symbol->children);
+            WriteListRecords(out, symbol->children);
         }
     }
+}
+
+} // namespace
+
+void WriteObjectList(ByteWriter& out, const ObjectList& list) {
+    RecordRun run(out);
+    WriteListRecords(run, list);
 }
 
 namespace {

@@ -248,16 +248,16 @@ std::size_t PayloadSizeOf(const SymbolGeometry&) {
 
 } // namespace
 
-std::optional<FieldCursor> WriteRecord(ByteWriter& out, const DrawObject& object,
+std::optional<FieldCursor> WriteRecord(RecordRun& out, const DrawObject& object,
                                        const StoredHandleWords& words, std::int16_t dx, std::int16_t dy,
-                                       std::size_t tail, std::size_t limit) {
-    // One visit sizes the record, makes its room and stores it.
+                                       std::size_t tail) {
+    // One visit sizes the record, takes its room and stores it.
     return VisitGeometry(object, [&](const auto& g) -> std::optional<FieldCursor> {
-        const std::size_t size = kObjectHeaderSize + PayloadSizeOf(g) + tail;
-        if (size > limit - std::min(limit, out.position())) {
+        const std::optional<FieldCursor> room = out.take(kObjectHeaderSize + PayloadSizeOf(g) + tail);
+        if (!room) {
             return std::nullopt;
         }
-        return PutPayloadOf(PutHeader(out.extend(size), object, words), g, dx, dy);
+        return PutPayloadOf(PutHeader(*room, object, words), g, dx, dy);
     });
 }
 

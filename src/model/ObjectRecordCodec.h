@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 
@@ -33,12 +32,11 @@ RawHeader ReadRawHeader(ByteReader& in);
 void WriteHeader(ByteWriter& out, const DrawObject& object, const StoredHandleWords& words);
 
 // Writes the record (the header with the given handle words, then the payload as WritePayload
-// writes it) and makes room for tail bytes after it, all at once, while out stays within limit
-// bytes: the cursor at the tail, or nothing (and out unchanged) when the whole would take it past.
-std::optional<FieldCursor> WriteRecord(ByteWriter& out, const DrawObject& object,
+// writes it) and takes room for tail bytes after it, all at once: the cursor at the tail, or
+// nothing (and nothing written) when the whole would take the run past its limit.
+std::optional<FieldCursor> WriteRecord(RecordRun& out, const DrawObject& object,
                                        const StoredHandleWords& words, std::int16_t dx, std::int16_t dy,
-                                       std::size_t tail = 0,
-                                       std::size_t limit = std::numeric_limits<std::size_t>::max());
+                                       std::size_t tail = 0);
 
 // A new object of the header's type with its fields and stored handle words; its geometry is
 // still empty, made in the arena after the objects read before it. Null for a type no object uses;

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -119,10 +118,12 @@ private:
     };
 
     // The bytes of an index's entry: those encoded the first time (an index past the table is
-    // encoded every time, into the slot past the others).
+    // encoded every time, into the slot past the others). Kept out of the writers' loop, which
+    // comes here once an index.
     template <std::size_t N, class Entry, class PutEntry>
-    static const std::array<std::uint8_t, N>& encoded(std::array<Encoded<N>, kIndexes + 1>& slots,
-                                                      std::uint16_t index, Entry entry, PutEntry putEntry) {
+    [[gnu::noinline]] static const std::array<std::uint8_t, N>&
+    encoded(std::array<Encoded<N>, kIndexes + 1>& slots, std::uint16_t index, Entry entry,
+            PutEntry putEntry) {
         Encoded<N>& slot = slots[std::min<std::size_t>(index, kIndexes)];
         if (!slot.known) {
             putEntry(FieldCursor(slot.bytes.data(), N), entry(index));
@@ -162,10 +163,10 @@ private:
 
 // Writes the records of the list (every object, or only the selected ones), each sized first and
 // stored at once. Bounded, it counts what it writes in found and stops before a record that would
-// take out past limit bytes.
+// take the run past its limit.
 template <bool Bounded = false>
-void WriteStreamList(ByteWriter& out, StyleBytes& styles, bool all, std::int16_t dx, std::int16_t dy,
-                     const ObjectList& list, SelectedWrite* found = nullptr, std::size_t limit = 0) {
+void WriteStreamList(RecordRun& out, StyleBytes& styles, bool all, std::int16_t dx, std::int16_t dy,
+                     const ObjectList& list, SelectedWrite* found = nullptr) {
     std::size_t lastHeaderAt = 0;
     std::size_t written = 0;
     ListHandleWords handles;
@@ -176,20 +177,14 @@ void WriteStreamList(ByteWriter& out, StyleBytes& styles, bool all, std::int16_t
             handles.advance();
             continue;
         }
-        const std::size_t tail = StyleBytesSize(object.type);
-        std::size_t room = std::numeric_limits<std::size_t>::max();
-        if constexpr (Bounded) {
-            room = limit;
-            // A symbol's record is followed by its children's.
-            if (object.type == ObjectType::Symbol && out.position() + SerializedSize(object) > limit) {
-                room = 0;
-            }
-        }
+        // A symbol's record is followed by its children's.
+        const bool fits = !Bounded || object.type != ObjectType::Symbol || out.fits(SerializedSize(object));
         const std::size_t at = out.position();
-        const std::optional<FieldCursor> cursor =
-            WriteRecord(out, object, handles.words(object.handles), dx, dy, tail, room);
+        const std::optional<FieldCursor> tail = fits ? WriteRecord(out, object, handles.words(object.handles),
+                                                                   dx, dy, StyleBytesSize(object.type))
+                                                     : std::nullopt;
         if constexpr (Bounded) {
-            if (!cursor) {
+            if (!tail) {
                 found->complete = false;
                 return;
             }
@@ -198,7 +193,7 @@ void WriteStreamList(ByteWriter& out, StyleBytes& styles, bool all, std::int16_t
         }
         handles.advance();
         lastHeaderAt = at;
-        const FieldCursor end = styles.put(*cursor, object);
+        const FieldCursor end = styles.put(*tail, object);
         assert(end.left() == 0);
         static_cast<void>(end);
         if (const auto* symbol = object.tryAs<SymbolGeometry>()) {
@@ -503,14 +498,16 @@ void ReadBoundsWatcher::read(const DrawObject& object) {
 void WriteObjectStream(ByteWriter& out, const DrawingDocument& document, bool all, std::int16_t dx,
                        std::int16_t dy, const ObjectList& list) {
     StyleBytes styles(document);
-    WriteStreamList(out, styles, all, dx, dy, list);
+    RecordRun run(out);
+    WriteStreamList(run, styles, all, dx, dy, list);
 }
 
 SelectedWrite WriteSelectedObjects(ByteWriter& out, const DrawingDocument& document, const ObjectList& list,
                                    std::size_t limit) {
     StyleBytes styles(document);
     SelectedWrite found;
-    WriteStreamList<true>(out, styles, false, 0, 0, list, &found, limit);
+    RecordRun run(out, limit);
+    WriteStreamList<true>(run, styles, false, 0, 0, list, &found);
     return found;
 }
 

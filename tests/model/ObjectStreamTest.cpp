@@ -229,6 +229,36 @@ TEST_F(ObjectStreamTest, SelectedRecordsTakeHandleWordsFromTheirPlaces) {
     EXPECT_EQ(WordAt(bytes, 48 + 18), 0x1000 + 4 * 0x102);
 }
 
+// A write into storage made for exactly its bytes (an undo buffer, the clipboard's block) fills it
+// without growing it, and leaves no room it made past its records; a write with no storage made
+// grows its own and also ends at its last record.
+TEST_F(ObjectStreamTest, AWriteFillsStorageOfItsSizeWithoutGrowingIt) {
+    for (int i = 0; i < 3; ++i) {
+        Add(ObjectType::Rectangle).selected = 1;
+        Add(ObjectType::Text).as<TextGeometry>().text = "abc";
+    }
+    const std::size_t size = SerializedSize(source->objects);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(size);
+    const std::uint8_t* storage = bytes.data();
+    ByteWriter out(bytes);
+    WriteObjectStream(out, *source, true, 0, 0, source->objects);
+    EXPECT_EQ(bytes.size(), size);
+    EXPECT_EQ(bytes.capacity(), size);
+    EXPECT_EQ(bytes.data(), storage);
+    EXPECT_EQ(Stream(), bytes);
+
+    std::vector<std::uint8_t> selected;
+    selected.reserve(size);
+    ByteWriter selectedOut(selected);
+    const SelectedWrite found =
+        WriteSelectedObjects(selectedOut, *source, source->objects, selected.capacity());
+    EXPECT_TRUE(found.complete);
+    EXPECT_EQ(found.objects, 3u);
+    EXPECT_EQ(selected, Stream(false));
+    EXPECT_EQ(selected.capacity(), size);
+}
+
 TEST_F(ObjectStreamTest, OpenShapeFillNeverNamesAFreeEntry) {
     const auto fill = *FindOrAddBrush(*source, 0, 0, 9, 9, 9);
     Add(ObjectType::Segment).fill = fill;
