@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -22,7 +21,11 @@ namespace quillet::model {
 // it stays in registers: stores through a byte pointer may alias any cursor kept in memory.
 class FieldCursor {
 public:
+    // No room: what a write that does not fit gives.
+    FieldCursor() = default;
     FieldCursor(std::uint8_t* at, std::size_t room) : m_at(at), m_end(at + room) {}
+    // Whether there is room at all (a cursor of a write that fit).
+    explicit operator bool() const { return m_at != nullptr; }
     void u8(std::uint8_t v) {
         assert(left() >= 1);
         *m_at++ = v;
@@ -64,8 +67,8 @@ public:
     std::size_t left() const { return static_cast<std::size_t>(m_end - m_at); }
 
 private:
-    std::uint8_t* m_at;
-    std::uint8_t* m_end;
+    std::uint8_t* m_at = nullptr;
+    std::uint8_t* m_end = nullptr;
 };
 
 class ByteWriter {
@@ -138,13 +141,13 @@ public:
     std::size_t position() const { return m_end; }
     // Whether n bytes more stay within limit.
     bool fits(std::size_t n) const { return n <= m_limit - std::min(m_limit, m_end); }
-    // A cursor at n bytes of room from position on (the caller stores all of them before it takes
-    // more), or nothing when they would go past limit. Throws std::bad_alloc when there is no memory
-    // for the room; what was stored before stays.
-    std::optional<FieldCursor> take(std::size_t n) {
+    // A cursor at n bytes of room from position on, n > 0 (the caller stores all of them before it
+    // takes more), or one at no room when they would go past limit. Throws std::bad_alloc when there
+    // is no memory for the room; what was stored before stays.
+    FieldCursor take(std::size_t n) {
         if (n > m_out.size() - m_end) {
             if (!fits(n)) {
-                return std::nullopt;
+                return {};
             }
             grow(n);
         }

@@ -6,7 +6,6 @@
 #include <bit>
 #include <cstddef>
 #include <new>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -248,16 +247,12 @@ std::size_t PayloadSizeOf(const SymbolGeometry&) {
 
 } // namespace
 
-std::optional<FieldCursor> WriteRecord(RecordRun& out, const DrawObject& object,
-                                       const StoredHandleWords& words, std::int16_t dx, std::int16_t dy,
-                                       std::size_t tail) {
+FieldCursor WriteRecord(RecordRun& out, const DrawObject& object, const StoredHandleWords& words,
+                        std::int16_t dx, std::int16_t dy, std::size_t tail) {
     // One visit sizes the record, takes its room and stores it.
-    return VisitGeometry(object, [&](const auto& g) -> std::optional<FieldCursor> {
-        const std::optional<FieldCursor> room = out.take(kObjectHeaderSize + PayloadSizeOf(g) + tail);
-        if (!room) {
-            return std::nullopt;
-        }
-        return PutPayloadOf(PutHeader(*room, object, words), g, dx, dy);
+    return VisitGeometry(object, [&](const auto& g) {
+        const FieldCursor room = out.take(kObjectHeaderSize + PayloadSizeOf(g) + tail);
+        return room ? PutPayloadOf(PutHeader(room, object, words), g, dx, dy) : room;
     });
 }
 

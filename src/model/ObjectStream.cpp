@@ -180,9 +180,9 @@ void WriteStreamList(RecordRun& out, StyleBytes& styles, bool all, std::int16_t 
         // A symbol's record is followed by its children's.
         const bool fits = !Bounded || object.type != ObjectType::Symbol || out.fits(SerializedSize(object));
         const std::size_t at = out.position();
-        const std::optional<FieldCursor> tail = fits ? WriteRecord(out, object, handles.words(object.handles),
-                                                                   dx, dy, StyleBytesSize(object.type))
-                                                     : std::nullopt;
+        const FieldCursor tail = fits ? WriteRecord(out, object, handles.words(object.handles), dx, dy,
+                                                    StyleBytesSize(object.type))
+                                      : FieldCursor();
         if constexpr (Bounded) {
             if (!tail) {
                 found->complete = false;
@@ -193,7 +193,7 @@ void WriteStreamList(RecordRun& out, StyleBytes& styles, bool all, std::int16_t 
         }
         handles.advance();
         lastHeaderAt = at;
-        const FieldCursor end = styles.put(*tail, object);
+        const FieldCursor end = styles.put(tail, object);
         assert(end.left() == 0);
         static_cast<void>(end);
         if (const auto* symbol = object.tryAs<SymbolGeometry>()) {
