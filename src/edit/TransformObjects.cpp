@@ -33,12 +33,41 @@ Rect TransformRect(const Rect& r, Point centre, ArrangeOperation op) {
 
 namespace {
 
+// TransformPoint for one operation and centre as the map it is, x' = ox + xx x + xy y and
+// y' = oy + yx x + yy y, worked out once for every point it moves (the same integers, exactly).
 struct Turn {
     ArrangeOperation op;
     Point centre;
+    int ox = 0, xx = 1, xy = 0;
+    int oy = 0, yx = 0, yy = 1;
 
-    Point operator()(Point p) const { return TransformPoint(p, centre, op); }
-    Rect box(const Rect& r) const { return TransformRect(r, centre, op); }
+    Turn(ArrangeOperation operation, Point c) : op(operation), centre(c) {
+        const bool d = model::DirectionFlag(op);
+        if (model::FlipFlag(op)) {
+            if (d) {
+                oy = 2 * c.y;
+                yy = -1;
+            } else {
+                ox = 2 * c.x;
+                xx = -1;
+            }
+            return;
+        }
+        const int s = d ? 1 : -1;
+        ox = c.x + s * c.y;
+        xx = 0;
+        xy = -s;
+        oy = c.y - s * c.x;
+        yx = s;
+        yy = 0;
+    }
+
+    Point operator()(Point p) const {
+        return {Word(ox + xx * p.x + xy * p.y), Word(oy + yx * p.x + yy * p.y)};
+    }
+    Rect box(const Rect& r) const {
+        return model::NormalisedBox((*this)({r.left, r.top}), (*this)({r.right, r.bottom}));
+    }
 };
 
 Rect AtOrigin(const Rect& r) {

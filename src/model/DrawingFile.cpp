@@ -125,21 +125,29 @@ ReadStatus ReadDocumentRecord(ByteReader& in, DrawingDocument& d) {
     return in.status();
 }
 
-void WriteObjectList(ByteWriter& out, const ObjectList& list) {
-    std::size_t i = 0;
+namespace {
+
+void WriteListRecords(RecordRun& out, const ObjectList& list) {
+    ListHandleWords handles;
+    const std::size_t count = list.size();
     for (const DrawObject& object : list) {
-        const bool last = i + 1 == list.size();
-        StoredHandleWords words;
-        words.geometry = NonZeroHandle(object.handles.geometry, i);
-        words.next = last ? 0 : NonZeroHandle(object.handles.next, i + 1);
-        words.prev = i == 0 ? 0 : NonZeroHandle(object.handles.prev, i + 0x100);
-        WriteHeader(out, object, words);
-        WritePayload(out, object, 0, 0);
-        if (const auto* symbol = object.tryAs<SymbolGeometry>()) {
-            WriteObjectList(out, symbol->children);
+        StoredHandleWords words = handles.words(object.handles);
+        handles.advance();
+        if (handles.ordinal() == count) {
+            words.next = 0;
         }
-        ++i;
+        WriteRecord(out, object, words, 0, 0);
+        if (const auto* symbol = object.tryAs<SymbolGeometry>()) {
+            WriteListRecords(out, symbol->children);
+        }
     }
+}
+
+} // namespace
+
+void WriteObjectList(ByteWriter& out, const ObjectList& list) {
+    RecordRun run(out);
+    WriteListRecords(run, list);
 }
 
 namespace {

@@ -56,6 +56,10 @@ template <std::size_t N> void WriteFixed(ByteWriter& out, const std::array<char,
     out.bytes(std::span(reinterpret_cast<const std::uint8_t*>(field.data()), N));
 }
 
+template <std::size_t N> void PutFixed(FieldCursor& out, const std::array<char, N>& field) {
+    out.bytes(std::span(reinterpret_cast<const std::uint8_t*>(field.data()), N));
+}
+
 template <std::size_t N> void ReadFixed(ByteReader& in, std::array<char, N>& field, std::string_view what) {
     in.bytes(std::span(reinterpret_cast<std::uint8_t*>(field.data()), N), what);
 }

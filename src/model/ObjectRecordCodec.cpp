@@ -2,6 +2,9 @@
 
 #include "model/GeometryCodec.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <new>
 #include <span>
 #include <string>
@@ -10,8 +13,13 @@ namespace quillet::model {
 
 namespace {
 
-void WriteBitmap(ByteWriter& out, const BitmapGeometry& g, Rect box) {
-    WriteRect(out, box);
+// The stored bytes of a bitmap: as many as its description gives, whatever the bits in memory.
+std::size_t BitmapPayloadSize(const BitmapGeometry& g) {
+    return 24 + g.bitmap.bitByteCount();
+}
+
+FieldCursor PutBitmap(FieldCursor out, const BitmapGeometry& g, Rect box) {
+    PutRect(out, box);
     out.u16(g.bitmapWord);
     const DeviceBitmap& b = g.bitmap;
     out.i16(b.type);
@@ -22,11 +30,12 @@ void WriteBitmap(ByteWriter& out, const BitmapGeometry& g, Rect box) {
     out.u8(b.bitsPerPixel);
     out.u32(b.bitsPointer);
     // The description decides how many bytes follow; keep the two consistent even if the
-    // bits in memory were cut short or overlong.
+    // bits in memory were cut short or overlong (the bytes missing stay zeros).
     const std::size_t count = b.bitByteCount();
     const std::size_t have = std::min(count, b.bits.size());
     out.bytes(std::span(b.bits.data(), have));
-    out.zeros(count - have);
+    out.skip(count - have);
+    return out;
 }
 
 template <class In> Rect DecodeRect(In& in, std::string_view what) {
@@ -89,8 +98,8 @@ bool ReadBitmap(ByteReader& in, BitmapGeometry& g) {
     return in.ok();
 }
 
-void WriteMetafile(ByteWriter& out, const MetafileGeometry& g, Rect box) {
-    WriteRect(out, box);
+FieldCursor PutMetafile(FieldCursor out, const MetafileGeometry& g, Rect box) {
+    PutRect(out, box);
     out.u16(g.pictureWord);
     const MetafilePicture& p = g.picture;
     out.i16(p.mappingMode);
@@ -99,6 +108,7 @@ void WriteMetafile(ByteWriter& out, const MetafileGeometry& g, Rect box) {
     out.u16(p.metafileWord);
     out.u32(static_cast<std::uint32_t>(p.bits.size()));
     out.bytes(p.bits);
+    return out;
 }
 
 bool ReadMetafile(ByteReader& in, MetafileGeometry& g) {
@@ -117,16 +127,17 @@ bool ReadMetafile(ByteReader& in, MetafileGeometry& g) {
     return in.ok();
 }
 
-void WriteSymbol(ByteWriter& out, const SymbolGeometry& g, Rect box) {
-    WriteRect(out, box);
-    WriteRect(out, g.layoutBox);
-    WriteRect(out, g.naturalBox);
+FieldCursor PutSymbol(FieldCursor out, const SymbolGeometry& g, Rect box) {
+    PutRect(out, box);
+    PutRect(out, g.layoutBox);
+    PutRect(out, g.naturalBox);
     out.u16(g.linked);
     out.bytes(g.reserved);
-    WriteFixed(out, g.libraryPath);
-    WriteFixed(out, g.symbolNumber);
+    PutFixed(out, g.libraryPath);
+    PutFixed(out, g.symbolNumber);
     out.u16(g.orientation);
     out.u16(g.children.empty() ? 0 : NonZeroHandle(g.childrenWord, 0));
+    return out;
 }
 
 bool ReadSymbol(ByteReader& in, SymbolGeometry& g) {
@@ -167,8 +178,13 @@ void ReadText(ByteReader& in, std::uint16_t n, std::string& text) {
 
 } // namespace
 
-void WriteHeader(ByteWriter& out, const DrawObject& o, const StoredHandleWords& words) {
-    FieldCursor c = out.extend(kObjectHeaderSize);
+namespace {
+
+// Points lie in memory as a point list stores them (x, then y, each a little-endian word).
+constexpr bool kPointsAsStored = std::endian::native == std::endian::little && sizeof(Point) == 4 &&
+                                 offsetof(Point, x) == 0 && offsetof(Point, y) == 2;
+
+FieldCursor PutHeader(FieldCursor c, const DrawObject& o, const StoredHandleWords& words) {
     c.u16(static_cast<std::uint16_t>(o.type));
     c.u16(o.fill);
     c.u16(o.lineEndings);
@@ -179,6 +195,91 @@ void WriteHeader(ByteWriter& out, const DrawObject& o, const StoredHandleWords& 
     c.u16(words.geometry);
     c.u16(words.next);
     c.u16(words.prev);
+    return c;
+}
+
+// Each kind's payload, every coordinate shifted by (-dx, -dy), and its size.
+FieldCursor PutPayloadOf(FieldCursor c, const LineGeometry& g, std::int16_t dx, std::int16_t dy) {
+    PutRect(c, Shifted(Rect{g.p1.x, g.p1.y, g.p2.x, g.p2.y}, dx, dy));
+    return c;
+}
+FieldCursor PutPayloadOf(FieldCursor c, const BoxGeometry& g, std::int16_t dx, std::int16_t dy) {
+    PutRect(c, Shifted(g.box, dx, dy));
+    return c;
+}
+FieldCursor PutPayloadOf(FieldCursor c, const TextGeometry& g, std::int16_t dx, std::int16_t dy) {
+    PutRect(c, Shifted(g.box, dx, dy));
+    c.u16(static_cast<std::uint16_t>(g.text.size()));
+    c.bytes(std::span(reinterpret_cast<const std::uint8_t*>(g.text.data()), g.text.size()));
+    c.u8(0);
+    return c;
+}
+FieldCursor PutPayloadOf(FieldCursor c, const ArcGeometry& g, std::int16_t dx, std::int16_t dy) {
+    PutRect(c, Shifted(g.box, dx, dy));
+    PutPoint(c, Shifted(g.start, dx, dy));
+    PutPoint(c, Shifted(g.end, dx, dy));
+    return c;
+}
+FieldCursor PutPayloadOf(FieldCursor c, const PointListGeometry& g, std::int16_t dx, std::int16_t dy) {
+    PutRect(c, Shifted(g.box, dx, dy));
+    c.u16(static_cast<std::uint16_t>(g.points.size()));
+    if (dx == 0 && dy == 0 && kPointsAsStored) {
+        c.bytes(std::span(reinterpret_cast<const std::uint8_t*>(g.points.data()), 4 * g.points.size()));
+    } else {
+        for (const Point p : g.points) {
+            PutPoint(c, Shifted(p, dx, dy));
+        }
+    }
+    return c;
+}
+FieldCursor PutPayloadOf(FieldCursor c, const BitmapGeometry& g, std::int16_t dx, std::int16_t dy) {
+    return PutBitmap(c, g, Shifted(g.box, dx, dy));
+}
+FieldCursor PutPayloadOf(FieldCursor c, const MetafileGeometry& g, std::int16_t dx, std::int16_t dy) {
+    return PutMetafile(c, g, Shifted(g.box, dx, dy));
+}
+FieldCursor PutPayloadOf(FieldCursor c, const SymbolGeometry& g, std::int16_t dx, std::int16_t dy) {
+    return PutSymbol(c, g, Shifted(g.box, dx, dy));
+}
+
+std::size_t PayloadSizeOf(const LineGeometry&) {
+    return 8;
+}
+std::size_t PayloadSizeOf(const BoxGeometry&) {
+    return 8;
+}
+std::size_t PayloadSizeOf(const TextGeometry& g) {
+    return 8 + 2 + g.text.size() + 1;
+}
+std::size_t PayloadSizeOf(const ArcGeometry&) {
+    return 16;
+}
+std::size_t PayloadSizeOf(const PointListGeometry& g) {
+    return 8 + 2 + 4 * std::size_t{g.points.size()};
+}
+std::size_t PayloadSizeOf(const BitmapGeometry& g) {
+    return BitmapPayloadSize(g);
+}
+std::size_t PayloadSizeOf(const MetafileGeometry& g) {
+    return 8 + 2 + 8 + 4 + g.picture.bits.size();
+}
+std::size_t PayloadSizeOf(const SymbolGeometry&) {
+    return kSymbolGeometrySize;
+}
+
+} // namespace
+
+FieldCursor WriteRecord(RecordRun& out, const DrawObject& object, const StoredHandleWords& words,
+                        std::int16_t dx, std::int16_t dy, std::size_t tail) {
+    // One visit sizes the record, takes its room and stores it.
+    return VisitGeometry(object, [&](const auto& g) {
+        const FieldCursor room = out.take(kObjectHeaderSize + PayloadSizeOf(g) + tail);
+        return room ? PutPayloadOf(PutHeader(room, object, words), g, dx, dy) : room;
+    });
+}
+
+void WriteHeader(ByteWriter& out, const DrawObject& o, const StoredHandleWords& words) {
+    PutHeader(out.extend(kObjectHeaderSize), o, words);
 }
 
 namespace {
@@ -285,39 +386,7 @@ bool ResetFromHeader(DrawObject& object, const RawHeader& h) {
 }
 
 void WritePayload(ByteWriter& out, const DrawObject& object, std::int16_t dx, std::int16_t dy) {
-    const Rect box = Shifted(object.storedBox(), dx, dy);
-    VisitGeometry(object, [&](const auto& g) {
-        using G = std::decay_t<decltype(g)>;
-        // The common kinds are sized first and stored at once.
-        if constexpr (std::is_same_v<G, LineGeometry> || std::is_same_v<G, BoxGeometry>) {
-            FieldCursor c = out.extend(8);
-            PutRect(c, box);
-        } else if constexpr (std::is_same_v<G, TextGeometry>) {
-            FieldCursor c = out.extend(8 + 2 + g.text.size() + 1);
-            PutRect(c, box);
-            c.u16(static_cast<std::uint16_t>(g.text.size()));
-            c.bytes(std::span(reinterpret_cast<const std::uint8_t*>(g.text.data()), g.text.size()));
-            c.u8(0);
-        } else if constexpr (std::is_same_v<G, ArcGeometry>) {
-            FieldCursor c = out.extend(16);
-            PutRect(c, box);
-            PutPoint(c, Shifted(g.start, dx, dy));
-            PutPoint(c, Shifted(g.end, dx, dy));
-        } else if constexpr (std::is_same_v<G, PointListGeometry>) {
-            FieldCursor c = out.extend(8 + 2 + 4 * g.points.size());
-            PutRect(c, box);
-            c.u16(static_cast<std::uint16_t>(g.points.size()));
-            for (const Point p : g.points) {
-                PutPoint(c, Shifted(p, dx, dy));
-            }
-        } else if constexpr (std::is_same_v<G, BitmapGeometry>) {
-            WriteBitmap(out, g, box);
-        } else if constexpr (std::is_same_v<G, MetafileGeometry>) {
-            WriteMetafile(out, g, box);
-        } else if constexpr (std::is_same_v<G, SymbolGeometry>) {
-            WriteSymbol(out, g, box);
-        }
-    });
+    VisitGeometry(object, [&](const auto& g) { PutPayloadOf(out.extend(PayloadSizeOf(g)), g, dx, dy); });
 }
 
 bool ReadPayload(ByteReader& in, DrawObject& object, ObjectArena* arena) {

@@ -48,6 +48,12 @@ inline RawHeader ReadRawHeader(ByteReader& in) {
 }
 void WriteHeader(ByteWriter& out, const DrawObject& object, const StoredHandleWords& words);
 
+// Writes the record (the header with the given handle words, then the payload as WritePayload
+// writes it) and takes room for tail bytes after it, all at once: the cursor at the tail, or one
+// at no room (and nothing written) when the whole would take the run past its limit.
+FieldCursor WriteRecord(RecordRun& out, const DrawObject& object, const StoredHandleWords& words,
+                        std::int16_t dx, std::int16_t dy, std::size_t tail = 0);
+
 // A new object of the header's type with its fields and stored handle words; its geometry is
 // still empty, made in the arena after the objects read before it. Null for a type no object uses;
 // throws std::bad_alloc.
@@ -81,12 +87,48 @@ void WritePayload(ByteWriter& out, const DrawObject& object, std::int16_t dx, st
 bool ReadPayload(ByteReader& in, DrawObject& object, ObjectArena* arena = nullptr);
 
 // A handle word to write: the stored one when it is nonzero, else a nonzero word of our own.
-inline std::uint16_t NonZeroHandle(std::uint16_t stored, std::size_t ordinal) {
+constexpr std::uint16_t NonZeroHandle(std::uint16_t stored, std::size_t ordinal) {
     if (stored != 0) {
         return stored;
     }
     // Even, nonzero words, as the handles of the original allocator look.
     return static_cast<std::uint16_t>(0x1000 + 4 * (ordinal % 0x3C00));
 }
+
+// The handle words of the records of a list, ordinal by ordinal from 0 (every object of the list
+// counts, written or not): the stored words where nonzero, else NonZeroHandle's, the geometry word
+// of the ordinal, the next word of the one after it and the previous word of the ordinal plus
+// 0x100 (none for the first). Each word is stepped along instead of worked out per record.
+class ListHandleWords {
+public:
+    std::size_t ordinal() const { return m_ordinal; }
+    StoredHandleWords words(const StoredHandleWords& stored) const {
+        StoredHandleWords w;
+        w.geometry = stored.geometry != 0 ? stored.geometry : m_geometry;
+        w.next = stored.next != 0 ? stored.next : m_next;
+        w.prev = m_ordinal == 0 ? 0 : stored.prev != 0 ? stored.prev : m_prev;
+        return w;
+    }
+    void advance() {
+        ++m_ordinal;
+        m_geometry = m_next;
+        m_next = Stepped(m_next);
+        m_prev = Stepped(m_prev);
+    }
+
+private:
+    // The word of the next ordinal: 4 more, back to the first after 0x3C00 of them (the last is
+    // 0xFFFC, so the step past it gives 0).
+    static_assert(NonZeroHandle(0, 0x3C00 - 1) == 0xFFFC);
+    static std::uint16_t Stepped(std::uint16_t word) {
+        const auto next = static_cast<std::uint16_t>(word + 4);
+        return next == 0 ? NonZeroHandle(0, 0) : next;
+    }
+
+    std::size_t m_ordinal = 0;
+    std::uint16_t m_geometry = NonZeroHandle(0, 0);
+    std::uint16_t m_next = NonZeroHandle(0, 1);
+    std::uint16_t m_prev = NonZeroHandle(0, 0x100);
+};
 
 } // namespace quillet::model

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <optional>
 #include <string>
 
@@ -55,27 +56,58 @@ FontEntry StreamFontEntry(const DrawingDocument& d, std::uint16_t font) {
     return e;
 }
 
+// The bytes of the style entries a record of the type carries, by type word (a table: the
+// writers size every record).
+constexpr std::size_t StyleBytesSizeOf(ObjectType type) {
+    switch (StylesCarried(type)) {
+    case StreamStyles::None:
+        return 0;
+    case StreamStyles::Pen:
+        return kPenEntrySize;
+    case StreamStyles::Font:
+        return kFontEntrySize;
+    case StreamStyles::PenAndBrush:
+        return kPenEntrySize + kBrushEntrySize;
+    }
+    return 0;
+}
+constexpr std::size_t kTypeWords = static_cast<std::size_t>(ObjectType::Metafile) + 1;
+constexpr auto kStyleBytesSizes = [] {
+    std::array<std::uint8_t, kTypeWords> sizes{};
+    for (std::size_t t = 0; t < kTypeWords; ++t) {
+        sizes[t] = static_cast<std::uint8_t>(StyleBytesSizeOf(static_cast<ObjectType>(t)));
+    }
+    return sizes;
+}();
+std::size_t StyleBytesSize(ObjectType type) {
+    const auto t = static_cast<std::size_t>(type);
+    return t < kTypeWords ? kStyleBytesSizes[t] : 0;
+}
+
 // The bytes of the style entries a write carries, each index encoded once: an entry's values
 // depend only on the document, which does not change while its objects are written.
 class StyleBytes {
 public:
     explicit StyleBytes(const DrawingDocument& d) : m_d(d) {}
 
-    void write(ByteWriter& out, const DrawObject& o) {
+    // Stores the object's entries through a cursor with room for StyleBytesSize(o.type) bytes;
+    // returns the cursor past them.
+    FieldCursor put(FieldCursor out, const DrawObject& o) {
         switch (StylesCarried(o.type)) {
         case StreamStyles::None:
             break;
         case StreamStyles::Pen:
-            pen(out, o.pen);
+            out.bytes(pen(o.pen));
             break;
         case StreamStyles::Font:
-            font(out, o.pen);
+            out.bytes(font(o.pen));
             break;
         case StreamStyles::PenAndBrush:
-            pen(out, o.pen);
-            brush(out, o.fill);
+            out.bytes(pen(o.pen));
+            out.bytes(brush(o.fill));
             break;
         }
+        return out;
     }
 
 private:
@@ -85,73 +117,85 @@ private:
         bool known = false;
     };
 
-    // The entry of an index written as it was the first time (an index past the table, every time).
-    template <std::size_t N, class Encode>
-    void put(ByteWriter& out, std::array<Encoded<N>, kIndexes>& slots, std::uint16_t index, Encode encode) {
-        if (index >= kIndexes) {
-            encode(out);
-            return;
+    // The bytes of an index's entry: those encoded the first time (an index past the table is
+    // encoded every time, into the slot past the others). Kept out of the writers' loop, which
+    // comes here once an index.
+    template <std::size_t N, class Entry, class PutEntry>
+    [[gnu::noinline]] static const std::array<std::uint8_t, N>&
+    encoded(std::array<Encoded<N>, kIndexes + 1>& slots, std::uint16_t index, Entry entry,
+            PutEntry putEntry) {
+        Encoded<N>& slot = slots[std::min<std::size_t>(index, kIndexes)];
+        if (!slot.known) {
+            putEntry(FieldCursor(slot.bytes.data(), N), entry(index));
+            slot.known = index < kIndexes;
         }
-        Encoded<N>& slot = slots[index];
-        if (slot.known) {
-            out.bytes(slot.bytes);
-            return;
+        return slot.bytes;
+    }
+    const std::array<std::uint8_t, kPenEntrySize>& pen(std::uint16_t index) {
+        if (index < kIndexes && m_pens[index].known) {
+            return m_pens[index].bytes;
         }
-        const std::size_t at = out.position();
-        encode(out);
-        std::copy_n(out.written(at), N, slot.bytes.begin());
-        slot.known = true;
+        return encoded(
+            m_pens, index, [&](std::uint16_t i) { return i != 0 ? StreamPenEntry(m_d, i) : PenEntry{}; },
+            PutPenEntry);
     }
-    void pen(ByteWriter& out, std::uint16_t index) {
-        put(out, m_pens, index,
-            [&](ByteWriter& w) { WritePenEntry(w, index != 0 ? StreamPenEntry(m_d, index) : PenEntry{}); });
+    const std::array<std::uint8_t, kBrushEntrySize>& brush(std::uint16_t index) {
+        if (index < kIndexes && m_brushes[index].known) {
+            return m_brushes[index].bytes;
+        }
+        return encoded(
+            m_brushes, index,
+            [&](std::uint16_t i) { return i != 0 ? StreamBrushEntry(m_d, i) : BrushEntry{}; }, PutBrushEntry);
     }
-    void brush(ByteWriter& out, std::uint16_t index) {
-        put(out, m_brushes, index, [&](ByteWriter& w) {
-            WriteBrushEntry(w, index != 0 ? StreamBrushEntry(m_d, index) : BrushEntry{});
-        });
-    }
-    void font(ByteWriter& out, std::uint16_t index) {
-        put(out, m_fonts, index, [&](ByteWriter& w) { WriteFontEntry(w, StreamFontEntry(m_d, index)); });
+    const std::array<std::uint8_t, kFontEntrySize>& font(std::uint16_t index) {
+        if (index < kIndexes && m_fonts[index].known) {
+            return m_fonts[index].bytes;
+        }
+        return encoded(
+            m_fonts, index, [&](std::uint16_t i) { return StreamFontEntry(m_d, i); }, PutFontEntry);
     }
 
     const DrawingDocument& m_d;
-    std::array<Encoded<kPenEntrySize>, kIndexes> m_pens{};
-    std::array<Encoded<kBrushEntrySize>, kIndexes> m_brushes{};
-    std::array<Encoded<kFontEntrySize>, kIndexes> m_fonts{};
+    std::array<Encoded<kPenEntrySize>, kIndexes + 1> m_pens{};
+    std::array<Encoded<kBrushEntrySize>, kIndexes + 1> m_brushes{};
+    std::array<Encoded<kFontEntrySize>, kIndexes + 1> m_fonts{};
 };
 
-// Writes the records of the list (every object, or only the selected ones). Bounded, it counts
-// what it writes in found and stops before a record that would take out past limit bytes.
+// Writes the records of the list (every object, or only the selected ones), each sized first and
+// stored at once. Bounded, it counts what it writes in found and stops before a record that would
+// take the run past its limit.
 template <bool Bounded = false>
-void WriteStreamList(ByteWriter& out, StyleBytes& styles, bool all, std::int16_t dx, std::int16_t dy,
-                     const ObjectList& list, SelectedWrite* found = nullptr, std::size_t limit = 0) {
+void WriteStreamList(RecordRun& out, StyleBytes& styles, bool all, std::int16_t dx, std::int16_t dy,
+                     const ObjectList& list, SelectedWrite* found = nullptr) {
     std::size_t lastHeaderAt = 0;
     std::size_t written = 0;
-    std::size_t i = 0;
+    ListHandleWords handles;
     bool unselectedSeen = false;
     for (const DrawObject& object : list) {
-        const std::size_t ordinal = i++;
         if (!all && object.selected == 0) {
             unselectedSeen = true;
+            handles.advance();
             continue;
         }
+        // A symbol's record is followed by its children's.
+        const bool fits = !Bounded || object.type != ObjectType::Symbol || out.fits(SerializedSize(object));
+        const std::size_t at = out.position();
+        const FieldCursor tail = fits ? WriteRecord(out, object, handles.words(object.handles), dx, dy,
+                                                    StyleBytesSize(object.type))
+                                      : FieldCursor();
         if constexpr (Bounded) {
-            if (out.position() + SerializedSize(object) > limit) {
+            if (!tail) {
                 found->complete = false;
                 return;
             }
             ++found->objects;
             found->inFront = found->inFront && !unselectedSeen;
         }
-        lastHeaderAt = out.position();
-        StoredHandleWords words;
-        words.geometry = NonZeroHandle(object.handles.geometry, ordinal);
-        words.next = NonZeroHandle(object.handles.next, ordinal + 1);
-        words.prev = ordinal == 0 ? 0 : NonZeroHandle(object.handles.prev, ordinal + 0x100);
-        WriteHeader(out, object, words);
-        WritePayload(out, object, dx, dy);
-        styles.write(out, object);
+        handles.advance();
+        lastHeaderAt = at;
+        const FieldCursor end = styles.put(tail, object);
+        assert(end.left() == 0);
+        static_cast<void>(end);
         if (const auto* symbol = object.tryAs<SymbolGeometry>()) {
             WriteStreamList(out, styles, true, 0, 0, symbol->children);
         }
@@ -487,14 +531,16 @@ void ReadBoundsWatcher::read(const DrawObject& object) {
 void WriteObjectStream(ByteWriter& out, const DrawingDocument& document, bool all, std::int16_t dx,
                        std::int16_t dy, const ObjectList& list) {
     StyleBytes styles(document);
-    WriteStreamList(out, styles, all, dx, dy, list);
+    RecordRun run(out);
+    WriteStreamList(run, styles, all, dx, dy, list);
 }
 
 SelectedWrite WriteSelectedObjects(ByteWriter& out, const DrawingDocument& document, const ObjectList& list,
                                    std::size_t limit) {
     StyleBytes styles(document);
     SelectedWrite found;
-    WriteStreamList<true>(out, styles, false, 0, 0, list, &found, limit);
+    RecordRun run(out, limit);
+    WriteStreamList<true>(run, styles, false, 0, 0, list, &found);
     return found;
 }
 

@@ -41,7 +41,7 @@ public:
 // The style entries an object's record carries by value: a pen, a font (a Text's pen word), a pen
 // and a fill, or none (the style words are then kept only while they name entries in use).
 enum class StreamStyles { None, Pen, Font, PenAndBrush };
-inline StreamStyles StylesCarried(ObjectType type) {
+constexpr StreamStyles StylesCarried(ObjectType type) {
     switch (type) {
     case ObjectType::Line:
     case ObjectType::Arc:

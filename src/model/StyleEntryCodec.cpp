@@ -41,32 +41,44 @@ template <class In> FontEntry DecodeFontEntry(In& in) {
 
 } // namespace
 
-void WriteFontEntry(ByteWriter& out, const FontEntry& e) {
-    FieldCursor c = out.extend(kFontEntrySize);
+FieldCursor PutFontEntry(FieldCursor c, const FontEntry& e) {
     c.bytes(std::span(reinterpret_cast<const std::uint8_t*>(e.faceName.data()), e.faceName.size()));
     c.u16(e.pitchAndFamily);
     c.u16(e.charSet);
     c.u16(e.pointSize);
     c.u16(e.styleBits);
     c.u16(e.useCount);
+    return c;
 }
 
-void WriteBrushEntry(ByteWriter& out, const BrushEntry& e) {
-    FieldCursor c = out.extend(kBrushEntrySize);
+FieldCursor PutBrushEntry(FieldCursor c, const BrushEntry& e) {
     c.u16(Pair(e.inUse, e.red));
     c.u16(Pair(e.green, e.blue));
     c.u16(e.hatch);
     c.u16(e.transparent);
     c.u16(e.useCount);
+    return c;
 }
 
-void WritePenEntry(ByteWriter& out, const PenEntry& e) {
-    FieldCursor c = out.extend(kPenEntrySize);
+FieldCursor PutPenEntry(FieldCursor c, const PenEntry& e) {
     c.u16(Pair(e.inUse, e.red));
     c.u16(Pair(e.green, e.blue));
     c.u16(e.dash);
     c.u16(e.width);
     c.u16(e.useCount);
+    return c;
+}
+
+void WriteFontEntry(ByteWriter& out, const FontEntry& e) {
+    PutFontEntry(out.extend(kFontEntrySize), e);
+}
+
+void WriteBrushEntry(ByteWriter& out, const BrushEntry& e) {
+    PutBrushEntry(out.extend(kBrushEntrySize), e);
+}
+
+void WritePenEntry(ByteWriter& out, const PenEntry& e) {
+    PutPenEntry(out.extend(kPenEntrySize), e);
 }
 
 FontEntry FontEntryAt(const std::uint8_t* p) {

@@ -15,6 +15,10 @@ inline constexpr std::size_t kPenEntrySize = 10;
 void WriteFontEntry(ByteWriter& out, const FontEntry& entry);
 void WriteBrushEntry(ByteWriter& out, const BrushEntry& entry);
 void WritePenEntry(ByteWriter& out, const PenEntry& entry);
+// The same entries stored through a cursor with room for them; each returns the cursor past it.
+FieldCursor PutFontEntry(FieldCursor out, const FontEntry& entry);
+FieldCursor PutBrushEntry(FieldCursor out, const BrushEntry& entry);
+FieldCursor PutPenEntry(FieldCursor out, const PenEntry& entry);
 
 FontEntry ReadFontEntry(ByteReader& in);
 BrushEntry ReadBrushEntry(ByteReader& in);

@@ -93,6 +93,29 @@ TEST_F(TransformTest, AnObjectAloneTurnsAboutTheCentreOfItsBounds) {
     }
 }
 
+// Coordinates turned past the largest word wrap around, as the words of the formats do.
+TEST_F(TransformTest, ATurnPastTheLargestWordWrapsAround) {
+    struct Case {
+        const char* name;
+        Op op;
+        LineGeometry expected;
+    };
+    // About (0, 50): Rotate Right (x, y) -> (50 - y, 50 + x), Rotate Left (y - 50, 50 - x).
+    const Case cases[] = {
+        {"rotate right", Op::RotateRight, {{50, -32690}, {-50, -32746}}},
+        {"rotate left", Op::RotateLeft, {{-50, -32746}, {50, -32690}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeDocumentObjects(*doc);
+        DrawObject& line = Add(ObjectType::Line, LineGeometry{{-32740, 0}, {32740, 100}});
+        Select({&line});
+        TransformSelection(view, c.op);
+        EXPECT_EQ(line.as<LineGeometry>().p1, c.expected.p1);
+        EXPECT_EQ(line.as<LineGeometry>().p2, c.expected.p2);
+    }
+}
+
 TEST_F(TransformTest, EachKindTurnsItsOwnGeometry) {
     // Rotate Right about (100, 50): (x, y) -> (150 - y, x - 50).
     DrawObject& rect = Add(ObjectType::Rectangle, BoxGeometry{{0, 0, 200, 100}});

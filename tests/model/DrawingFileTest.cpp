@@ -101,6 +101,29 @@ TEST_F(DrawingFileTest, FileSizesFollowThePayloadTable) {
     }
 }
 
+// Objects that never had handle words get even, nonzero ones from their place in the list, which
+// wrap after 0x3C00 places: each record's geometry, next and previous words, and none before the
+// first or after the last.
+TEST_F(DrawingFileTest, NewObjectsGetHandleWordsFromTheirPlace) {
+    const std::size_t count = 0x3C00 + 0x180;
+    for (std::size_t i = 0; i < count; ++i) {
+        CreateObject(*doc, ObjectType::Rectangle);
+    }
+    doc->objects.at(5).handles = {0x0102, 0x0304, 0x0506}; // stored words are kept
+    const auto bytes = Write();
+    ASSERT_EQ(bytes.size(), 17768 + count * 28);
+    const auto word = [](std::size_t place) {
+        return static_cast<std::uint16_t>(0x1000 + 4 * (place % 0x3C00));
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = 17768 + i * 28;
+        const bool kept = i == 5;
+        ASSERT_EQ(WordAt(bytes, at + 14), kept ? 0x0102 : word(i)) << i;
+        ASSERT_EQ(WordAt(bytes, at + 16), i + 1 == count ? 0 : kept ? 0x0304 : word(i + 1)) << i;
+        ASSERT_EQ(WordAt(bytes, at + 18), i == 0 ? 0 : kept ? 0x0506 : word(i + 0x100)) << i;
+    }
+}
+
 // The longest point list and text that the tools and the editor can make are read back whole.
 TEST_F(DrawingFileTest, TheLargestBlocksRoundTrip) {
     DrawObject* polygon = CreateObject(*doc, ObjectType::Polygon);

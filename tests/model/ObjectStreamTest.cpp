@@ -214,6 +214,51 @@ TEST_F(ObjectStreamTest, SelectedOnlyEndsWithTheLastWrittenRecord) {
     EXPECT_EQ(list.value().size(), 2u);
 }
 
+// The handle words of new objects come from their places in the list, the unselected ones counted.
+TEST_F(ObjectStreamTest, SelectedRecordsTakeHandleWordsFromTheirPlaces) {
+    Add(ObjectType::Rectangle).selected = 1; // place 2
+    Add(ObjectType::Rectangle);              // place 1, unselected
+    Add(ObjectType::Rectangle).selected = 1; // place 0
+    const auto bytes = Stream(false);
+    ASSERT_EQ(bytes.size(), 2 * 48u);
+    EXPECT_EQ(WordAt(bytes, 14), 0x1000);
+    EXPECT_EQ(WordAt(bytes, 16), 0x1004);
+    EXPECT_EQ(WordAt(bytes, 18), 0);
+    EXPECT_EQ(WordAt(bytes, 48 + 14), 0x1008);
+    EXPECT_EQ(WordAt(bytes, 48 + 16), 0);
+    EXPECT_EQ(WordAt(bytes, 48 + 18), 0x1000 + 4 * 0x102);
+}
+
+// A write into storage made for exactly its bytes (an undo buffer, the clipboard's block) fills it
+// without growing it, and leaves no room it made past its records; a write with no storage made
+// grows its own and also ends at its last record.
+TEST_F(ObjectStreamTest, AWriteFillsStorageOfItsSizeWithoutGrowingIt) {
+    for (int i = 0; i < 3; ++i) {
+        Add(ObjectType::Rectangle).selected = 1;
+        Add(ObjectType::Text).as<TextGeometry>().text = "abc";
+    }
+    const std::size_t size = SerializedSize(source->objects);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(size);
+    const std::uint8_t* storage = bytes.data();
+    ByteWriter out(bytes);
+    WriteObjectStream(out, *source, true, 0, 0, source->objects);
+    EXPECT_EQ(bytes.size(), size);
+    EXPECT_EQ(bytes.capacity(), size);
+    EXPECT_EQ(bytes.data(), storage);
+    EXPECT_EQ(Stream(), bytes);
+
+    std::vector<std::uint8_t> selected;
+    selected.reserve(size);
+    ByteWriter selectedOut(selected);
+    const SelectedWrite found =
+        WriteSelectedObjects(selectedOut, *source, source->objects, selected.capacity());
+    EXPECT_TRUE(found.complete);
+    EXPECT_EQ(found.objects, 3u);
+    EXPECT_EQ(selected, Stream(false));
+    EXPECT_EQ(selected.capacity(), size);
+}
+
 TEST_F(ObjectStreamTest, OpenShapeFillNeverNamesAFreeEntry) {
     const auto fill = *FindOrAddBrush(*source, 0, 0, 9, 9, 9);
     Add(ObjectType::Segment).fill = fill;
