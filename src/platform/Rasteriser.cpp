@@ -221,14 +221,21 @@ template <class Fn> void forEachCornerInset(long long W, long long H, Fn&& fn) {
     const int counted = static_cast<int>((H + 1) / 2);
     const long long hh = H * H;
     const long long ww = W * W;
+    // The test of row j, (d + 2)^2 H^2 <= W^2 (H^2 - n^2) with n = H - 1 - 2j, with both sides
+    // kept by their differences, exact in whole numbers: the left grows by (4 d + 4) H^2 when d
+    // grows by 2 to d, the right by W^2 (4 n - 4) when n falls by 2 from n.
     long long d = -(W & 1);
+    long long left = (d + 2) * (d + 2) * hh;
+    long long n = H - 1;
+    long long right = ww * (hh - n * n);
     for (int j = 0; j < counted; ++j) {
-        const long long n = H - 1 - 2LL * j;
-        const long long reach = ww * (hh - n * n);
-        while (d + 2 <= W && (d + 2) * (d + 2) * hh <= reach) {
+        while (d + 2 <= W && left <= right) {
             d += 2;
+            left += (4 * d + 4) * hh;
         }
         fn(j, static_cast<int>((W - d) / 2));
+        right += ww * (4 * n - 4);
+        n -= 2;
     }
 }
 
@@ -351,7 +358,11 @@ ShapeRows::ShapeRows(const RoundShape& shape, int first, int last) : m_shape(sha
     if (first > last) {
         return;
     }
-    m_rows.resize(static_cast<std::size_t>(last - first) + 1);
+    m_count = static_cast<std::size_t>(static_cast<long long>(last) - first + 1);
+    if (m_count > kKeptInPlace) {
+        m_heap.resize(m_count);
+        m_rows = m_heap.data();
+    }
     if (exactRows(first, last)) {
         return;
     }
@@ -393,14 +404,17 @@ bool Sector::contains(double x, double y) const {
 }
 
 Sector::RowCut Sector::cut(int y, int x0, int x1) const {
-    // Each radial's line crosses the row where its test is zero; the search starts there.
+    // Each radial's line crosses the row where its test is zero; the search starts there, worked
+    // out only for a row whose ends the radial parts. A radial along the row gives the same
+    // answer all along it and needs no place to start.
     const double py = m_cy - y;
     const auto after = [&](int x) { return afterStart(x - m_cx, py); };
     const auto before = [&](int x) { return beforeEnd(x - m_cx, py); };
-    // A radial along the row gives the same answer all along it and needs no place to start.
     const double none = std::numeric_limits<double>::quiet_NaN();
-    return {monotoneRunNear(x0, x1, m_sy != 0.0 ? m_cx + m_sx * py / m_sy : none, after),
-            monotoneRunNear(x0, x1, m_ey != 0.0 ? m_cx + py * m_ex / m_ey : none, before)};
+    return {monotoneRunNearBy(
+                x0, x1, [&] { return m_sy != 0.0 ? m_cx + m_sx * py / m_sy : none; }, after),
+            monotoneRunNearBy(
+                x0, x1, [&] { return m_ey != 0.0 ? m_cx + py * m_ex / m_ey : none; }, before)};
 }
 
 Point pointOnEllipse(const Rect& box, Point p) {
@@ -752,6 +766,58 @@ public:
         }
     }
 
+    // fn(y, x0, x1) for the spans of every row of [from, to), as row gives them. Between the rows
+    // where an edge begins or ends the same edges cross every row, so they are found once for
+    // the rows between, and the usual two worked out for each row with nothing else.
+    template <class Fn> void rows(int from, int to, const Rect& bounds, Fn&& fn) const {
+        long long cuts[10];
+        int count = 0;
+        cuts[count++] = from;
+        cuts[count++] = to;
+        for (int i = 0; i < m_edgeCount; ++i) {
+            for (const long long c : {m_edgeFrom[i], m_edgeTo[i]}) {
+                if (c > from && c < to) {
+                    cuts[count++] = c;
+                }
+            }
+        }
+        std::sort(cuts, cuts + count);
+        for (int k = 0; k + 1 < count; ++k) {
+            const int start = static_cast<int>(cuts[k]);
+            const int end = static_cast<int>(cuts[k + 1]);
+            if (start >= end) {
+                continue;
+            }
+            int active[4];
+            int n = 0;
+            for (int i = 0; i < m_edgeCount; ++i) {
+                if (start >= m_edgeFrom[i] && start < m_edgeTo[i]) {
+                    active[n++] = i;
+                }
+            }
+            if (n != 2) {
+                for (int y = start; y < end; ++y) {
+                    row(y, bounds, [&](int x0, int x1) { fn(y, x0, x1); });
+                }
+                continue;
+            }
+            const Edge& e0 = m_edges[active[0]];
+            const Edge& e1 = m_edges[active[1]];
+            for (int y = start; y < end; ++y) {
+                // As row: the crossings in the edges' order, the left one's direction winding.
+                const double xs0 = Crossing::of(e0, y).x;
+                const double xs1 = Crossing::of(e1, y).x;
+                const bool swapped = xs1 < xs0;
+                int x0 = 0;
+                int x1 = 0;
+                if ((swapped ? e1 : e0).direction != 0 &&
+                    columnsBetween(bounds, swapped ? xs1 : xs0, swapped ? xs0 : xs1, x0, x1)) {
+                    fn(y, x0, x1);
+                }
+            }
+        }
+    }
+
 private:
     Edge m_edges[4];
     long long m_edgeFrom[4];
@@ -812,9 +878,8 @@ void fillWideBand(Point a, Point b, int width, const Rect& bounds, SpanPainter& 
         return;
     }
     const int yTo = std::min(band.endRow(), bounds.bottom);
-    for (int y = std::max(band.firstRow(), bounds.top); y < yTo; ++y) {
-        band.row(y, bounds, [&](int x0, int x1) { painter.fill(y, x0, x1, paint); });
-    }
+    band.rows(std::max(band.firstRow(), bounds.top), yTo, bounds,
+              [&](int y, int x0, int x1) { painter.fill(y, x0, x1, paint); });
 }
 
 void fillEndDisc(Point c, int width, const Rect& bounds, SpanPainter& painter, const Paint& paint) {
