@@ -972,6 +972,8 @@ private:
         }
         if (m_edges) {
             m_edges->span(y, x0, x1);
+        } else if (m_penPlain) {
+            m_spans.fillPlain(y, x0, x1, m_penPixel);
         } else if (!m_figure.styled) {
             m_spans.fill(y, x0, x1, m_pen);
         }
@@ -985,13 +987,13 @@ private:
         x1 = std::min(x1, m_bounds.right - 1);
         if (m_figure.curve == Curve::Closed) {
             if (x0 <= x1) {
-                m_spans.fill(y, x0, x1 + 1, brush);
+                fillBrush(y, x0, x1 + 1, brush);
             }
             return;
         }
         const auto paintFree = [&](int from, int to) { // [from, to), less the straight edges
             if (!m_edges) {
-                m_spans.fill(y, from, to, brush);
+                fillBrush(y, from, to, brush);
                 return;
             }
             m_edges->forEachClearRun(y, from, to, [&](int a, int b) { m_spans.fill(y, a, b, brush); });
@@ -1008,10 +1010,28 @@ private:
         m_figure.sector.forEachRun(m_cut, x0, x1, paintFree);
     }
 
+    void fillBrush(int y, int x0, int x1, const Paint& brush) { // [x0, x1)
+        if (m_brushPlain) {
+            m_spans.fillPlain(y, x0, x1, m_brushPixel);
+        } else if (m_brushHatch) {
+            m_spans.fillHatch(y, x0, x1, *m_brushHatch);
+        } else {
+            m_spans.fill(y, x0, x1, brush);
+        }
+    }
+
     SpanPainter& m_spans;
     const Figure& m_figure;
     Rect m_bounds;
     const Paint& m_pen;
+    // Runs of a plain copy of the pen or brush are written with no further tests.
+    bool m_penPlain = !m_figure.styled && m_spans.takesPlain(m_pen);
+    std::uint32_t m_penPixel = SpanPainter::plainPixel(m_pen);
+    bool m_brushPlain = m_figure.brush && m_spans.takesPlain(*m_figure.brush);
+    std::uint32_t m_brushPixel = m_figure.brush ? SpanPainter::plainPixel(*m_figure.brush) : 0;
+    // The same for an opaque hatch: its cell found once for the figure (the pen's runs are plain).
+    std::optional<SpanPainter::HatchCells> m_brushHatch =
+        m_figure.brush ? m_spans.hatchCells(*m_figure.brush) : std::nullopt;
     PixelMask* m_edges;
     ShapeRows m_outer;
     ShapeRows m_inner;

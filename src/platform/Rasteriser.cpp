@@ -682,6 +682,24 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
 
 void fillPolygons(std::span<const PointF> points, std::span<const int> counts, FillMode mode,
                   const Rect& bounds, SpanPainter& painter, const Paint& paint) {
+    if (painter.takesPlain(paint)) {
+        struct Plain {
+            SpanPainter& painter;
+            std::uint32_t pixel;
+            void span(int y, int x0, int x1) const { painter.fillPlain(y, x0, x1, pixel); }
+        } plain{painter, SpanPainter::plainPixel(paint)};
+        polygonRows(points, counts, mode, bounds, plain);
+        return;
+    }
+    if (const std::optional<SpanPainter::HatchCells> hatch = painter.hatchCells(paint)) {
+        struct Hatched {
+            SpanPainter& painter;
+            const SpanPainter::HatchCells& hatch;
+            void span(int y, int x0, int x1) const { painter.fillHatch(y, x0, x1, hatch); }
+        } hatched{painter, *hatch};
+        polygonRows(points, counts, mode, bounds, hatched);
+        return;
+    }
     struct Direct {
         SpanPainter& painter;
         const Paint& paint;
@@ -878,19 +896,30 @@ void fillWideBand(Point a, Point b, int width, const Rect& bounds, SpanPainter& 
         return;
     }
     const int yTo = std::min(band.endRow(), bounds.bottom);
-    band.rows(std::max(band.firstRow(), bounds.top), yTo, bounds,
-              [&](int y, int x0, int x1) { painter.fill(y, x0, x1, paint); });
+    const int yFrom = std::max(band.firstRow(), bounds.top);
+    if (painter.takesPlain(paint)) {
+        const std::uint32_t pixel = SpanPainter::plainPixel(paint);
+        band.rows(yFrom, yTo, bounds, [&](int y, int x0, int x1) { painter.fillPlain(y, x0, x1, pixel); });
+        return;
+    }
+    band.rows(yFrom, yTo, bounds, [&](int y, int x0, int x1) { painter.fill(y, x0, x1, paint); });
 }
 
 void fillEndDisc(Point c, int width, const Rect& bounds, SpanPainter& painter, const Paint& paint) {
     const int top = c.y - width / 2;
     const EndDiscs disc(c, c, width);
+    const bool plain = painter.takesPlain(paint);
+    const std::uint32_t pixel = SpanPainter::plainPixel(paint);
     const int yTo = std::min(top + width, bounds.bottom);
     for (int y = std::max(top, bounds.top); y < yTo; ++y) {
         int x0 = 0;
         int x1 = 0;
         if (disc.row(0, y, x0, x1)) {
-            painter.fill(y, std::max(x0, bounds.left), std::min(x1 + 1, bounds.right), paint);
+            if (plain) {
+                painter.fillPlain(y, std::max(x0, bounds.left), std::min(x1 + 1, bounds.right), pixel);
+            } else {
+                painter.fill(y, std::max(x0, bounds.left), std::min(x1 + 1, bounds.right), paint);
+            }
         }
     }
 }

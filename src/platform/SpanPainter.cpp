@@ -395,6 +395,34 @@ const std::uint32_t* SpanPainter::otherColouredRow(const Paint& paint, int scale
     return found->pixels.data() + static_cast<std::size_t>(phaseRow) * width;
 }
 
+std::optional<SpanPainter::HatchCells> SpanPainter::hatchCells(const Paint& paint) {
+    const int scale = std::clamp(paint.scale, 1, kMaxHatchScale);
+    const int period = 8 * scale;
+    if (m_clip.size() != 1 || !paint.hatched || paint.pattern != nullptr || paint.op != RasterOp::CopyPen ||
+        !paint.opaque || period > kMaxColouredPeriod) {
+        return std::nullopt;
+    }
+    return HatchCells{colouredRow(paint, scale, 0), period, paint.origin};
+}
+
+void SpanPainter::fillHatch(int y, int x0, int x1, const HatchCells& hatch) {
+    // As paintHatchRun paints such a run.
+    const Rect& r = m_clip.front();
+    if (y < r.top || y >= r.bottom) {
+        return;
+    }
+    const int a = std::max(x0, r.left);
+    const int b = std::min(x1, r.right);
+    if (a >= b) {
+        return;
+    }
+    const int phaseRow = floorMod(static_cast<long long>(y) - hatch.origin.y, hatch.period);
+    const int fx0 = floorMod(static_cast<long long>(a) - hatch.origin.x, hatch.period);
+    std::uint32_t* const row = m_bits + static_cast<std::ptrdiff_t>(y) * m_stride;
+    tileCells(row + a, b - a, hatch.cell + static_cast<std::ptrdiff_t>(phaseRow) * 3 * hatch.period + fx0,
+              hatch.period, true);
+}
+
 void SpanPainter::paintHatchRun(std::uint32_t* const row, int y, int x0, int x1, const Paint& paint) {
     // The pattern's cell is worked out once per hatch and scale, as hatch fills are the bulk of
     // a typical frame; each pixel then only looks up its phase.

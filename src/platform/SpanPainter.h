@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -107,6 +108,32 @@ public:
         }
         fillClipped(y, x0, x1, paint);
     }
+    // Whether fillPlain may stand for fill with paint: a plain copy under a clip of one rectangle.
+    bool takesPlain(const Paint& paint) const { return m_clip.size() == 1 && isPlainCopy(paint); }
+    // The pixel such a paint writes.
+    static std::uint32_t plainPixel(const Paint& paint) { return (paint.colour & 0x00FFFFFFu) | 0xFF000000u; }
+    // fill for a paint that takesPlain, writing pixel, with no further tests.
+    void fillPlain(int y, int x0, int x1, std::uint32_t pixel) {
+        const Rect& r = m_clip.front();
+        if (y >= r.top && y < r.bottom) {
+            const int a = x0 > r.left ? x0 : r.left;
+            const int b = x1 < r.right ? x1 : r.right;
+            if (a < b) {
+                fillPixels(m_bits + static_cast<std::ptrdiff_t>(y) * m_stride + a, b - a, pixel);
+            }
+        }
+    }
+    // An opaque hatch copied under a clip of one rectangle, its cell in its colours found once for
+    // many runs; valid while no run of another hatch is painted.
+    struct HatchCells {
+        const std::uint32_t* cell = nullptr; // row r of the cell from cell + r * 3 * period
+        int period = 0;
+        Point origin;
+    };
+    // The cells of paint, when fillHatch may stand for fill with it.
+    std::optional<HatchCells> hatchCells(const Paint& paint);
+    // fill for the paint whose cells are hatch.
+    void fillHatch(int y, int x0, int x1, const HatchCells& hatch);
     void fillPixel(int x, int y, const Paint& paint) {
         if (m_clip.size() == 1 && isPlainCopy(paint)) {
             // One pixel of a plain colour, the most frequent pixel of outlines and dashes.

@@ -467,6 +467,15 @@ TEST(RasterRuns, HatchRunsPaintThePatternsLinesAndGaps) {
         const int x1 = x0 + static_cast<int>(random() % static_cast<unsigned>(kSize - x0 + 1));
         Canvas canvas;
         canvas.painter.fill(y, x0, x1, paint);
+        // The same run through the cells found once, where they may be.
+        Canvas cells;
+        if (const auto hatch = cells.painter.hatchCells(paint)) {
+            cells.painter.fillHatch(y, x0, x1, *hatch);
+            ASSERT_EQ(cells.bits, canvas.bits)
+                << "cells of hatch " << static_cast<int>(paint.hatch) << " run " << x0 << ".." << x1;
+        } else {
+            ASSERT_FALSE(paint.opaque && paint.op == RasterOp::CopyPen);
+        }
         for (int x = 0; x < kSize; ++x) {
             const std::uint32_t before = 0xFF123456u;
             std::uint32_t expected = before;
