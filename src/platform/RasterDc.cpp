@@ -964,7 +964,7 @@ private:
         }
         m_figure.sector.forEachRun(m_cut, x0, x1, [&](int from, int to) { outlineRun(y, from, to); });
     }
-    void outlineRun(int y, int x0, int x1) { // [x0, x1)
+    [[gnu::always_inline]] void outlineRun(int y, int x0, int x1) { // [x0, x1)
         if (m_figure.styled) {
             for (int x = x0; x < x1; ++x) {
                 m_styledPixels.push_back({x, y});

@@ -905,21 +905,62 @@ void fillWideBand(Point a, Point b, int width, const Rect& bounds, SpanPainter& 
     band.rows(yFrom, yTo, bounds, [&](int y, int x0, int x1) { painter.fill(y, x0, x1, paint); });
 }
 
+namespace {
+
+// The insets EndDiscs works out for a disc of each width up to the widest painted straight to
+// the surface, worked out once: the same whole numbers, with no pass a disc.
+constexpr int kTabledDisc = 16;
+struct DiscInsets {
+    std::array<std::array<int, kTabledDisc / 2 + 1>, kTabledDisc + 1> k{};
+    DiscInsets() {
+        for (int width = 2; width <= kTabledDisc; ++width) {
+            forEachCornerInset(width - 1, width - 1, [&](int j, int inset) {
+                k[static_cast<std::size_t>(width)][static_cast<std::size_t>(j)] = inset;
+            });
+        }
+    }
+};
+
+} // namespace
+
 void fillEndDisc(Point c, int width, const Rect& bounds, SpanPainter& painter, const Paint& paint) {
     const int top = c.y - width / 2;
-    const EndDiscs disc(c, c, width);
     const bool plain = painter.takesPlain(paint);
     const std::uint32_t pixel = SpanPainter::plainPixel(paint);
     const int yTo = std::min(top + width, bounds.bottom);
+    const auto paintRow = [&](int y, int x0, int x1) {
+        if (plain) {
+            painter.fillPlain(y, std::max(x0, bounds.left), std::min(x1 + 1, bounds.right), pixel);
+        } else {
+            painter.fill(y, std::max(x0, bounds.left), std::min(x1 + 1, bounds.right), paint);
+        }
+    };
+    const int r = width / 2;
+    const Rect box{c.x - r, c.y - r, c.x - r + width, c.y - r + width};
+    if (width >= 2 && width <= kTabledDisc && box.left >= -kExactReach && box.top >= -kExactReach &&
+        box.right <= kExactReach && box.bottom <= kExactReach) {
+        // As EndDiscs::row where its insets are exact, from the table.
+        static const DiscInsets table;
+        const auto& insets = table.k[static_cast<std::size_t>(width)];
+        for (int y = std::max(top, bounds.top); y < yTo; ++y) {
+            const int j = std::min(y - box.top, box.bottom - 1 - y);
+            const int k = j < width / 2 ? insets[static_cast<std::size_t>(j)] : 0;
+            int x0 = box.left + k;
+            int x1 = box.right - 1 - k;
+            if (x0 > x1) {
+                x0 = floorHalf(static_cast<long long>(box.left) + box.right - 1);
+                x1 = floorHalf(static_cast<long long>(box.left) + box.right);
+            }
+            paintRow(y, x0, x1);
+        }
+        return;
+    }
+    const EndDiscs disc(c, c, width);
     for (int y = std::max(top, bounds.top); y < yTo; ++y) {
         int x0 = 0;
         int x1 = 0;
         if (disc.row(0, y, x0, x1)) {
-            if (plain) {
-                painter.fillPlain(y, std::max(x0, bounds.left), std::min(x1 + 1, bounds.right), pixel);
-            } else {
-                painter.fill(y, std::max(x0, bounds.left), std::min(x1 + 1, bounds.right), paint);
-            }
+            paintRow(y, x0, x1);
         }
     }
 }

@@ -261,7 +261,7 @@ TEST(RasterRuns, WideLinesAreTheirBandPolygonAndTheirEndDiscs) {
     for (int i = 0; i < 800; ++i) {
         const Point a{coordinate(), coordinate()};
         const Point b = i % 10 == 0 ? a : Point{coordinate(), coordinate()};
-        const int width = 2 + static_cast<int>(random() % 8);
+        const int width = 2 + static_cast<int>(random() % (i % 2 == 0 ? 8 : 16));
         const Rect bounds{0, 0, 30, 30};
         PixelMask expected(bounds);
         const double dx = b.x - a.x;
