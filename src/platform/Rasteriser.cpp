@@ -799,7 +799,11 @@ public:
                 }
             }
         }
-        std::sort(cuts, cuts + count);
+        for (int i = 1; i < count; ++i) { // by insertion: ten at most
+            for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) {
+                std::swap(cuts[j], cuts[j - 1]);
+            }
+        }
         for (int k = 0; k + 1 < count; ++k) {
             const int start = static_cast<int>(cuts[k]);
             const int end = static_cast<int>(cuts[k + 1]);
