@@ -639,12 +639,36 @@ void polygonRows(std::span<const PointF> points, std::span<const int> counts, Fi
         std::vector<WholeEdge>& active = scratch.activeWhole;
         active.clear();
         std::vector<WholeCrossing>& crossings = scratch.wholeCrossings;
+        // The first row where an active edge ends: before it there is none to take out.
+        long long nextEnd = std::numeric_limits<long long>::max();
         for (int y = yFirst; y < yEnd; ++y) {
             while (next < edges.size() && edges[next].y0 <= y) {
                 active.push_back(WholeEdge::at(edges[next], y));
+                nextEnd = std::min(nextEnd, active.back().y1);
                 ++next;
             }
-            std::erase_if(active, [y](const WholeEdge& e) { return e.y1 <= y; });
+            if (y >= nextEnd) {
+                std::erase_if(active, [y](const WholeEdge& e) { return e.y1 <= y; });
+                nextEnd = std::numeric_limits<long long>::max();
+                for (const WholeEdge& e : active) {
+                    nextEnd = std::min(nextEnd, e.y1);
+                }
+            }
+            if (active.size() == 2) {
+                // The usual row: two crossings, in the order the sort leaves them, painted as the
+                // fill rules paint a pair.
+                WholeCrossing a = active[0].crossing();
+                WholeCrossing b = active[1].crossing();
+                active[0].nextRow();
+                active[1].nextRow();
+                if (b.x < a.x) {
+                    std::swap(a, b);
+                }
+                if (mode != FillMode::Winding || a.direction != 0) {
+                    spanFrom(sink, bounds, y, a, b);
+                }
+                continue;
+            }
             crossings.clear();
             for (WholeEdge& e : active) {
                 crossings.push_back(e.crossing());
