@@ -949,14 +949,14 @@ public:
 private:
     // Where the radials cut the row's columns x0..x1, once for its outline and interior runs.
     void cutRow(int y, int x0, int x1) {
-        if (m_figure.cut()) {
+        if (m_cutting) {
             m_cut = m_figure.sector.cut(y, x0, x1);
         }
     }
     void outline(int y, int x0, int x1) { // [x0, x1] inclusive
         x0 = std::max(x0, m_bounds.left);
         x1 = std::min(x1, m_bounds.right - 1);
-        if (!m_figure.cut()) {
+        if (!m_cutting) {
             if (x0 <= x1) {
                 outlineRun(y, x0, x1 + 1);
             }
@@ -1024,6 +1024,7 @@ private:
     const Figure& m_figure;
     Rect m_bounds;
     const Paint& m_pen;
+    const bool m_cutting = m_figure.cut(); // worked out once: asked twice or more a row
     // Runs of a plain copy of the pen or brush are written with no further tests.
     bool m_penPlain = !m_figure.styled && m_spans.takesPlain(m_pen);
     std::uint32_t m_penPixel = SpanPainter::plainPixel(m_pen);

@@ -323,14 +323,17 @@ bool ShapeRows::exactRows(int first, int last) {
     }
     const long long W = cw - 1;
     const long long H = ch - 1;
+    const auto setKept = [&](int y, int k) { // y within first..last
+        Row& r = m_rows[static_cast<std::size_t>(y - first)];
+        r = {box.left + k, box.right - 1 - k};
+        if (r.x0 > r.x1) { // a sliver thinner than a pixel still shows its middle pixel(s)
+            r = {floorHalf(static_cast<long long>(box.left) + box.right - 1),
+                 floorHalf(static_cast<long long>(box.left) + box.right)};
+        }
+    };
     const auto set = [&](int y, int k) {
         if (y >= first && y <= last) {
-            Row& r = m_rows[static_cast<std::size_t>(y - first)];
-            r = {box.left + k, box.right - 1 - k};
-            if (r.x0 > r.x1) { // a sliver thinner than a pixel still shows its middle pixel(s)
-                r = {floorHalf(static_cast<long long>(box.left) + box.right - 1),
-                     floorHalf(static_cast<long long>(box.left) + box.right)};
-            }
+            setKept(y, k);
         }
     };
     // Rows beyond the box hold no pixel; rows between the corner ellipses' centre rows (n = 0)
@@ -344,6 +347,16 @@ bool ShapeRows::exactRows(int first, int last) {
     const int counted = static_cast<int>((H + 1) / 2); // rows from each edge with n > 0
     for (int y = std::max(first, box.top + counted); y <= std::min(last, box.bottom - 1 - counted); ++y) {
         m_rows[static_cast<std::size_t>(y - first)] = {box.left, box.right - 1};
+    }
+    if (first <= box.top && last >= box.bottom - 1) {
+        // Every row of the box is kept: no row to pass over.
+        forEachCornerInset(W, H, [&](int j, int k) {
+            setKept(box.top + j, k);
+            if (box.bottom - 1 - j != box.top + j) {
+                setKept(box.bottom - 1 - j, k);
+            }
+        });
+        return true;
     }
     forEachCornerInset(W, H, [&](int j, int k) {
         set(box.top + j, k);

@@ -77,7 +77,8 @@ template <class Fn> void withRasterOp(RasterOp op, Fn&& fn) {
 // Writes count pixels from out on, cell after cell of period pixels (a multiple of 8) from cell,
 // eight pixels at a time. A cell repeated to at least twice its period (periodic) also gives
 // the run's last eight pixels at once, over some already written with the same pixels.
-void tileCells(std::uint32_t* out, int count, const std::uint32_t* cell, int period, bool periodic) {
+[[gnu::always_inline]] inline void tileCells(std::uint32_t* out, int count, const std::uint32_t* cell,
+                                             int period, bool periodic) {
     int k = 0;
     if (period == 8) {
         // The usual cell: the same eight pixels over and over, held apart from the surface so they
