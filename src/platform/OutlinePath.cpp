@@ -50,10 +50,7 @@ double OutlinePath::quarterOf(double s, double c) const {
     return m_b * m_turnSin + m_a * (m_turnCos - c / h);
 }
 
-double OutlinePath::wrapped(double d) const {
-    if (d >= 0.0 && d < m_length) {
-        return d; // as fmod leaves it
-    }
+double OutlinePath::wrappedRound(double d) const {
     d = std::fmod(d, m_length > 0 ? m_length : 1.0);
     return d < 0 ? d + m_length : d;
 }

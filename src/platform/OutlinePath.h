@@ -21,10 +21,17 @@ public:
     double estimate(Point p) const { return distance(p, true); }
     double tolerance() const { return m_tolerance; }
     // A distance taken round the outline into [0, length()).
-    double wrapped(double d) const;
+    double wrapped(double d) const {
+        if (d >= 0.0 && d < m_length) {
+            return d; // as fmod leaves it
+        }
+        return wrappedRound(d);
+    }
 
 private:
     double distance(Point p, bool estimated) const;
+    // wrapped for a distance outside [0, length()).
+    double wrappedRound(double d) const;
     // Along one corner quarter, from its end on the horizontal axis towards its end on the
     // vertical axis; t is the ellipse parameter in [0, pi/2].
     double quarter(double t) const;

@@ -180,6 +180,13 @@ bool idempotent(RasterOp op) {
     }
 }
 
+// Operations whose result does not depend on the pixel painted over: what is painted last
+// stays, whatever was painted there before.
+bool overwrites(RasterOp op) {
+    return op == RasterOp::CopyPen || op == RasterOp::NotCopyPen || op == RasterOp::Black ||
+           op == RasterOp::White;
+}
+
 } // namespace
 
 RasterDc::RasterDc(QImage& surface, Size pixelsPerInch)
@@ -751,10 +758,11 @@ void RasterDc::drawStyledOutline(const RoundShape& shape, const std::vector<Poin
     if (!edges.empty()) {
         painted.emplace(bounds);
     }
+    const double beforeStart = arcLength + (length - arcLength) / 2;
     const auto stepAt = [&](double at) { // at: a distance in [0, length)
         double d = at - start;
         d = d < 0 ? d + length : d;
-        if (!whole && d > arcLength + (length - arcLength) / 2) {
+        if (!whole && d > beforeStart) {
             d -= length; // a pixel just before the start radial
         }
         return roundNotNegative(std::max(0.0, d));
@@ -941,14 +949,14 @@ public:
 private:
     // Where the radials cut the row's columns x0..x1, once for its outline and interior runs.
     void cutRow(int y, int x0, int x1) {
-        if (m_figure.cut()) {
+        if (m_cutting) {
             m_cut = m_figure.sector.cut(y, x0, x1);
         }
     }
     void outline(int y, int x0, int x1) { // [x0, x1] inclusive
         x0 = std::max(x0, m_bounds.left);
         x1 = std::min(x1, m_bounds.right - 1);
-        if (!m_figure.cut()) {
+        if (!m_cutting) {
             if (x0 <= x1) {
                 outlineRun(y, x0, x1 + 1);
             }
@@ -956,7 +964,7 @@ private:
         }
         m_figure.sector.forEachRun(m_cut, x0, x1, [&](int from, int to) { outlineRun(y, from, to); });
     }
-    void outlineRun(int y, int x0, int x1) { // [x0, x1)
+    [[gnu::always_inline]] void outlineRun(int y, int x0, int x1) { // [x0, x1)
         if (m_figure.styled) {
             for (int x = x0; x < x1; ++x) {
                 m_styledPixels.push_back({x, y});
@@ -964,6 +972,8 @@ private:
         }
         if (m_edges) {
             m_edges->span(y, x0, x1);
+        } else if (m_penPlain) {
+            m_spans.fillPlain(y, x0, x1, m_penPixel);
         } else if (!m_figure.styled) {
             m_spans.fill(y, x0, x1, m_pen);
         }
@@ -977,13 +987,13 @@ private:
         x1 = std::min(x1, m_bounds.right - 1);
         if (m_figure.curve == Curve::Closed) {
             if (x0 <= x1) {
-                m_spans.fill(y, x0, x1 + 1, brush);
+                fillBrush(y, x0, x1 + 1, brush);
             }
             return;
         }
         const auto paintFree = [&](int from, int to) { // [from, to), less the straight edges
             if (!m_edges) {
-                m_spans.fill(y, from, to, brush);
+                fillBrush(y, from, to, brush);
                 return;
             }
             m_edges->forEachClearRun(y, from, to, [&](int a, int b) { m_spans.fill(y, a, b, brush); });
@@ -1000,21 +1010,85 @@ private:
         m_figure.sector.forEachRun(m_cut, x0, x1, paintFree);
     }
 
+    void fillBrush(int y, int x0, int x1, const Paint& brush) { // [x0, x1)
+        if (m_brushPlain) {
+            m_spans.fillPlain(y, x0, x1, m_brushPixel);
+        } else if (m_brushHatch) {
+            m_spans.fillHatch(y, x0, x1, *m_brushHatch);
+        } else {
+            m_spans.fill(y, x0, x1, brush);
+        }
+    }
+
     SpanPainter& m_spans;
     const Figure& m_figure;
     Rect m_bounds;
     const Paint& m_pen;
+    const bool m_cutting = m_figure.cut(); // worked out once: asked twice or more a row
+    // Runs of a plain copy of the pen or brush are written with no further tests.
+    bool m_penPlain = !m_figure.styled && m_spans.takesPlain(m_pen);
+    std::uint32_t m_penPixel = SpanPainter::plainPixel(m_pen);
+    bool m_brushPlain = m_figure.brush && m_spans.takesPlain(*m_figure.brush);
+    std::uint32_t m_brushPixel = m_figure.brush ? SpanPainter::plainPixel(*m_figure.brush) : 0;
+    // The same for an opaque hatch: its cell found once for the figure (the pen's runs are plain).
+    std::optional<SpanPainter::HatchCells> m_brushHatch =
+        m_figure.brush ? m_spans.hatchCells(*m_figure.brush) : std::nullopt;
     PixelMask* m_edges;
     ShapeRows m_outer;
     ShapeRows m_inner;
     Sector::RowCut m_cut;
-    std::vector<Point> m_styledPixels;
+    // Kept from figure to figure on each thread, so a styled outline does not grow a list of
+    // its own for every figure.
+    static std::vector<Point>& styledScratch() {
+        thread_local std::vector<Point> pixels;
+        pixels.clear();
+        return pixels;
+    }
+    std::vector<Point>& m_styledPixels = styledScratch();
 };
+
+void RasterDc::paintStraightEdges(const Figure& f, const Rect& bounds, const Paint& pen) {
+    const Rect& box = f.shape.box;
+    const Rect within =
+        intersected({box.left - f.w, box.top - f.w, box.right + f.w, box.bottom + f.w}, bounds);
+    if (within.isEmpty()) {
+        return;
+    }
+    // As StraightEdges::add: a wide edge is its band and its end discs, a one-pixel edge its
+    // line and its last point.
+    const auto edge = [&](Point a, Point b) {
+        if (f.w > 1) {
+            fillWideBand(a, b, f.w, within, m_spans, pen);
+            fillEndDisc(a, f.w, within, m_spans, pen);
+            fillEndDisc(b, f.w, within, m_spans, pen);
+            return;
+        }
+        if (const std::optional<LineWalk> walk = lineWalk(a, b, within)) {
+            m_spans.fillLine(*walk, pen);
+        }
+        if (b.x >= within.left && b.x < within.right && b.y >= within.top && b.y < within.bottom) {
+            m_spans.fill(b.y, b.x, b.x + 1, pen);
+        }
+    };
+    if (f.curve == Curve::Pie) {
+        const Point centre{static_cast<int>(std::lround(f.cx)), static_cast<int>(std::lround(f.cy))};
+        edge(centre, f.arcEnd);
+        edge(centre, f.arcStart);
+    } else {
+        edge(f.arcStart, f.arcEnd);
+    }
+}
 
 void RasterDc::drawShape(const RoundShape& shape, const Rect& box, Curve curve, Point start, Point end) {
     const Rect bounds = m_spans.clipBounds();
     const Figure f = figure(shape, box, curve, start, end);
-    StraightEdges edges = straightEdges(f, bounds);
+    // The straight edges of a pie or chord overlap its outline and interior. Under an operation
+    // that overwrites, the outline and interior are painted as they come and the edges over them
+    // last, which leaves every pixel as painting the union of outline and edges once, after the
+    // interior less the edges, does; else that union is gathered in a mask first.
+    const bool edgesOver = f.w <= kDirectWideLine && !f.styled && overwrites(state().rasterOp) &&
+                           !f.nullPen() && (f.curve == Curve::Pie || f.curve == Curve::Chord) && !f.whole;
+    StraightEdges edges = edgesOver ? StraightEdges{} : straightEdges(f, bounds);
     PixelMask* edgeMask = edges.mask ? &*edges.mask : nullptr;
     const Paint pen = penPaint();
     const int yFrom = std::max(bounds.top, f.shape.box.top);
@@ -1028,6 +1102,8 @@ void RasterDc::drawShape(const RoundShape& shape, const Rect& box, Curve curve, 
                           edgeMask ? edgeMask->bounds() : Rect{});
     } else if (edgeMask) {
         edgeMask->forEachRun([&](int y, int x0, int x1) { m_spans.fill(y, x0, x1, pen); });
+    } else if (edgesOver) {
+        paintStraightEdges(f, bounds, pen);
     }
 }
 

@@ -163,6 +163,8 @@ private:
     // The pixels of a pie's or chord's straight edges, gathered in a mask within bounds; none for
     // the other figures and for the null pen.
     static StraightEdges straightEdges(const Figure& figure, const Rect& bounds);
+    // The straight edges of a pie or chord painted straight to the surface with pen.
+    void paintStraightEdges(const Figure& figure, const Rect& bounds, const Paint& pen);
     class FigureRows;
     // A one-pixel styled outline: the curve's pixels of shape (from arcStart to arcEnd unless
     // whole) and the straight edges' pixels after them, each painted once.

@@ -221,14 +221,21 @@ template <class Fn> void forEachCornerInset(long long W, long long H, Fn&& fn) {
     const int counted = static_cast<int>((H + 1) / 2);
     const long long hh = H * H;
     const long long ww = W * W;
+    // The test of row j, (d + 2)^2 H^2 <= W^2 (H^2 - n^2) with n = H - 1 - 2j, with both sides
+    // kept by their differences, exact in whole numbers: the left grows by (4 d + 4) H^2 when d
+    // grows by 2 to d, the right by W^2 (4 n - 4) when n falls by 2 from n.
     long long d = -(W & 1);
+    long long left = (d + 2) * (d + 2) * hh;
+    long long n = H - 1;
+    long long right = ww * (hh - n * n);
     for (int j = 0; j < counted; ++j) {
-        const long long n = H - 1 - 2LL * j;
-        const long long reach = ww * (hh - n * n);
-        while (d + 2 <= W && (d + 2) * (d + 2) * hh <= reach) {
+        while (d + 2 <= W && left <= right) {
             d += 2;
+            left += (4 * d + 4) * hh;
         }
         fn(j, static_cast<int>((W - d) / 2));
+        right += ww * (4 * n - 4);
+        n -= 2;
     }
 }
 
@@ -316,14 +323,17 @@ bool ShapeRows::exactRows(int first, int last) {
     }
     const long long W = cw - 1;
     const long long H = ch - 1;
+    const auto setKept = [&](int y, int k) { // y within first..last
+        Row& r = m_rows[static_cast<std::size_t>(y - first)];
+        r = {box.left + k, box.right - 1 - k};
+        if (r.x0 > r.x1) { // a sliver thinner than a pixel still shows its middle pixel(s)
+            r = {floorHalf(static_cast<long long>(box.left) + box.right - 1),
+                 floorHalf(static_cast<long long>(box.left) + box.right)};
+        }
+    };
     const auto set = [&](int y, int k) {
         if (y >= first && y <= last) {
-            Row& r = m_rows[static_cast<std::size_t>(y - first)];
-            r = {box.left + k, box.right - 1 - k};
-            if (r.x0 > r.x1) { // a sliver thinner than a pixel still shows its middle pixel(s)
-                r = {floorHalf(static_cast<long long>(box.left) + box.right - 1),
-                     floorHalf(static_cast<long long>(box.left) + box.right)};
-            }
+            setKept(y, k);
         }
     };
     // Rows beyond the box hold no pixel; rows between the corner ellipses' centre rows (n = 0)
@@ -338,6 +348,16 @@ bool ShapeRows::exactRows(int first, int last) {
     for (int y = std::max(first, box.top + counted); y <= std::min(last, box.bottom - 1 - counted); ++y) {
         m_rows[static_cast<std::size_t>(y - first)] = {box.left, box.right - 1};
     }
+    if (first <= box.top && last >= box.bottom - 1) {
+        // Every row of the box is kept: no row to pass over.
+        forEachCornerInset(W, H, [&](int j, int k) {
+            setKept(box.top + j, k);
+            if (box.bottom - 1 - j != box.top + j) {
+                setKept(box.bottom - 1 - j, k);
+            }
+        });
+        return true;
+    }
     forEachCornerInset(W, H, [&](int j, int k) {
         set(box.top + j, k);
         if (box.bottom - 1 - j != box.top + j) {
@@ -351,7 +371,11 @@ ShapeRows::ShapeRows(const RoundShape& shape, int first, int last) : m_shape(sha
     if (first > last) {
         return;
     }
-    m_rows.resize(static_cast<std::size_t>(last - first) + 1);
+    m_count = static_cast<std::size_t>(static_cast<long long>(last) - first + 1);
+    if (m_count > kKeptInPlace) {
+        m_heap.resize(m_count);
+        m_rows = m_heap.data();
+    }
     if (exactRows(first, last)) {
         return;
     }
@@ -393,14 +417,17 @@ bool Sector::contains(double x, double y) const {
 }
 
 Sector::RowCut Sector::cut(int y, int x0, int x1) const {
-    // Each radial's line crosses the row where its test is zero; the search starts there.
+    // Each radial's line crosses the row where its test is zero; the search starts there, worked
+    // out only for a row whose ends the radial parts. A radial along the row gives the same
+    // answer all along it and needs no place to start.
     const double py = m_cy - y;
     const auto after = [&](int x) { return afterStart(x - m_cx, py); };
     const auto before = [&](int x) { return beforeEnd(x - m_cx, py); };
-    // A radial along the row gives the same answer all along it and needs no place to start.
     const double none = std::numeric_limits<double>::quiet_NaN();
-    return {monotoneRunNear(x0, x1, m_sy != 0.0 ? m_cx + m_sx * py / m_sy : none, after),
-            monotoneRunNear(x0, x1, m_ey != 0.0 ? m_cx + py * m_ex / m_ey : none, before)};
+    return {monotoneRunNearBy(
+                x0, x1, [&] { return m_sy != 0.0 ? m_cx + m_sx * py / m_sy : none; }, after),
+            monotoneRunNearBy(
+                x0, x1, [&] { return m_ey != 0.0 ? m_cx + py * m_ex / m_ey : none; }, before)};
 }
 
 Point pointOnEllipse(const Rect& box, Point p) {
@@ -625,12 +652,36 @@ void polygonRows(std::span<const PointF> points, std::span<const int> counts, Fi
         std::vector<WholeEdge>& active = scratch.activeWhole;
         active.clear();
         std::vector<WholeCrossing>& crossings = scratch.wholeCrossings;
+        // The first row where an active edge ends: before it there is none to take out.
+        long long nextEnd = std::numeric_limits<long long>::max();
         for (int y = yFirst; y < yEnd; ++y) {
             while (next < edges.size() && edges[next].y0 <= y) {
                 active.push_back(WholeEdge::at(edges[next], y));
+                nextEnd = std::min(nextEnd, active.back().y1);
                 ++next;
             }
-            std::erase_if(active, [y](const WholeEdge& e) { return e.y1 <= y; });
+            if (y >= nextEnd) {
+                std::erase_if(active, [y](const WholeEdge& e) { return e.y1 <= y; });
+                nextEnd = std::numeric_limits<long long>::max();
+                for (const WholeEdge& e : active) {
+                    nextEnd = std::min(nextEnd, e.y1);
+                }
+            }
+            if (active.size() == 2) {
+                // The usual row: two crossings, in the order the sort leaves them, painted as the
+                // fill rules paint a pair.
+                WholeCrossing a = active[0].crossing();
+                WholeCrossing b = active[1].crossing();
+                active[0].nextRow();
+                active[1].nextRow();
+                if (b.x < a.x) {
+                    std::swap(a, b);
+                }
+                if (mode != FillMode::Winding || a.direction != 0) {
+                    spanFrom(sink, bounds, y, a, b);
+                }
+                continue;
+            }
             crossings.clear();
             for (WholeEdge& e : active) {
                 crossings.push_back(e.crossing());
@@ -668,6 +719,24 @@ void fillPolygons(std::span<const PointF> points, std::span<const int> counts, F
 
 void fillPolygons(std::span<const PointF> points, std::span<const int> counts, FillMode mode,
                   const Rect& bounds, SpanPainter& painter, const Paint& paint) {
+    if (painter.takesPlain(paint)) {
+        struct Plain {
+            SpanPainter& painter;
+            std::uint32_t pixel;
+            void span(int y, int x0, int x1) const { painter.fillPlain(y, x0, x1, pixel); }
+        } plain{painter, SpanPainter::plainPixel(paint)};
+        polygonRows(points, counts, mode, bounds, plain);
+        return;
+    }
+    if (const std::optional<SpanPainter::HatchCells> hatch = painter.hatchCells(paint)) {
+        struct Hatched {
+            SpanPainter& painter;
+            const SpanPainter::HatchCells& hatch;
+            void span(int y, int x0, int x1) const { painter.fillHatch(y, x0, x1, hatch); }
+        } hatched{painter, *hatch};
+        polygonRows(points, counts, mode, bounds, hatched);
+        return;
+    }
     struct Direct {
         SpanPainter& painter;
         const Paint& paint;
@@ -752,6 +821,62 @@ public:
         }
     }
 
+    // fn(y, x0, x1) for the spans of every row of [from, to), as row gives them. Between the rows
+    // where an edge begins or ends the same edges cross every row, so they are found once for
+    // the rows between, and the usual two worked out for each row with nothing else.
+    template <class Fn> void rows(int from, int to, const Rect& bounds, Fn&& fn) const {
+        long long cuts[10];
+        int count = 0;
+        cuts[count++] = from;
+        cuts[count++] = to;
+        for (int i = 0; i < m_edgeCount; ++i) {
+            for (const long long c : {m_edgeFrom[i], m_edgeTo[i]}) {
+                if (c > from && c < to) {
+                    cuts[count++] = c;
+                }
+            }
+        }
+        for (int i = 1; i < count; ++i) { // by insertion: ten at most
+            for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) {
+                std::swap(cuts[j], cuts[j - 1]);
+            }
+        }
+        for (int k = 0; k + 1 < count; ++k) {
+            const int start = static_cast<int>(cuts[k]);
+            const int end = static_cast<int>(cuts[k + 1]);
+            if (start >= end) {
+                continue;
+            }
+            int active[4];
+            int n = 0;
+            for (int i = 0; i < m_edgeCount; ++i) {
+                if (start >= m_edgeFrom[i] && start < m_edgeTo[i]) {
+                    active[n++] = i;
+                }
+            }
+            if (n != 2) {
+                for (int y = start; y < end; ++y) {
+                    row(y, bounds, [&](int x0, int x1) { fn(y, x0, x1); });
+                }
+                continue;
+            }
+            const Edge& e0 = m_edges[active[0]];
+            const Edge& e1 = m_edges[active[1]];
+            for (int y = start; y < end; ++y) {
+                // As row: the crossings in the edges' order, the left one's direction winding.
+                const double xs0 = Crossing::of(e0, y).x;
+                const double xs1 = Crossing::of(e1, y).x;
+                const bool swapped = xs1 < xs0;
+                int x0 = 0;
+                int x1 = 0;
+                if ((swapped ? e1 : e0).direction != 0 &&
+                    columnsBetween(bounds, swapped ? xs1 : xs0, swapped ? xs0 : xs1, x0, x1)) {
+                    fn(y, x0, x1);
+                }
+            }
+        }
+    }
+
 private:
     Edge m_edges[4];
     long long m_edgeFrom[4];
@@ -812,20 +937,71 @@ void fillWideBand(Point a, Point b, int width, const Rect& bounds, SpanPainter& 
         return;
     }
     const int yTo = std::min(band.endRow(), bounds.bottom);
-    for (int y = std::max(band.firstRow(), bounds.top); y < yTo; ++y) {
-        band.row(y, bounds, [&](int x0, int x1) { painter.fill(y, x0, x1, paint); });
+    const int yFrom = std::max(band.firstRow(), bounds.top);
+    if (painter.takesPlain(paint)) {
+        const std::uint32_t pixel = SpanPainter::plainPixel(paint);
+        band.rows(yFrom, yTo, bounds, [&](int y, int x0, int x1) { painter.fillPlain(y, x0, x1, pixel); });
+        return;
     }
+    band.rows(yFrom, yTo, bounds, [&](int y, int x0, int x1) { painter.fill(y, x0, x1, paint); });
 }
+
+namespace {
+
+// The insets EndDiscs works out for a disc of each width up to the widest painted straight to
+// the surface, worked out once: the same whole numbers, with no pass a disc.
+constexpr int kTabledDisc = 16;
+struct DiscInsets {
+    std::array<std::array<int, kTabledDisc / 2 + 1>, kTabledDisc + 1> k{};
+    DiscInsets() {
+        for (int width = 2; width <= kTabledDisc; ++width) {
+            forEachCornerInset(width - 1, width - 1, [&](int j, int inset) {
+                k[static_cast<std::size_t>(width)][static_cast<std::size_t>(j)] = inset;
+            });
+        }
+    }
+};
+
+} // namespace
 
 void fillEndDisc(Point c, int width, const Rect& bounds, SpanPainter& painter, const Paint& paint) {
     const int top = c.y - width / 2;
-    const EndDiscs disc(c, c, width);
+    const bool plain = painter.takesPlain(paint);
+    const std::uint32_t pixel = SpanPainter::plainPixel(paint);
     const int yTo = std::min(top + width, bounds.bottom);
+    const auto paintRow = [&](int y, int x0, int x1) {
+        if (plain) {
+            painter.fillPlain(y, std::max(x0, bounds.left), std::min(x1 + 1, bounds.right), pixel);
+        } else {
+            painter.fill(y, std::max(x0, bounds.left), std::min(x1 + 1, bounds.right), paint);
+        }
+    };
+    const int r = width / 2;
+    const Rect box{c.x - r, c.y - r, c.x - r + width, c.y - r + width};
+    if (width >= 2 && width <= kTabledDisc && box.left >= -kExactReach && box.top >= -kExactReach &&
+        box.right <= kExactReach && box.bottom <= kExactReach) {
+        // As EndDiscs::row where its insets are exact, from the table.
+        static const DiscInsets table;
+        const auto& insets = table.k[static_cast<std::size_t>(width)];
+        for (int y = std::max(top, bounds.top); y < yTo; ++y) {
+            const int j = std::min(y - box.top, box.bottom - 1 - y);
+            const int k = j < width / 2 ? insets[static_cast<std::size_t>(j)] : 0;
+            int x0 = box.left + k;
+            int x1 = box.right - 1 - k;
+            if (x0 > x1) {
+                x0 = floorHalf(static_cast<long long>(box.left) + box.right - 1);
+                x1 = floorHalf(static_cast<long long>(box.left) + box.right);
+            }
+            paintRow(y, x0, x1);
+        }
+        return;
+    }
+    const EndDiscs disc(c, c, width);
     for (int y = std::max(top, bounds.top); y < yTo; ++y) {
         int x0 = 0;
         int x1 = 0;
         if (disc.row(0, y, x0, x1)) {
-            painter.fill(y, std::max(x0, bounds.left), std::min(x1 + 1, bounds.right), paint);
+            paintRow(y, x0, x1);
         }
     }
 }

@@ -7,6 +7,8 @@
 #include "platform/DcTypes.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -71,14 +73,21 @@ bool ringRow(const RoundShape& outer, int width, int y, RingRow& row);
 class ShapeRows {
 public:
     ShapeRows(const RoundShape& shape, int first, int last);
+    ShapeRows(const ShapeRows&) = delete;
+    ShapeRows& operator=(const ShapeRows&) = delete;
     const RoundShape& shape() const { return m_shape; }
     // As RoundShape::row.
     bool row(int y, int& x0, int& x1) const {
         const long long index = static_cast<long long>(y) - m_first;
-        if (index < 0 || index >= static_cast<long long>(m_rows.size())) {
+        if (index < 0 || index >= static_cast<long long>(m_count)) {
             return m_shape.row(y, x0, x1);
         }
-        const Row& r = m_rows[static_cast<std::size_t>(index)];
+        return keptRow(y, x0, x1);
+    }
+    // The same for a row of first..last.
+    bool keptRow(int y, int& x0, int& x1) const {
+        assert(y >= m_first && static_cast<long long>(y) - m_first < static_cast<long long>(m_count));
+        const Row& r = m_rows[static_cast<std::size_t>(y - m_first)];
         if (r.x0 > r.x1) {
             return false;
         }
@@ -97,31 +106,39 @@ private:
     bool exactRows(int first, int last);
     RoundShape m_shape;
     int m_first = 0;
-    std::vector<Row> m_rows;
+    std::size_t m_count = 0;
+    // The rows of a figure of this many rows are kept within the object itself, with no
+    // allocation; taller ones on the heap.
+    static constexpr std::size_t kKeptInPlace = 96;
+    std::array<Row, kKeptInPlace> m_inPlace;
+    std::vector<Row> m_heap;
+    Row* m_rows = m_inPlace.data();
 };
 
-// As ringRow, for outer's shape and its inset by the outline's width (inline: it runs for every
-// row of every round figure).
+// As ringRow, for outer's shape and its inset by the outline's width, outer holding the rows
+// y - 1 to y + 1 and inner row y (inline: it runs for every row of every round figure).
 inline bool ringRow(const ShapeRows& outer, const ShapeRows& inner, int y, RingRow& row) {
-    if (!outer.row(y, row.outer0, row.outer1)) {
+    if (!outer.keptRow(y, row.outer0, row.outer1)) {
         return false;
     }
     int i0 = 0;
     int i1 = -1;
-    if (!inner.row(y, i0, i1)) {
+    if (!inner.keptRow(y, i0, i1)) {
         row.inner0 = row.outer1 + 1;
         row.inner1 = row.outer1;
         return true;
     }
     int leftEnd = std::max(i0 - 1, row.outer0);
     int rightStart = std::min(i1 + 1, row.outer1);
-    for (const int n : {y - 1, y + 1}) {
-        int n0 = 0;
-        int n1 = 0;
-        if (outer.row(n, n0, n1)) {
-            leftEnd = std::max(leftEnd, n0 - 1);
-            rightStart = std::min(rightStart, n1 + 1);
-        }
+    int n0 = 0;
+    int n1 = 0;
+    if (outer.keptRow(y - 1, n0, n1)) {
+        leftEnd = std::max(leftEnd, n0 - 1);
+        rightStart = std::min(rightStart, n1 + 1);
+    }
+    if (outer.keptRow(y + 1, n0, n1)) {
+        leftEnd = std::max(leftEnd, n0 - 1);
+        rightStart = std::min(rightStart, n1 + 1);
     }
     if (leftEnd + 1 > rightStart - 1) {
         row.inner0 = row.outer1 + 1;
@@ -161,8 +178,9 @@ template <class In> ColumnRun monotoneRun(int x0, int x1, In&& in) {
 }
 
 // As monotoneRun, searching from guess (a column near where in changes its answer) outward
-// instead of bisecting: a few tests where the guess is good, the same run whatever it is.
-template <class In> ColumnRun monotoneRunNear(int x0, int x1, double guess, In&& in) {
+// instead of bisecting: a few tests where the guess is good, the same run whatever it is. guess()
+// is asked only where the answer changes within the columns.
+template <class Guess, class In> ColumnRun monotoneRunNearBy(int x0, int x1, Guess&& guessOf, In&& in) {
     if (x0 > x1) {
         return {x0, x0};
     }
@@ -173,6 +191,7 @@ template <class In> ColumnRun monotoneRunNear(int x0, int x1, double guess, In&&
     }
     // The first column where in gives last lies in (x0, x1]; guess is moved into that range
     // (a NaN goes to its start).
+    const double guess = guessOf();
     int hi = x0 + 1;
     if (guess >= x1) {
         hi = x1;
@@ -189,6 +208,12 @@ template <class In> ColumnRun monotoneRunNear(int x0, int x1, double guess, In&&
         } while (in(hi) != last); // in(x1) == last ends it
     }
     return first ? ColumnRun{x0, hi} : ColumnRun{hi, x1 + 1};
+}
+
+// The same with the guess given.
+template <class In> ColumnRun monotoneRunNear(int x0, int x1, double guess, In&& in) {
+    return monotoneRunNearBy(
+        x0, x1, [guess] { return guess; }, in);
 }
 
 // The part of the plane swept counterclockwise (as seen on the device, y downward) from the

@@ -74,34 +74,11 @@ template <class Fn> void withRasterOp(RasterOp op, Fn&& fn) {
     }
 }
 
-// Sets count pixels from out on to v, four at a time (a last four that overlaps the ones before
-// it where count is not a multiple of four).
-[[gnu::always_inline]] inline void fillPixels(std::uint32_t* out, int count, std::uint32_t v) {
-    if (count < 4) {
-        for (int k = 0; k < count; ++k) {
-            out[k] = v;
-        }
-        return;
-    }
-    const std::uint32_t four[4] = {v, v, v, v};
-    int k = 0;
-    for (; k + 8 <= count; k += 8) {
-        std::memcpy(out + k, four, sizeof four);
-        std::memcpy(out + k + 4, four, sizeof four);
-    }
-    if (k + 4 <= count) {
-        std::memcpy(out + k, four, sizeof four);
-        k += 4;
-    }
-    if (k < count) {
-        std::memcpy(out + count - 4, four, sizeof four);
-    }
-}
-
 // Writes count pixels from out on, cell after cell of period pixels (a multiple of 8) from cell,
 // eight pixels at a time. A cell repeated to at least twice its period (periodic) also gives
 // the run's last eight pixels at once, over some already written with the same pixels.
-void tileCells(std::uint32_t* out, int count, const std::uint32_t* cell, int period, bool periodic) {
+[[gnu::always_inline]] inline void tileCells(std::uint32_t* out, int count, const std::uint32_t* cell,
+                                             int period, bool periodic) {
     int k = 0;
     if (period == 8) {
         // The usual cell: the same eight pixels over and over, held apart from the surface so they
@@ -242,6 +219,31 @@ void SpanPainter::fillRect(const Rect& rect, const Paint& paint) {
         for (int y = top; left < right && y < bottom; ++y) {
             std::uint32_t* const row = m_bits + static_cast<std::ptrdiff_t>(y) * m_stride;
             fillPixels(row + left, right - left, colour);
+        }
+        return;
+    }
+    const int scale = std::clamp(paint.scale, 1, kMaxHatchScale);
+    const int period = 8 * scale;
+    if (m_clip.size() == 1 && paint.hatched && paint.pattern == nullptr && paint.op == RasterOp::CopyPen &&
+        paint.opaque && period <= kMaxColouredPeriod) {
+        // One clip rectangle and an opaque hatch: each row whole cells of its row of the brush's
+        // coloured cell, as paintHatchRun paints it, the cell found once for the rectangle.
+        const Rect& c = m_clip.front();
+        const int left = std::max(rect.left, c.left);
+        const int right = std::min(rect.right, c.right);
+        const int top = std::max(rect.top, c.top);
+        const int bottom = std::min(rect.bottom, c.bottom);
+        if (left >= right || top >= bottom) {
+            return;
+        }
+        const int fx0 = floorMod(static_cast<long long>(left) - paint.origin.x, period);
+        int phaseRow = floorMod(static_cast<long long>(top) - paint.origin.y, period);
+        const std::uint32_t* const cell = colouredRow(paint, scale, 0);
+        const auto width = static_cast<std::ptrdiff_t>(3 * period);
+        for (int y = top; y < bottom; ++y) {
+            std::uint32_t* const row = m_bits + static_cast<std::ptrdiff_t>(y) * m_stride;
+            tileCells(row + left, right - left, cell + phaseRow * width + fx0, period, true);
+            phaseRow = phaseRow + 1 == period ? 0 : phaseRow + 1;
         }
         return;
     }
@@ -392,6 +394,34 @@ const std::uint32_t* SpanPainter::otherColouredRow(const Paint& paint, int scale
     }
     m_lastColoured = static_cast<std::size_t>(found - m_coloured.begin());
     return found->pixels.data() + static_cast<std::size_t>(phaseRow) * width;
+}
+
+std::optional<SpanPainter::HatchCells> SpanPainter::hatchCells(const Paint& paint) {
+    const int scale = std::clamp(paint.scale, 1, kMaxHatchScale);
+    const int period = 8 * scale;
+    if (m_clip.size() != 1 || !paint.hatched || paint.pattern != nullptr || paint.op != RasterOp::CopyPen ||
+        !paint.opaque || period > kMaxColouredPeriod) {
+        return std::nullopt;
+    }
+    return HatchCells{colouredRow(paint, scale, 0), period, paint.origin};
+}
+
+void SpanPainter::fillHatch(int y, int x0, int x1, const HatchCells& hatch) {
+    // As paintHatchRun paints such a run.
+    const Rect& r = m_clip.front();
+    if (y < r.top || y >= r.bottom) {
+        return;
+    }
+    const int a = std::max(x0, r.left);
+    const int b = std::min(x1, r.right);
+    if (a >= b) {
+        return;
+    }
+    const int phaseRow = floorMod(static_cast<long long>(y) - hatch.origin.y, hatch.period);
+    const int fx0 = floorMod(static_cast<long long>(a) - hatch.origin.x, hatch.period);
+    std::uint32_t* const row = m_bits + static_cast<std::ptrdiff_t>(y) * m_stride;
+    tileCells(row + a, b - a, hatch.cell + static_cast<std::ptrdiff_t>(phaseRow) * 3 * hatch.period + fx0,
+              hatch.period, true);
 }
 
 void SpanPainter::paintHatchRun(std::uint32_t* const row, int y, int x0, int x1, const Paint& paint) {

@@ -9,6 +9,8 @@
 #include <array>
 
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -46,6 +48,35 @@ inline constexpr int kMaxHatchScale = 64;
 // Whether device pixel (x, y) lies on a line of the hatch pattern.
 bool onHatchLine(Hatch hatch, int x, int y, Point origin, int scale);
 
+// A plain colour copied to the surface: no hatch, no pattern, no other operation.
+inline bool isPlainCopy(const Paint& paint) {
+    return paint.op == RasterOp::CopyPen && !paint.hatched && paint.pattern == nullptr;
+}
+
+// Sets count pixels from out on to v, four at a time (a last four that overlaps the ones before
+// it where count is not a multiple of four).
+[[gnu::always_inline]] inline void fillPixels(std::uint32_t* out, int count, std::uint32_t v) {
+    if (count < 4) {
+        for (int k = 0; k < count; ++k) {
+            out[k] = v;
+        }
+        return;
+    }
+    const std::uint32_t four[4] = {v, v, v, v};
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        std::memcpy(out + k, four, sizeof four);
+        std::memcpy(out + k + 4, four, sizeof four);
+    }
+    if (k + 4 <= count) {
+        std::memcpy(out + k, four, sizeof four);
+        k += 4;
+    }
+    if (k < count) {
+        std::memcpy(out + count - 4, four, sizeof four);
+    }
+}
+
 class SpanPainter {
 public:
     // bits: the first scan line; stride in pixels. The memory must outlive the painter.
@@ -65,16 +96,46 @@ public:
                 const int a = x0 > r.left ? x0 : r.left;
                 const int b = x1 < r.right ? x1 : r.right;
                 if (a < b) {
-                    paintRun(y, a, b, paint);
+                    if (isPlainCopy(paint)) { // the most frequent run: written here, with no call
+                        fillPixels(m_bits + static_cast<std::ptrdiff_t>(y) * m_stride + a, b - a,
+                                   (paint.colour & 0x00FFFFFFu) | 0xFF000000u);
+                    } else {
+                        paintRun(y, a, b, paint);
+                    }
                 }
             }
             return;
         }
         fillClipped(y, x0, x1, paint);
     }
+    // Whether fillPlain may stand for fill with paint: a plain copy under a clip of one rectangle.
+    bool takesPlain(const Paint& paint) const { return m_clip.size() == 1 && isPlainCopy(paint); }
+    // The pixel such a paint writes.
+    static std::uint32_t plainPixel(const Paint& paint) { return (paint.colour & 0x00FFFFFFu) | 0xFF000000u; }
+    // fill for a paint that takesPlain, writing pixel, with no further tests.
+    void fillPlain(int y, int x0, int x1, std::uint32_t pixel) {
+        const Rect& r = m_clip.front();
+        if (y >= r.top && y < r.bottom) {
+            const int a = x0 > r.left ? x0 : r.left;
+            const int b = x1 < r.right ? x1 : r.right;
+            if (a < b) {
+                fillPixels(m_bits + static_cast<std::ptrdiff_t>(y) * m_stride + a, b - a, pixel);
+            }
+        }
+    }
+    // An opaque hatch copied under a clip of one rectangle, its cell in its colours found once for
+    // many runs; valid while no run of another hatch is painted.
+    struct HatchCells {
+        const std::uint32_t* cell = nullptr; // row r of the cell from cell + r * 3 * period
+        int period = 0;
+        Point origin;
+    };
+    // The cells of paint, when fillHatch may stand for fill with it.
+    std::optional<HatchCells> hatchCells(const Paint& paint);
+    // fill for the paint whose cells are hatch.
+    void fillHatch(int y, int x0, int x1, const HatchCells& hatch);
     void fillPixel(int x, int y, const Paint& paint) {
-        if (m_clip.size() == 1 && paint.op == RasterOp::CopyPen && !paint.hatched &&
-            paint.pattern == nullptr) {
+        if (m_clip.size() == 1 && isPlainCopy(paint)) {
             // One pixel of a plain colour, the most frequent pixel of outlines and dashes.
             const Rect& r = m_clip.front();
             if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {

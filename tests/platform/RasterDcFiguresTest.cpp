@@ -291,6 +291,52 @@ TEST(RasterDcFigures, InvertingFiguresTouchEachPixelOnceAndUndoThemselves) {
 // A wide polyline or chain of lines under an operation that depends on the surface covers the
 // union of its segments' bands and end discs, each pixel as if painted once, and nothing else;
 // narrow and wide pens, with the clip cutting through them.
+TEST(RasterDcFigures, PiesAndChordsCopiedOverWhiteArePaintedAsThoughEachPixelOnce) {
+    // On white, masking with the pen gives the pen's own colour as copying does, but only a copy
+    // may paint the straight edges over the outline and interior already painted: the two must
+    // give the same pixels. Random boxes, radials (on, in and beyond the box), pens and brushes.
+    std::mt19937 random(31);
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const Brush brushes[] = {kWhiteBrush, Brush::solid(kRed), Brush::hatched(Hatch::Cross, kRed),
+                             Brush::hollow()};
+    for (int i = 0; i < 600; ++i) {
+        const int left = below(20) - 4;
+        const int top = below(20) - 4;
+        const Rect box{left, top, left + 1 + below(60), top + 1 + below(60)};
+        const Point start{below(80) - 8, below(80) - 8};
+        const Point end = i % 9 == 0 ? start : Point{below(80) - 8, below(80) - 8};
+        const Pen outline{i % 4 == 0 ? PenStyle::InsideFrame : PenStyle::Solid,
+                          1 + below(i % 3 == 0 ? 18 : 4), Rgb{0, 0, 160}};
+        const Brush& brush = brushes[i % 4];
+        const bool chord = i % 3 == 1;
+        const bool clipped = i % 5 == 0;
+        const auto draw = [&](RasterOp op) {
+            QImage image(72, 72, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            RasterDc dc(image);
+            dc.setRasterOp(op);
+            dc.selectPen(outline);
+            dc.selectBrush(brush);
+            dc.setBackgroundMode(BackgroundMode::Opaque);
+            if (clipped) {
+                dc.excludeClipRect({20, 20, 35, 40});
+            }
+            if (chord) {
+                dc.chord(box, start, end);
+            } else {
+                dc.pie(box, start, end);
+            }
+            return image;
+        };
+        const QImage copied = draw(RasterOp::CopyPen);
+        const QImage masked = draw(RasterOp::MaskPen);
+        ASSERT_TRUE(copied == masked)
+            << (chord ? "chord " : "pie ") << box.left << "," << box.top << " " << box.right << ","
+            << box.bottom << " from " << start.x << "," << start.y << " to " << end.x << "," << end.y
+            << " pen " << outline.width << " brush " << i % 4;
+    }
+}
+
 TEST(RasterDcFigures, WideLinesCoverTheUnionOfTheirSegmentsOnce) {
     const std::vector<Point> points = {{4, 4}, {40, 9}, {44, 40}, {44, 40}, {12, 30}, {50, 58}, {4, 4}};
     const Rect clip{2, 6, 60, 50};

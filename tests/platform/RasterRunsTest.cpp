@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -260,7 +261,7 @@ TEST(RasterRuns, WideLinesAreTheirBandPolygonAndTheirEndDiscs) {
     for (int i = 0; i < 800; ++i) {
         const Point a{coordinate(), coordinate()};
         const Point b = i % 10 == 0 ? a : Point{coordinate(), coordinate()};
-        const int width = 2 + static_cast<int>(random() % 8);
+        const int width = 2 + static_cast<int>(random() % (i % 2 == 0 ? 8 : 16));
         const Rect bounds{0, 0, 30, 30};
         PixelMask expected(bounds);
         const double dx = b.x - a.x;
@@ -291,8 +292,18 @@ TEST(RasterRuns, WideLinesAreTheirBandPolygonAndTheirEndDiscs) {
         fillWideLine(a, b, width, bounds, static_cast<SpanSink&>(mask));
         PixelMask fromBand(bounds);
         band.forEachRun([&](int y, int x0, int x1) { fromBand.span(y, x0, x1); });
+        // The parts painted straight into a surface, each on its own.
+        std::vector<std::uint32_t> bits(30 * 30, 0u);
+        SpanPainter painter(bits.data(), 30, 30, 30);
+        const Paint paint = Paint::solid(0x00FFFFFFu, RasterOp::CopyPen);
+        fillWideBand(a, b, width, bounds, painter, paint);
+        fillEndDisc(a, width, bounds, painter, paint);
+        fillEndDisc(b, width, bounds, painter, paint);
         for (int y = 0; y < 30; ++y) {
             for (int x = 0; x < 30; ++x) {
+                ASSERT_EQ(bits[static_cast<std::size_t>(y * 30 + x)] != 0u, expected.test(x, y))
+                    << "painted " << a.x << "," << a.y << " to " << b.x << "," << b.y << " width " << width
+                    << " at " << x << "," << y;
                 ASSERT_EQ(fromBand.test(x, y), expected.test(x, y))
                     << a.x << "," << a.y << " to " << b.x << "," << b.y << " width " << width << " at " << x
                     << "," << y;
@@ -456,6 +467,15 @@ TEST(RasterRuns, HatchRunsPaintThePatternsLinesAndGaps) {
         const int x1 = x0 + static_cast<int>(random() % static_cast<unsigned>(kSize - x0 + 1));
         Canvas canvas;
         canvas.painter.fill(y, x0, x1, paint);
+        // The same run through the cells found once, where they may be.
+        Canvas cells;
+        if (const auto hatch = cells.painter.hatchCells(paint)) {
+            cells.painter.fillHatch(y, x0, x1, *hatch);
+            ASSERT_EQ(cells.bits, canvas.bits)
+                << "cells of hatch " << static_cast<int>(paint.hatch) << " run " << x0 << ".." << x1;
+        } else {
+            ASSERT_FALSE(paint.opaque && paint.op == RasterOp::CopyPen);
+        }
         for (int x = 0; x < kSize; ++x) {
             const std::uint32_t before = 0xFF123456u;
             std::uint32_t expected = before;
@@ -470,6 +490,51 @@ TEST(RasterRuns, HatchRunsPaintThePatternsLinesAndGaps) {
             ASSERT_EQ(canvas.bits[static_cast<std::size_t>(y * kSize + x)], expected)
                 << "hatch " << static_cast<int>(paint.hatch) << " scale " << paint.scale << " opaque "
                 << paint.opaque << " run " << x0 << ".." << x1 << " at " << x;
+        }
+    }
+}
+
+TEST(RasterRuns, HatchedRectanglesPaintThePatternsLinesAndGapsWithinTheClip) {
+    // A rectangle filled at once against the pattern's pixels, under one clip rectangle and two,
+    // reaching beyond the surface, at brush origins far from it.
+    std::mt19937 random(12);
+    const std::vector<Rect> clips[] = {
+        {{0, 0, kSize, kSize}}, {{4, 3, 33, 29}}, {{0, 0, 12, 40}, {20, 5, 40, 30}}};
+    const auto coordinate = [&] { return static_cast<int>(random() % (kSize + 10)) - 5; };
+    for (int i = 0; i < 1200; ++i) {
+        Paint paint = Paint::solid(0x00102030u, i % 7 == 0 ? RasterOp::XorPen : RasterOp::CopyPen);
+        paint.hatched = true;
+        paint.hatch = static_cast<Hatch>(random() % 6);
+        paint.background = 0x00E0D0C0u;
+        paint.opaque = i % 5 != 0;
+        paint.origin = {static_cast<int>(random() % 2000) - 1000, static_cast<int>(random() % 2000) - 1000};
+        paint.scale = 1 + static_cast<int>(random() % 5);
+        const std::vector<Rect>& clip = clips[i % 3];
+        const Rect rect{coordinate(), coordinate(), coordinate(), coordinate()};
+        Canvas canvas;
+        canvas.painter.setClip(clip);
+        canvas.painter.fillRect(rect, paint);
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const std::uint32_t before = 0xFF123456u;
+                std::uint32_t expected = before;
+                const bool clipped = std::none_of(clip.begin(), clip.end(), [&](const Rect& r) {
+                    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                });
+                if (!clipped && x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) {
+                    const bool line = onHatchLine(paint.hatch, x, y, paint.origin, paint.scale);
+                    const std::uint32_t source = line ? paint.colour : paint.background;
+                    if (line || paint.opaque) {
+                        expected = paint.op == RasterOp::XorPen
+                                       ? ((source ^ before) & 0xFFFFFFu) | 0xFF000000u
+                                       : source | 0xFF000000u;
+                    }
+                }
+                ASSERT_EQ(canvas.bits[static_cast<std::size_t>(y * kSize + x)], expected)
+                    << "hatch " << static_cast<int>(paint.hatch) << " scale " << paint.scale << " rectangle "
+                    << rect.left << "," << rect.top << " " << rect.right << "," << rect.bottom << " at " << x
+                    << "," << y;
+            }
         }
     }
 }
