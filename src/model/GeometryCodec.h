@@ -26,7 +26,8 @@ inline void PutRect(FieldCursor& out, Rect r) {
     out.i16(r.bottom);
 }
 
-inline Rect ReadRect(ByteReader& in, std::string_view what) {
+// Reads from a ByteReader, or from a FieldReader over a part already bounds-checked.
+template <class In> Rect ReadRect(In& in, std::string_view what) {
     Rect r;
     r.left = in.i16(what);
     r.top = in.i16(what);
@@ -45,7 +46,7 @@ inline void PutPoint(FieldCursor& out, Point p) {
     out.i16(p.y);
 }
 
-inline Point ReadPoint(ByteReader& in, std::string_view what) {
+template <class In> Point ReadPoint(In& in, std::string_view what) {
     Point p;
     p.x = in.i16(what);
     p.y = in.i16(what);

@@ -38,22 +38,6 @@ FieldCursor PutBitmap(FieldCursor out, const BitmapGeometry& g, Rect box) {
     return out;
 }
 
-template <class In> Rect DecodeRect(In& in, std::string_view what) {
-    Rect r;
-    r.left = in.i16(what);
-    r.top = in.i16(what);
-    r.right = in.i16(what);
-    r.bottom = in.i16(what);
-    return r;
-}
-
-template <class In> Point DecodePoint(In& in, std::string_view what) {
-    Point p;
-    p.x = in.i16(what);
-    p.y = in.i16(what);
-    return p;
-}
-
 // Reads a record part of size fixed bytes with decode(reader): from the bytes at once when the
 // input holds them all, else field by field from in, which then records where and in what it
 // ends. Returns in.ok().
@@ -68,6 +52,23 @@ bool ReadFixedPart(ByteReader& in, std::size_t size, std::string_view what, Deco
     return in.ok();
 }
 
+// Reads a geometry's box and the count of what follows it (a text's characters, a point list's
+// points); a count above most fails the read at the count.
+std::uint16_t ReadBoxAndCount(ByteReader& in, Rect& box, std::string_view what, std::string_view counted,
+                              std::string_view unit, std::size_t most) {
+    std::uint16_t n = 0;
+    const std::size_t countAt = in.position() + 8;
+    const bool read = ReadFixedPart(in, 10, what, [&](auto& r) {
+        box = ReadRect(r, what);
+        n = r.u16(what);
+    });
+    if (read && n > most) {
+        in.failAt(countAt, std::string(counted) + " of " + std::to_string(n) + " " + std::string(unit) +
+                               " (at most " + std::to_string(most) + " fit in its block)");
+    }
+    return n;
+}
+
 constexpr std::size_t kBitmapFixedSize = 8 + 2 + 14;
 constexpr std::size_t kMetafileFixedSize = 8 + 2 + 8 + 4;
 
@@ -75,7 +76,7 @@ bool ReadBitmap(ByteReader& in, BitmapGeometry& g) {
     DeviceBitmap& b = g.bitmap;
     const std::size_t descriptionAt = in.position() + 10;
     const bool read = ReadFixedPart(in, kBitmapFixedSize, "a bitmap geometry", [&](auto& r) {
-        g.box = DecodeRect(r, "a bitmap geometry");
+        g.box = ReadRect(r, "a bitmap geometry");
         g.bitmapWord = r.u16("a bitmap geometry");
         b.type = r.i16("a bitmap description");
         b.width = r.i16("a bitmap description");
@@ -115,7 +116,7 @@ bool ReadMetafile(ByteReader& in, MetafileGeometry& g) {
     MetafilePicture& p = g.picture;
     std::uint32_t count = 0;
     ReadFixedPart(in, kMetafileFixedSize, "a metafile geometry", [&](auto& r) {
-        g.box = DecodeRect(r, "a metafile geometry");
+        g.box = ReadRect(r, "a metafile geometry");
         g.pictureWord = r.u16("a metafile geometry");
         p.mappingMode = r.i16("a metafile picture");
         p.xExt = r.i16("a metafile picture");
@@ -146,9 +147,9 @@ bool ReadSymbol(ByteReader& in, SymbolGeometry& g) {
         return false;
     }
     FieldReader r(p);
-    g.box = DecodeRect(r, "");
-    g.layoutBox = DecodeRect(r, "");
-    g.naturalBox = DecodeRect(r, "");
+    g.box = ReadRect(r, "");
+    g.layoutBox = ReadRect(r, "");
+    g.naturalBox = ReadRect(r, "");
     g.linked = r.u16("");
     r.bytes(g.reserved, "");
     r.bytes(std::span(reinterpret_cast<std::uint8_t*>(g.libraryPath.data()), g.libraryPath.size()), "");
@@ -394,43 +395,27 @@ bool ReadPayload(ByteReader& in, DrawObject& object, ObjectArena* arena) {
         using G = std::decay_t<decltype(g)>;
         if constexpr (std::is_same_v<G, LineGeometry>) {
             return ReadFixedPart(in, 8, "a line geometry", [&](auto& r) {
-                g.p1 = DecodePoint(r, "a line geometry");
-                g.p2 = DecodePoint(r, "a line geometry");
+                g.p1 = ReadPoint(r, "a line geometry");
+                g.p2 = ReadPoint(r, "a line geometry");
             });
         } else if constexpr (std::is_same_v<G, BoxGeometry>) {
             return ReadFixedPart(in, 8, "a box geometry",
-                                 [&](auto& r) { g.box = DecodeRect(r, "a box geometry"); });
+                                 [&](auto& r) { g.box = ReadRect(r, "a box geometry"); });
         } else if constexpr (std::is_same_v<G, TextGeometry>) {
-            std::uint16_t n = 0;
-            const std::size_t countAt = in.position() + 8;
-            const bool read = ReadFixedPart(in, 10, "a text geometry", [&](auto& r) {
-                g.box = DecodeRect(r, "a text geometry");
-                n = r.u16("a text geometry");
-            });
-            if (read && n > kMaxTextLength) {
-                in.failAt(countAt, "a text of " + std::to_string(n) + " characters (at most " +
-                                       std::to_string(kMaxTextLength) + " fit in its block)");
-            }
+            const std::uint16_t n =
+                ReadBoxAndCount(in, g.box, "a text geometry", "a text", "characters", kMaxTextLength);
             if (in.require(std::size_t{n} + 1, "the characters of a text")) {
                 ReadText(in, n, g.text);
             }
         } else if constexpr (std::is_same_v<G, ArcGeometry>) {
             return ReadFixedPart(in, 16, "an arc geometry", [&](auto& r) {
-                g.box = DecodeRect(r, "an arc geometry");
-                g.start = DecodePoint(r, "an arc geometry");
-                g.end = DecodePoint(r, "an arc geometry");
+                g.box = ReadRect(r, "an arc geometry");
+                g.start = ReadPoint(r, "an arc geometry");
+                g.end = ReadPoint(r, "an arc geometry");
             });
         } else if constexpr (std::is_same_v<G, PointListGeometry>) {
-            std::uint16_t n = 0;
-            const std::size_t countAt = in.position() + 8;
-            const bool read = ReadFixedPart(in, 10, "a point list geometry", [&](auto& r) {
-                g.box = DecodeRect(r, "a point list geometry");
-                n = r.u16("a point list geometry");
-            });
-            if (read && n > kMaxPointCount) {
-                in.failAt(countAt, "a point list of " + std::to_string(n) + " points (at most " +
-                                       std::to_string(kMaxPointCount) + " fit in its block)");
-            }
+            const std::uint16_t n =
+                ReadBoxAndCount(in, g.box, "a point list geometry", "a point list", "points", kMaxPointCount);
             if (const std::uint8_t* at = in.take(4 * std::size_t{n}, "the points of a point list")) {
                 g.points.resize(n, arena);
                 for (Point& p : g.points) {
