@@ -279,10 +279,6 @@ FieldCursor WriteRecord(RecordRun& out, const DrawObject& object, const StoredHa
     });
 }
 
-void WriteHeader(ByteWriter& out, const DrawObject& o, const StoredHandleWords& words) {
-    PutHeader(out.extend(kObjectHeaderSize), o, words);
-}
-
 namespace {
 
 // The alternative of Geometry that an object of the type holds.

@@ -46,7 +46,6 @@ inline RawHeader ReadRawHeader(ByteReader& in) {
     h.handles.prev = LittleEndian16(p + 18);
     return h;
 }
-void WriteHeader(ByteWriter& out, const DrawObject& object, const StoredHandleWords& words);
 
 // Writes the record (the header with the given handle words, then the payload as WritePayload
 // writes it) and takes room for tail bytes after it, all at once: the cursor at the tail, or one
