@@ -890,21 +890,30 @@ RasterDc::StraightEdges RasterDc::straightEdges(const Figure& f, const Rect& bou
     if (f.nullPen() || (f.curve != Curve::Pie && f.curve != Curve::Chord) || f.whole) {
         return edges;
     }
-    const Rect& box = f.shape.box;
-    edges.mask.emplace(
-        intersected({box.left - f.w, box.top - f.w, box.right + f.w, box.bottom + f.w}, bounds));
+    edges.mask.emplace(straightEdgesWithin(f, bounds));
+    forEachStraightEdge(f, [&](Point a, Point b, long long first, bool backwards) {
+        edges.add(a, b, f.w, f.styled, first, backwards);
+    });
+    return edges;
+}
+
+template <class Edge> void RasterDc::forEachStraightEdge(const Figure& f, Edge&& edge) {
     // The outline runs along the arc, then back to its start along the straight edges: from the
     // arc's end to the centre and on to the start for a pie, straight to the start for a chord.
     if (f.curve == Curve::Pie) {
         const Point centre{static_cast<int>(std::lround(f.cx)), static_cast<int>(std::lround(f.cy))};
         const long long toCentre = std::max(std::llabs(static_cast<long long>(f.arcEnd.x) - centre.x),
                                             std::llabs(static_cast<long long>(f.arcEnd.y) - centre.y));
-        edges.add(centre, f.arcEnd, f.w, f.styled, 0, true);
-        edges.add(centre, f.arcStart, f.w, f.styled, toCentre, false);
+        edge(centre, f.arcEnd, 0, true);
+        edge(centre, f.arcStart, toCentre, false);
     } else {
-        edges.add(f.arcStart, f.arcEnd, f.w, f.styled, 0, true);
+        edge(f.arcStart, f.arcEnd, 0, true);
     }
-    return edges;
+}
+
+Rect RasterDc::straightEdgesWithin(const Figure& f, const Rect& bounds) {
+    const Rect& box = f.shape.box;
+    return intersected({box.left - f.w, box.top - f.w, box.right + f.w, box.bottom + f.w}, bounds);
 }
 
 // Scans a figure row by row: the outline band's pixels straight to the surface (into the
@@ -1048,15 +1057,13 @@ private:
 };
 
 void RasterDc::paintStraightEdges(const Figure& f, const Rect& bounds, const Paint& pen) {
-    const Rect& box = f.shape.box;
-    const Rect within =
-        intersected({box.left - f.w, box.top - f.w, box.right + f.w, box.bottom + f.w}, bounds);
+    const Rect within = straightEdgesWithin(f, bounds);
     if (within.isEmpty()) {
         return;
     }
     // As StraightEdges::add: a wide edge is its band and its end discs, a one-pixel edge its
     // line and its last point.
-    const auto edge = [&](Point a, Point b) {
+    forEachStraightEdge(f, [&](Point a, Point b, long long, bool) {
         if (f.w > 1) {
             fillWideBand(a, b, f.w, within, m_spans, pen);
             fillEndDisc(a, f.w, within, m_spans, pen);
@@ -1069,14 +1076,7 @@ void RasterDc::paintStraightEdges(const Figure& f, const Rect& bounds, const Pai
         if (b.x >= within.left && b.x < within.right && b.y >= within.top && b.y < within.bottom) {
             m_spans.fill(b.y, b.x, b.x + 1, pen);
         }
-    };
-    if (f.curve == Curve::Pie) {
-        const Point centre{static_cast<int>(std::lround(f.cx)), static_cast<int>(std::lround(f.cy))};
-        edge(centre, f.arcEnd);
-        edge(centre, f.arcStart);
-    } else {
-        edge(f.arcStart, f.arcEnd);
-    }
+    });
 }
 
 void RasterDc::drawShape(const RoundShape& shape, const Rect& box, Curve curve, Point start, Point end) {

@@ -160,6 +160,11 @@ private:
         long long step; // along the straight edges, from the end of the arc
     };
     struct StraightEdges;
+    // Calls edge(a, b, first, backwards) for each straight edge of a pie or chord, in the order the
+    // outline runs (first: the steps along them before this edge's far end; backwards: counted from b).
+    template <class Edge> static void forEachStraightEdge(const Figure& figure, Edge&& edge);
+    // Where a pie's or chord's straight edges may paint: its box widened by the pen, within bounds.
+    static Rect straightEdgesWithin(const Figure& figure, const Rect& bounds);
     // The pixels of a pie's or chord's straight edges, gathered in a mask within bounds; none for
     // the other figures and for the null pen.
     static StraightEdges straightEdges(const Figure& figure, const Rect& bounds);
